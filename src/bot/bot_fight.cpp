@@ -34,6 +34,9 @@ constexpr double FLEE_RAD_MAX_T = 120.0;
 constexpr double REPLAN = 10.0;
 constexpr double RETRY_PLAN = 2.0;
 constexpr double CHECK_EVERY = 0.5;
+// A flight ends this far beyond the zone's edge, so that even the cell the
+// body stands in (whose centre the path search starts from) lies outside.
+constexpr double ZONE_CLEAR = 2.0;
 // Within 0.8 radians of a waypoint the body runs at it, as a walk does.
 constexpr double FACING_COS = 0.6967;
 
@@ -186,7 +189,11 @@ void Bot::_do_flee(double delta) {
     const glm::dvec3 me = _p->position_d();
     const glm::dvec3 up = _body.up();
     if (_mode == "flee_rad") {
-        if (_radiation() <= 0.0 || _mode_t > FLEE_RAD_MAX_T) {
+        // Out of the radiation is not yet out of the zone the walks keep
+        // off: a walk planned from its rim searches as if there were no
+        // zones (it could not step out otherwise) and led straight back in,
+        // one flight a frame, until the goal was banned for ten minutes.
+        if ((_radiation() <= 0.0 && BotRadiation::clear_of(me, hot_zones(), ZONE_CLEAR)) || _mode_t > FLEE_RAD_MAX_T) {
             _raid_out = me;
             _flee_path.clear();
             _end_mode();

@@ -190,3 +190,29 @@ TEST_F(BotRuinCity, a_crate_or_a_grave_the_radiation_drove_the_bot_from_is_left_
         BotTestSeam::corpse_pending(*bot) = false;
     }
 }
+
+// A flight ends clear of the zone the walks keep off, a little beyond where
+// the radiation stops: ended at the radiation's edge, the next walk was
+// planned from inside the zone, where the path search ignores zones, and led
+// straight back in, one flight after another, until the goal was banned.
+TEST_F(BotRuinCity, a_flight_ends_clear_of_the_zone_and_the_next_walk_goes_round_the_city) {
+    const glm::dvec3 home = scene.player->position_d();
+    // North-east of the centre: the straight way home crosses the city.
+    const CitySite& site = scene.world->terrain().city_site();
+    stand_at(city_point(49.0, 49.0));
+    ASSERT_GT(radiation(), 0.0);
+    ASSERT_LT(glm::dot(home - site.centre, site.east), -150.0);
+    bot->enter("rest");
+    ASSERT_TRUE(run(5, [&] { return bot->mode() == "flee_rad"; }));
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->mode().empty(); }));
+    const glm::dvec3 out = scene.player->position_d();
+    EXPECT_GE(glm::distance(out, ruin->centre), BotRadiation::ZONE_R + 1.0);
+    bot->walker().go_to(home, "", 4.0);
+    ASSERT_EQ(bot->state, "goto");
+    const std::vector<glm::dvec3>& path = BotTestSeam::path(*bot);
+    ASSERT_FALSE(path.empty());
+    const RuinSense* sense = w().part<RuinSense>();
+    for (size_t k = 0; k < path.size(); ++k)
+        ASSERT_EQ(sense->radiation_at(path[k]), 0.0) << "waypoint " << k << " of " << path.size() << ", "
+                                                     << glm::distance(path[k], ruin->centre) << " m from the centre";
+}
