@@ -225,6 +225,7 @@ private:
     std::vector<glm::dvec3> _flee_path;
     size_t _flee_wp = 0;
     double _flee_plan_t = -100.0;
+    bool _flee_run_blocked = false;  // the straight run out met a wall
     glm::dvec3 _raid_out{0.0};
     // Death: the rebirth watch, the spots where a full bag was lost.
     bool _dead = false;
@@ -478,6 +479,7 @@ private:
     Corpse* _bot_corpse_near(const glm::dvec3& at, double r);
     bool _corpse_given_up(const glm::dvec3& p) const;
     void _corpse_done(const glm::dvec3& p, bool ok);
+    void _give_up_corpse(const glm::dvec3& p);
     void _do_recover(double delta);
     bool _recover_step();
 public:
@@ -534,6 +536,7 @@ private:
     void _do_greet(double delta);
     ItemId _best_spare_food();
     engine::Node* _nearest_crate(double r);
+    void _skip_crate();  // the crate gone for: left for half an hour, forgotten
     void _do_raid(double delta);
     glm::dvec3 _town_center();
     glm::dvec3 _town_edge(double angle, double distance);

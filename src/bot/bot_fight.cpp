@@ -34,6 +34,11 @@ constexpr double FLEE_RAD_MAX_T = 120.0;
 constexpr double REPLAN = 10.0;
 constexpr double RETRY_PLAN = 2.0;
 constexpr double CHECK_EVERY = 0.5;
+// A flight ends this far beyond the zone's edge, so that even the cell the
+// body stands in (whose centre the path search starts from) lies outside.
+constexpr double ZONE_CLEAR = 2.0;
+// Within 0.8 radians of a waypoint the body runs at it, as a walk does.
+constexpr double FACING_COS = 0.6967;
 
 // Only these kinds hunt the hero: the guard robots and spider bots built on
 // them keep their own posts, so the exact type is asked, not a base.
@@ -184,7 +189,11 @@ void Bot::_do_flee(double delta) {
     const glm::dvec3 me = _p->position_d();
     const glm::dvec3 up = _body.up();
     if (_mode == "flee_rad") {
-        if (_radiation() <= 0.0 || _mode_t > FLEE_RAD_MAX_T) {
+        // Out of the radiation is not yet out of the zone the walks keep
+        // off: a walk planned from its rim searches as if there were no
+        // zones (it could not step out otherwise) and led straight back in,
+        // one flight a frame, until the goal was banned for ten minutes.
+        if ((_radiation() <= 0.0 && BotRadiation::clear_of(me, hot_zones(), ZONE_CLEAR)) || _mode_t > FLEE_RAD_MAX_T) {
             _raid_out = me;
             _flee_path.clear();
             _end_mode();
@@ -200,8 +209,10 @@ void Bot::_do_flee(double delta) {
             _flee_path = _pathf->find(me, exit);
             _flee_wp = 0;
             // A way round that keeps the bot in the radiation longer than
-            // the straight run out is worse than no way: the run is taken.
-            if (!BotRadiation::route_worth_it(me, exit, _flee_path, _ruin_zones())) _flee_path.clear();
+            // the straight run out is worse than no way: the run is taken,
+            // until a wall stops the run (below).
+            if (!_flee_run_blocked && !BotRadiation::route_worth_it(me, exit, _flee_path, _ruin_zones()))
+                _flee_path.clear();
         }
         if (_flee_wp < _flee_path.size()) {
             const glm::dvec3 d = _flee_path[_flee_wp] - me;
@@ -213,8 +224,14 @@ void Bot::_do_flee(double delta) {
             }
             _body.turn_to(flat, delta, 8.0);
             _body.pitch_to(0.0, delta, 2.0);
-            _body.key(engine::Key::W, true);
-            _body.key(engine::Key::SHIFT, true);
+            // Running on while still turning circles a waypoint that lies
+            // beside the body: at a sprint the turn's circle is wider than the
+            // waypoint's half metre, and the bot ran round it in the
+            // radiation until the next plan. It runs once it faces the way.
+            const glm::dvec3 fwd = flat_of(_p->look().forward(), up);
+            const bool facing = glm::dot(fwd, flat) > FACING_COS * glm::length(fwd) * glm::length(flat);
+            _body.key(engine::Key::W, facing);
+            _body.key(engine::Key::SHIFT, facing);
             bool jump = vert > 0.2 && glm::length(flat) < 1.4;
             _mode_check_t += delta;
             if (_mode_check_t >= CHECK_EVERY) {
@@ -249,6 +266,13 @@ void Bot::_do_flee(double delta) {
         _mode_check_t = 0.0;
         if (glm::distance(me, _mode_last_pos) < 0.5) {
             if (_body.jump()) ++stats["jumps"];
+            // A wall the run cannot jump (a house of the ruined city) held
+            // the bot in the radiation while every new plan's way round it
+            // was dropped again for the run: the way round is taken now.
+            if (_mode == "flee_rad" && !_flee_run_blocked) {
+                _flee_run_blocked = true;
+                _flee_plan_t = -100.0;
+            }
             const glm::dvec3 turned = glm::angleAxis(_rng.randf_range(-1.2, 1.2), up) * _p->look().forward();
             _p->look().set_forward(glm::normalize(flat_of(turned, up)));
         }

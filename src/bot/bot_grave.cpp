@@ -69,13 +69,15 @@ bool Bot::_corpse_given_up(const glm::dvec3& p) const {
     return false;
 }
 
+void Bot::_give_up_corpse(const glm::dvec3& p) { _corpse_skip.emplace_back(p, _now + GIVE_UP); }
+
 void Bot::_corpse_done(const glm::dvec3& p, bool ok) {
     _rec_hit = false;
     _rec_digs = 0;
     _rec_dig = BotPath::NO_CELL;
     _body.release_all();
     std::erase_if(_death_list, [&p](const auto& e) { return glm::distance(e.first, p) <= OWN_NEAR; });
-    if (!ok) _corpse_skip.emplace_back(p, _now + GIVE_UP);
+    if (!ok) _give_up_corpse(p);
     _corpse_pending = false;
     publish();
     next();
@@ -87,6 +89,18 @@ bool Bot::_recover_step() {
     if (_corpse_given_up(_corpse_pos)) {
         _corpse_pending = false;
         return false;
+    }
+    // A grave in a ruin's radiation is judged as a crate trip is: the walk
+    // in, the search and the walk out must leave the safe margin of health.
+    // Walked to regardless, it drove the bot into the zone, where the search
+    // (which takes no grave with an unsafe dose) then found nothing.
+    const std::vector<BotRadiation::Zone> zones = _ruin_zones();
+    const double trip = BotRadiation::trip_dose(_p->position_d(), _corpse_pos, zones);
+    if (!BotRadiation::ok(_corpse_pos, zones) || trip > _p->health() - BotRadiation::RAD_SAFE) {
+        log(engine::strf("ОТЧЁТ: тело в руинах, но радиация туда и обратно - около %.0f здоровья: не пойду, вещи пропали",
+                         trip));
+        _corpse_done(_corpse_pos, false);
+        return true;
     }
     if (glm::distance(_p->position_d(), _corpse_pos) <= OWN_NEAR) {
         enter("recover");

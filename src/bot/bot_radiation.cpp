@@ -24,6 +24,11 @@ bool BotRadiation::in_hot(const glm::dvec3& p, const std::vector<Zone>& zones) {
                        [&p](const Zone& z) { return glm::distance(p, z.centre) < z.radius; });
 }
 
+bool BotRadiation::clear_of(const glm::dvec3& p, const std::vector<Zone>& zones, double margin) {
+    return std::none_of(zones.begin(), zones.end(),
+                        [&](const Zone& z) { return glm::distance(p, z.centre) < z.radius + margin; });
+}
+
 double BotRadiation::dose(const glm::dvec3& p, const std::vector<Zone>& zones) {
     // The rate where the bot stands, RAD_DPS × (R - d) / R, for the whole
     // walk of (R - d) metres out: an upper bound, as the rate only falls on

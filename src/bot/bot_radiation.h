@@ -31,6 +31,8 @@ public:
     // The zones of the standing ruins within ZONE_SEARCH of `at`.
     static std::vector<Zone> zones_around(const std::vector<glm::dvec3>& ruins, const glm::dvec3& at);
     static bool in_hot(const glm::dvec3& p, const std::vector<Zone>& zones);
+    // p lies at least `margin` beyond the edge of every zone.
+    static bool clear_of(const glm::dvec3& p, const std::vector<Zone>& zones, double margin);
     // What walking out from p costs: the time out times the rate on the way.
     static double dose(const glm::dvec3& p, const std::vector<Zone>& zones);
     static double path_dose(const std::vector<glm::dvec3>& path, const std::vector<Zone>& zones);

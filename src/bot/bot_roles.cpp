@@ -26,6 +26,7 @@ constexpr int MAX_SHELTERS = 3;
 constexpr double SHELTER_R = 64.0;
 constexpr double RAD_SAFE = 7.0;
 constexpr double RAD_R = 75.0;
+constexpr double CRATE_SKIP = 1800.0;
 
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
 
@@ -393,6 +394,11 @@ engine::Node* Bot::_nearest_crate(double r) {
     return best;
 }
 
+void Bot::_skip_crate() {
+    if (const auto* crate = dynamic_cast<RuinCrate*>(_crate.get())) _crate_skip[crate_key(*crate)] = _now + CRATE_SKIP;
+    _crate = {};
+}
+
 void Bot::_do_raid(double delta) {
     auto* crate = dynamic_cast<RuinCrate*>(_crate.get());
     const glm::dvec3 me = _p->position_d();
@@ -414,9 +420,8 @@ void Bot::_do_raid(double delta) {
         return;
     }
     if (_state_t > 20.0) {
-        _crate_skip[crate_key(*crate)] = _now + 1800.0;
         log("ОТЧЁТ: до ящика в руинах не добрался");
-        _crate = {};
+        _skip_crate();
         next();
         return;
     }

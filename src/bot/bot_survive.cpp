@@ -93,9 +93,15 @@ bool Bot::_survive(double delta) {
         const double limit = raiding ? BotThreat::RAD_LIMIT_RAID : BotThreat::RAD_LIMIT;
         if (hp < limit) {
             log(engine::strf("радиация, здоровье %.0f - ухожу", hp));
+            // The crate or the grave that drove the bot this deep is left
+            // for half an hour: chosen again at full health it led the bot
+            // back to the same dose.
+            if (_crate.get()) _skip_crate();
+            if (state == "recover" || _walker.after() == "recover") _give_up_corpse(_corpse_pos);
             _flee_from = _ruin_center();
             _flee_path.clear();
             _flee_plan_t = -100.0;
+            _flee_run_blocked = false;
             _rad_note_flee();
             _set_mode("flee_rad");
         }

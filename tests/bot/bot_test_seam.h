@@ -11,6 +11,8 @@ struct BotTestSeam {
     static auto& camp_bad(Bot& b) { return b._camp_bad; }
     static auto& chest_job(Bot& b) { return b._chest_job; }
     static auto& corpse_pending(Bot& b) { return b._corpse_pending; }
+    static auto& corpse_pos(Bot& b) { return b._corpse_pos; }
+    static auto& corpse_skip(Bot& b) { return b._corpse_skip; }
     static auto& crack_fail(Bot& b) { return b._crack_fail; }
     static auto& crate(Bot& b) { return b._crate; }
     static auto& crate_skip(Bot& b) { return b._crate_skip; }
