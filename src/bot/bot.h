@@ -235,6 +235,7 @@ private:
     bool _corpse_pending = false;
     glm::dvec3 _corpse_pos{0.0};
     double _hp_prev = -1.0, _hunger_prev = 20.0;
+    double _game_death_seen = -1e9;  // the game clock of the last death the game counted that this bot saw
     int _bag_prev = 0;
     glm::dvec3 _pos_prev{0.0};
     double _starve_next = 0.0;

@@ -96,7 +96,7 @@ bool Bot::_recover_step() {
     // (which takes no grave with an unsafe dose) then found nothing.
     const std::vector<BotRadiation::Zone> zones = _ruin_zones();
     const double trip = BotRadiation::trip_dose(_p->position_d(), _corpse_pos, zones);
-    if (!BotRadiation::ok(_corpse_pos, zones) || trip > _p->health() - BotRadiation::RAD_SAFE) {
+    if (!BotRadiation::ok(_corpse_pos, zones) || (trip > 0.0 && trip > _p->health() - BotRadiation::RAD_SAFE)) {
         log(engine::strf("ОТЧЁТ: тело в руинах, но радиация туда и обратно - около %.0f здоровья: не пойду, вещи пропали",
                          trip));
         _corpse_done(_corpse_pos, false);

@@ -31,6 +31,7 @@ constexpr double REV_TIME = 30.0;
 constexpr double SQUARE_TIME = 60.0;
 constexpr double HIT_REL = 3.0;
 constexpr int DEATH_SPOTS = 5;
+constexpr double DEATH_RECORD_FRESH = 30.0;  // a death the game counted this long ago is the one seen now
 constexpr double EAT_BELOW = 15.0;
 constexpr double EAT_UP_TO = 18.0;
 
@@ -177,7 +178,15 @@ bool Bot::_check_death() {
     const glm::dvec3 pos = _p->position_d();
     const int bag = _bag_total();
     const double jumped = _hp_prev < 0.0 ? 0.0 : glm::distance(pos, _pos_prev);
-    const bool reborn = !_dead && BotThreat::reborn(hp, _hp_prev, bag, _bag_prev, jumped);
+    // A body printed close to where it fell, with nothing in the bag, shows
+    // neither a jump nor an emptied bag; the game's own count of the death
+    // still tells it.
+    const HeroStats& hs = _p->life().survival.stats;
+    const double game_t = _p->life().now_s();
+    const double game_death = hs.death_at();
+    const bool game_counted = hs.death_age(game_t) < DEATH_RECORD_FRESH && game_death != _game_death_seen;
+    const bool reborn = !_dead && (BotThreat::reborn(hp, _hp_prev, bag, _bag_prev, jumped) || (game_counted && hp > 0.0));
+    if (game_counted && (reborn || _dead)) _game_death_seen = game_death;
     const int bag_before = _bag_prev;
     const glm::dvec3 last_pos = _pos_prev;
     const bool starved = _p->hunger() <= 0.0 || (reborn && _hunger_prev <= 0.0);
@@ -214,6 +223,15 @@ bool Bot::_check_death() {
             else if (!here.empty()) why = here;
             else if (_now - _dying_t < 20.0) why = _dying_why;
             else if (_now - _hurt_t < 20.0) why = _hurt_why;
+            if (why == "?") {
+                // The game names every death it counts: once counted (a
+                // rebirth, or a death the game has just taken in) its record
+                // holds this one, before that the fresh cause does.
+                const std::string game = reborn || hs.death_age(game_t) < DEATH_RECORD_FRESH
+                                             ? hs.last_death_cause
+                                             : hs.death_cause(game_t, _p->hunger());
+                if (std::string w = BotThreat::game_cause(game); !w.empty()) why = w;
+            }
             log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
             _foe.clear();
             _rev_peer = -1;
@@ -260,7 +278,9 @@ void Bot::_note_hurt(double dmg) {
     s.guard_near = _guard_hurts();
     s.radiation = _radiation() > 0.0;
     s.toxic_air = _p->life().survival.vitals.breath_toxic();
-    s.poisoned = _p->life().survival.vitals.poison_left > 0.0;
+    // Food poisoning and the mushroom toxin both count as poisoning.
+    const Vitals& v = _p->life().survival.vitals;
+    s.poisoned = v.poison_left > 0.0 || v.poisoned();
     std::string why = BotThreat::hurt_cause(s);
     if (why.empty()) return;
     _hurt_why = why;

@@ -32,6 +32,34 @@ std::string BotThreat::hurt_cause(const Signs& s) {
     return {};
 }
 
+namespace {
+
+struct CauseRow {
+    std::string_view hero;
+    std::string_view bot;
+};
+// The causes the hero's own record names, in the words of the bot's report
+// (and so of its diary); any other named cause is reported as the game names it.
+constexpr CauseRow GAME_CAUSES[] = {
+    {"Голод", "голод"},
+    {"Радиация", "радиация"},
+    {"Ядовитый воздух", "ядовитый воздух"},
+    {"Отравление грибами", "отравление"},
+    {"Падение с высоты", "падение"},
+    {"Огонь", "огонь"},
+    {"Молния", "молния"},
+};
+constexpr std::string_view UNKNOWN_CAUSE = "Неизвестная причина";
+
+}  // namespace
+
+std::string BotThreat::game_cause(std::string_view hero_cause) {
+    if (hero_cause.empty() || hero_cause == UNKNOWN_CAUSE) return {};
+    for (const CauseRow& r : GAME_CAUSES)
+        if (r.hero == hero_cause) return std::string(r.bot);
+    return std::string(hero_cause);
+}
+
 bool BotThreat::reborn(double hp, double hp_prev, int bag, int bag_prev, double jumped) {
     if (!(hp_prev > 0.0)) return false;
     return (hp - hp_prev > 6.0 && jumped > 8.0) || (bag_prev >= 3 && bag == 0 && jumped > 3.0);

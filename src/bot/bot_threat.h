@@ -44,6 +44,12 @@ public:
     };
     static std::string hurt_cause(const Signs& s);
 
+    // The bot's word for the cause the game itself wrote down for a death
+    // ("Огонь", "Отравление грибами", ...), "" for an unknown one. Fire and
+    // mushroom toxin leave no sign the bot watches, so without this their
+    // deaths read as unexplained.
+    static std::string game_cause(std::string_view hero_cause);
+
     // A rebirth between two frames: health rose by more than 6 while the
     // body jumped more than 8 m, or a bag of 3 or more emptied while it
     // jumped more than 3 m.

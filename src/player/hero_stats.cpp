@@ -49,6 +49,7 @@ std::string HeroStats::death_cause(double now_s, double hunger) const {
 
 void HeroStats::count_death(double now_s, double hunger) {
     last_death_cause = death_cause(now_s, hunger);
+    _death_at = now_s;
     stat_count("deaths", last_death_cause);
     _cause.clear();
 }

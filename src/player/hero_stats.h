@@ -42,6 +42,10 @@ public:
     std::string death_cause(double now_s, double hunger) const;
     // Counts a death under its cause and clears the cause.
     void count_death(double now_s, double hunger);
+    // The game clock when the last death was counted (far in the past
+    // before the first), and the seconds since.
+    double death_at() const { return _death_at; }
+    double death_age(double now_s) const { return now_s - _death_at; }
 
     // A creature the hero hit (only labelled ones are kept; null is none).
     void note_hit(const CreatureTag* mob, double now_s);
@@ -67,6 +71,7 @@ public:
 private:
     std::string _cause;
     double _cause_at = -100.0;
+    double _death_at = -1e9;
     double _grace_left = 0.0;
     struct HitMob {
         const CreatureTag* mob = nullptr;  // read only while `alive` holds

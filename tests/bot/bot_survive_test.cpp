@@ -336,6 +336,41 @@ TEST_F(Survive, a_death_by_slow_radiation_reborn_in_a_far_bed_is_logged_as_radia
     EXPECT_FALSE(said("погиб (?)"));
 }
 
+// Fire and the mushroom toxin wear the hero down with no sign the bot
+// watches (no creature, no zone, no fall): the game's own record names them.
+TEST_F(Survive, a_death_by_fire_or_by_mushroom_toxin_is_reported_by_its_cause) {
+    const struct {
+        const char* name;
+        std::function<void(Survive&)> harm;
+        const char* report;
+    } rows[] = {
+        {"fire", [](Survive& t) { t.scene.player->life().ignite(600.0); }, "ОТЧЁТ: погиб (огонь)"},
+        {"toxin", [](Survive& t) { t.vitals().toxin_in = 120.0; }, "ОТЧЁТ: погиб (отравление)"},
+    };
+    ground(-6, 6);
+    start();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        lines.clear();
+        const int before = bot->stats["deaths"];
+        vitals().health = 3.0;
+        vitals().hunger = 20.0;
+        // Something to leave in the grave, as a working bot always has: the
+        // emptied bag tells the bot a death it did not see happen.
+        scene.player->inv.give(Vox::DIRT, 5);
+        r.harm(*this);
+        ASSERT_TRUE(run(60 * 60, [&] { return bot->stats["deaths"] > before; })) << "health " << vitals().health;
+        EXPECT_TRUE(said(r.report));
+        EXPECT_FALSE(said("погиб (?)"));
+        // No ruin anywhere: the grave is walked to, however low the health.
+        EXPECT_FALSE(said("тело в руинах"));
+        // A fresh body for the next row, past its grace.
+        scene.player->life().survival.burning.extinguish("");
+        vitals().revive();
+        run(8 * 60, [] { return false; });
+    }
+}
+
 TEST_F(Survive, the_heartbeat_counts_the_food_in_the_bag) {
     ground(-6, 6);
     start();

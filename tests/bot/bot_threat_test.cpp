@@ -105,6 +105,23 @@ TEST(BotThreat, the_cause_of_harm_is_the_first_sign_that_applies) {
     EXPECT_EQ(BotThreat::hurt_cause(guard), "падение");
 }
 
+TEST(BotThreat, the_games_own_death_cause_is_put_in_the_reports_words) {
+    const struct {
+        const char* hero;
+        const char* bot;
+    } rows[] = {
+        {"Огонь", "огонь"},
+        {"Отравление грибами", "отравление"},
+        {"Падение с высоты", "падение"},
+        {"Голод", "голод"},
+        {"Молния", "молния"},
+        {"Копьё Кварры", "Копьё Кварры"},  // named by the game, kept as it is
+        {"Неизвестная причина", ""},
+        {"", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(BotThreat::game_cause(r.hero), r.bot) << r.hero;
+}
+
 TEST(BotThreat, a_rebirth_between_frames_is_a_health_jump_with_a_move_or_an_emptied_bag) {
     struct Case {
         double hp, hp_prev;
