@@ -53,18 +53,8 @@ struct LastBlocks : ::testing::Test {
     }
     World& w() { return *scene.world; }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
+    bool logged(std::string_view text) const { return any_line_has(lines, text); }
     // A trunk of five logs under a crown of leaves, south of the bot.
     void tree() {
         for (int y = top + 1; y <= top + 5; ++y) block(5, -4, y, Vox::LOG);

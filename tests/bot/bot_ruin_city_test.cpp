@@ -47,18 +47,8 @@ struct BotRuinCity : ::testing::Test {
         std::filesystem::remove_all(user, ec);
     }
     World& w() { return *scene.world; }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool logged(std::string_view text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
+    bool logged(std::string_view text) const { return any_line_has(lines, text); }
     double radiation() { return w().part<RuinSense>()->radiation_at(scene.player->position_d()); }
     // A point of the city's platform, metres east and north of its centre.
     glm::dvec3 city_point(double east, double north) const {

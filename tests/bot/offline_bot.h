@@ -6,9 +6,12 @@
 // link, a roster list) takes the links, adds its own and starts the bot.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bot/bot.h"
 #include "net/net.h"
@@ -42,4 +45,20 @@ inline Bot* add_offline_bot(HeroScene& scene, const std::string& nick, const std
     BotLinks links = offline_links(scene, user_dir);
     if (roster) links.net = roster;
     return add_scene_bot(scene, offline_options(nick, role), std::move(links), seed);
+}
+
+// Scene frames until done answers true, at most max_frames of them.
+inline bool run_scene_frames(HeroScene& scene, int max_frames, const std::function<bool()>& done) {
+    for (int n = 0; n < max_frames; ++n) {
+        scene.frame();
+        if (done()) return true;
+    }
+    return false;
+}
+
+// Whether some captured log line holds the text.
+inline bool any_line_has(const std::vector<std::string>& lines, std::string_view text) {
+    for (const std::string& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
 }
