@@ -133,6 +133,16 @@ struct OnlineBot : ::testing::Test {
     // may still be streaming in when the hero leaves the bed. It goes in
     // hops a runner could make, since the server puts a player back that
     // jumps farther than that.
+    // Another player's safe standing on the cell: its square is that player's land.
+    void foreign_safe(const GridCell& at) {
+        auto* safe = hs.world->make_child<PlacedProp>();
+        const glm::dvec3 pos = BotHouse::floor_point(at);
+        const glm::dvec3 up = glm::normalize(pos);
+        const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+        safe->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
+        safe->built_by = 987654;
+        safe->setup(ItemIds::SAFE);
+    }
     BlockCell ground_out_of_town(int extra, int half, int& top) {
         Player& hero = *hs.player;
         const BlockCell here = Geom::block_at(hero.position_d());
@@ -239,13 +249,7 @@ TEST_F(OnlineBot, another_players_land_keeps_the_quarry_and_ore_digging_off_it) 
     // A safe of another player 20 m along +j: its 50 m square covers every
     // quarry start on that side of the house.
     const GridCell safe_at{out.face, out.i, out.j + 22, top + 1};
-    auto* safe = w.make_child<PlacedProp>();
-    const glm::dvec3 pos = BotHouse::floor_point(safe_at);
-    const glm::dvec3 up = glm::normalize(pos);
-    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
-    safe->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
-    safe->built_by = 987654;
-    safe->setup(ItemIds::SAFE);
+    foreign_safe(safe_at);
     run(5, [] { return false; });
     ASSERT_FALSE(w.may_touch(BotGround::cell_centre(safe_at)));
     ASSERT_TRUE(w.may_touch(BotGround::cell_centre({out.face, out.i, out.j - 10, top})));
@@ -323,13 +327,7 @@ TEST_F(OnlineBot, a_pit_on_another_players_land_is_neither_cut_nor_climbed_on_bl
     if (HasFailure()) return;
     // Another player's safe 4 m along +j: its square covers the pit.
     const GridCell safe_at{out.face, out.i, out.j + 4, top + 1};
-    auto* safe = w.make_child<PlacedProp>();
-    const glm::dvec3 pos = BotHouse::floor_point(safe_at);
-    const glm::dvec3 up = glm::normalize(pos);
-    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
-    safe->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
-    safe->built_by = 987654;
-    safe->setup(ItemIds::SAFE);
+    foreign_safe(safe_at);
     for (int y = top - 2; y <= top; ++y) w.set_block_ijy(out.face, out.i, out.j, y, Vox::AIR);
     hs.stand(out, top - 3);
     run(10, [] { return false; });

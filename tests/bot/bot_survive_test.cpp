@@ -114,6 +114,16 @@ struct Survive : ::testing::Test {
             if (auto* c = dynamic_cast<Corpse*>(n); c && !c->is_queued_for_deletion()) out.push_back(c);
         return out;
     }
+    // The game's own death with this bag, the one pod 14 m off printing the
+    // body anew: the bot is alive again with one grave waiting for it.
+    void die_by_the_pod(std::initializer_list<std::pair<ItemId, int>> bag) {
+        pod_at(on_ground(14.0, 2.0));
+        scene.player->inv.inventory.clear();
+        for (const auto& [item, n] : bag) scene.player->inv.give(item, n);
+        scene.player->life().take_damage(100.0);
+        ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
+        ASSERT_EQ(graves().size(), 1u);
+    }
     Ruins* ruin_at(const glm::dvec3& centre) {
         auto* r = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
         r->centre = centre;
@@ -389,15 +399,9 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     start();
     // The game's own death: the bag goes into a grave where the hero fell,
     // and the one pod 14 m off prints the body anew.
-    pod_at(on_ground(14.0, 2.0));
     Player& hero = *scene.player;
-    hero.inv.inventory.clear();
-    hero.inv.give(ItemIds::AXE_IRON, 1);
-    hero.inv.give(Items::APPLE, 4);
-    hero.inv.give(Vox::COBBLE, 6);
-    hero.life().take_damage(100.0);
-    ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
-    ASSERT_EQ(graves().size(), 1u);
+    die_by_the_pod({{ItemIds::AXE_IRON, 1}, {Items::APPLE, 4}, {Vox::COBBLE, 6}});
+    if (HasFatalFailure()) return;
     Corpse& grave = *graves()[0];
     EXPECT_TRUE(said("ОТЧЁТ: погиб"));
     EXPECT_TRUE(said("снова жив, пойду за своими вещами"));
@@ -424,14 +428,8 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
 TEST_F(Survive, a_meal_taken_as_the_grave_gives_its_things_back_leaves_the_recovery_a_success) {
     ground(-4, 20);
     start();
-    pod_at(on_ground(14.0, 2.0));
-    Player& hero = *scene.player;
-    hero.inv.inventory.clear();
-    hero.inv.give(Items::APPLE, 6);
-    hero.inv.give(Vox::COBBLE, 6);
-    hero.life().take_damage(100.0);
-    ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
-    ASSERT_EQ(graves().size(), 1u);
+    die_by_the_pod({{Items::APPLE, 6}, {Vox::COBBLE, 6}});
+    if (HasFatalFailure()) return;
     vitals().hunger = 10.0;
     ASSERT_TRUE(run(60 * 60, [&] { return bot->crafter().count(Vox::COBBLE) == 6; })) << "state " << bot->state;
     EXPECT_TRUE(run(60 * 30, [&] { return !BotTestSeam::corpse_pending(*bot); })) << "state " << bot->state;
