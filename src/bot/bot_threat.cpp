@@ -48,6 +48,10 @@ constexpr CauseRow GAME_CAUSES[] = {
     {"Падение с высоты", "падение"},
     {"Огонь", "огонь"},
     {"Молния", "молния"},
+    // The creatures that kill most, as the bot's own signs name them, so the
+    // diary finds its sentence whichever of the two saw the death.
+    {"Зомби", "убил зомби"},
+    {"Робот-охранник", BotThreat::GUARD_CAUSE},
 };
 constexpr std::string_view UNKNOWN_CAUSE = "Неизвестная причина";
 
