@@ -265,6 +265,25 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
     EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), apples);
 }
 
+TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
+    // From 12 up to 18 takes twelve bites of half a point; twelve bitter
+    // mushrooms of 8 toxin each, eaten 1.5 s apart, took the toxin past 70,
+    // where it eats the health away, and past 100, where it kills.
+    ground(-6, 6);
+    start();
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(ItemIds::MUSH_SYROEZHKA, 14);
+    vitals().hunger = 12.0;
+    double most = 0.0;
+    run(60 * 60, [&] {
+        most = std::max(most, vitals().toxin + vitals().toxin_in);
+        return false;
+    });
+    EXPECT_GE(bot->stats["eaten"], 5) << "the bitter mushrooms were not eaten at all";
+    EXPECT_LT(most, Vitals::TOXIN_HURT) << "eaten " << bot->stats["eaten"];
+    EXPECT_DOUBLE_EQ(vitals().health, 20.0);
+}
+
 TEST_F(Survive, a_meal_taken_on_a_walk_leaves_the_walk_going_to_its_goal) {
     // Deciding anew after each bite sent a bot walking out to a tree back
     // to its house, and back out again after the next.
