@@ -271,8 +271,11 @@ TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
     // where it eats the health away, and past 100, where it kills.
     ground(-6, 6);
     start();
+    // No wild food about: the bag's mushrooms are the only meal.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
     scene.player->inv.inventory.clear();
-    scene.player->inv.give(ItemIds::MUSH_SYROEZHKA, 14);
+    scene.player->inv.give(ItemIds::MUSH_SYROEZHKA, 16);
     vitals().hunger = 12.0;
     double most = 0.0;
     run(60 * 60, [&] {
