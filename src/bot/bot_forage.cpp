@@ -12,6 +12,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
+#include "bot/bot_threat.h"
 #include "creatures/chicken.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
@@ -23,6 +24,7 @@
 #include "planet/vox.h"
 #include "creatures/creature_sense.h"
 #include "items/hand_strikeable.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/hero_hands.h"
 #include "player/world_reach.h"
@@ -188,7 +190,11 @@ bool Bot::_forage_step() {
             return true;
         }
     }
-    if (f < 11.0) {
+    // A bot too weak to fight without a meal heals only from the game's mark
+    // for healing up: resting the search below it left one at two health for
+    // minutes, until the next blow or fall finished it.
+    const bool mending = _p->health() <= BotThreat::FIGHT_HP_HUNGRY && f < Vitals::HEAL_FROM;
+    if (f < 11.0 || mending) {
         ++_food_miss;
         if (_food_miss % 4 == 1)
             log_once("nofood",

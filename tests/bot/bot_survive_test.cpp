@@ -587,6 +587,36 @@ TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it
     EXPECT_GT(vitals().hunger, 12.0);
 }
 
+TEST_F(Survive, a_wounded_bot_that_finds_no_food_near_walks_on_for_it_until_it_can_heal) {
+    // The game heals only from fullness 16. A search that found nothing at 11
+    // or more rested the food rung, and a bot left with two health stayed
+    // there for minutes, until a fall or a blow killed it.
+    ground(-4, 14);
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    run(2, [] { return false; });
+    // Each row: health, fullness, and whether the bot walks on.
+    const struct {
+        double health, hunger;
+        bool walks_on;
+    } rows[] = {{20.0, 13.0, false}, {11.5, 13.0, false}, {11.0, 13.0, true}, {2.0, 15.5, true},
+                {2.0, 16.5, false},  {20.0, 10.0, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "health " << row.health << ", fullness " << row.hunger);
+        // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::RAW_CHICKEN, 1);
+        vitals().health = row.health;
+        vitals().hunger = row.hunger;
+        bot->enter("idle");
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        EXPECT_EQ(BotTestSeam::forage_step(*bot), row.walks_on);
+        EXPECT_EQ(bot->state == "goto" && bot->walker().after().empty(), row.walks_on) << "state " << bot->state;
+        EXPECT_EQ(BotTestSeam::forage_cd(*bot) > 0.0, !row.walks_on);
+    }
+}
+
 TEST_F(Survive, a_starving_bot_keeps_a_walk_bound_for_food_a_chest_drops_or_its_grave_and_drops_any_other) {
     ground(-4, 14);
     start();
