@@ -192,9 +192,6 @@ public:
     // Food the bot gave up on, and the food it goes for next.
     const std::vector<engine::NodeRef>& ignored_food() const { return _ignored_food; }
     void set_food_node(engine::NodeRef food) { _food_node = std::move(food); }
-    // The food rung would send the bot for food now (work that runs from
-    // step to step without the ladder gives way to it between two steps).
-    bool wants_food() const { return _need_food(); }
     const std::vector<BotRadiation::Zone>& hot_zones();
     // A place the bot fled from lately, which a walk keeps away from.
     bool rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }

@@ -325,14 +325,6 @@ void BotBuilder::_quarry_step() {
         _leave_pit();
         return;
     }
-    // The stair goes from step to step without the ladder, fifty steps for a
-    // deep one: a bot short of food dug on until it starved at the bottom,
-    // far under the food it had passed. Between two steps the ladder decides;
-    // a search that finds nothing rests the food rung and the stair goes on.
-    if (_b.wants_food()) {
-        _b.next();
-        return;
-    }
     const auto give_up = [&] {
         _b.log("ОТЧЁТ: карьер дальше не копается - начну новый");
         q.done = true;
