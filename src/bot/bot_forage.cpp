@@ -191,9 +191,9 @@ bool Bot::_forage_step() {
         }
     }
     // A bot too weak to fight without a meal heals only from the game's mark
-    // for healing up: resting the search below it left one at two health for
-    // minutes, until the next blow or fall finished it.
-    const bool mending = _p->health() <= BotThreat::FIGHT_HP_HUNGRY && f < Vitals::HEAL_FROM;
+    // for healing up: with nothing to eat, resting the search below it left
+    // one at two health for minutes, until the next blow or fall finished it.
+    const bool mending = _p->health() <= BotThreat::FIGHT_HP_HUNGRY && f < Vitals::HEAL_FROM && _best_food() < 0;
     if (f < 11.0 || mending) {
         ++_food_miss;
         if (_food_miss % 4 == 1)

@@ -596,17 +596,21 @@ TEST_F(Survive, a_wounded_bot_that_finds_no_food_near_walks_on_for_it_until_it_c
     for (engine::Node* n : w().children())
         if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
     run(2, [] { return false; });
-    // Each row: health, fullness, and whether the bot walks on.
+    // Each row: health, fullness, apples in the bag (a meal to come: it
+    // eats below 15 and heals), and whether the bot walks on.
     const struct {
         double health, hunger;
+        int apples;
         bool walks_on;
-    } rows[] = {{20.0, 13.0, false}, {11.5, 13.0, false}, {11.0, 13.0, true}, {2.0, 15.5, true},
-                {2.0, 16.5, false},  {20.0, 10.0, true}};
+    } rows[] = {{20.0, 13.0, 0, false}, {11.5, 13.0, 0, false}, {11.0, 13.0, 0, true}, {2.0, 15.5, 0, true},
+                {2.0, 15.5, 2, false},  {2.0, 16.5, 0, false},  {20.0, 10.0, 0, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "health " << row.health << ", fullness " << row.hunger);
+        SCOPED_TRACE(testing::Message() << "health " << row.health << ", fullness " << row.hunger << ", apples "
+                                        << row.apples);
         // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
         scene.player->inv.inventory.clear();
         scene.player->inv.give(ItemIds::RAW_CHICKEN, 1);
+        if (row.apples > 0) scene.player->inv.give(ItemIds::APPLE, row.apples);
         vitals().health = row.health;
         vitals().hunger = row.hunger;
         bot->enter("idle");
