@@ -1093,6 +1093,45 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     trees->set_tree_world(std::move(scene_links));
 }
 
+TEST_F(Gather, an_apple_tree_a_wider_wood_look_saw_beyond_the_apple_look_is_walked_to_and_felled) {
+    // The apple look keeps to 32 m and remembers nothing: it said "no apple
+    // trees near" while the bot had seen one 42 m off in a look for wood.
+    scene.flatten(base, top, 46);
+    const int di = 42;
+    for (int y = top + 1; y <= top + 5; ++y) block(di, 0, y, Vox::LOG);
+    block(di, 0, top + 6, Vox::LEAVES);
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    auto apples = std::make_unique<FakeTreeWorld>();
+    FakeTreeWorld& links = *apples;
+    links.apple_columns = {{base.face, base.i + di, base.j}};
+    std::unique_ptr<TreeWorld> scene_links = trees->set_tree_world(std::move(apples));
+    links.through = scene_links.get();
+    scene.stand(base, top);
+    start("builder");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    // The widest look for wood from where the bot stands saw the trunk.
+    TreeSearch& look = BotBuilderTestSeam::look(b);
+    for (int k = 0; k < 3; ++k) look.miss();
+    const GridCell me = bot->ground().stand_now();
+    look.begin(me, false);
+    while (!look.scanned()) look.scan(b.reader(), [](const GridCell&) { return true; });
+    const GridCell trunk = cell(di, 0, top + 1);
+    ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
+    // Nothing to eat about: the food search turns to apple trees.
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_EQ(bot->state, "seek_tree");
+    ASSERT_TRUE(run(60 * 90, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
+    EXPECT_EQ(bot->ground().block_at(trunk), Vox::AIR);
+    EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
+    EXPECT_FALSE(logged("яблонь рядом нет"));
+    trees->set_tree_world(std::move(scene_links));
+}
+
 TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_only_when_it_is_edible) {
     scene.flatten(base, top, 10);
     scene.stand(base, top);
