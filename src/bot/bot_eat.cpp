@@ -22,7 +22,10 @@ ItemId Bot::_best_food() const {
     std::vector<std::pair<ItemId, int>> bag;
     for (const auto& [item, n] : _p->inv.inventory) bag.emplace_back(item, n);
     // Seed potatoes are held back once the bot farms a plot of its own.
-    return BotFood::best(bag, _p->hunger(), 0);
+    // The toxin the body holds, taken in or still to come, is the hero's own
+    // toxin bar.
+    const Vitals& v = _p->life().survival.vitals;
+    return BotFood::best(bag, _p->hunger(), 0, Vitals::TOXIN_HURT - v.toxin - v.toxin_in);
 }
 
 void Bot::_do_eat(double delta) {

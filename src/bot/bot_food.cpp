@@ -4,7 +4,7 @@
 
 double BotFood::score(double v, double f) { return f + v <= FULL_CAP ? v : FULL_CAP - (f + v - FULL_CAP); }
 
-ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep) {
+ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room) {
     ItemId best = -1;
     double best_score = -1.0e18;
     for (const auto& [item, n] : bag) {
@@ -16,6 +16,7 @@ ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, i
         const double v = Items::food_value(item), c = FoodRules::raw_chance(item);
         if (!raw && v - c * (v + 1.0) < BAIT_BELOW && f > RAW_BELOW) continue;
         if (item == Items::POTATO && n <= seed_keep && f >= SEED_BELOW) continue;
+        if (FoodRules::toxin_of(item) > 0 && FoodRules::toxin_of(item) >= toxin_room) continue;
         double s = score(v, f);
         if (!raw && (c > 0.0 || FoodRules::toxin_of(item) > 0)) s -= RISK_COST;
         if (s > best_score) {

@@ -22,5 +22,9 @@ public:
     // The score of a food worth v at fullness f.
     static double score(double v, double f);
     // The food to eat from the bag's (item, count) list in its order, -1 for none.
-    static ItemId best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep);
+    // `toxin_room`: the toxin the body may still take before it starts to
+    // hurt; a food carrying that much or more is never eaten, since bite after
+    // bite of bitter mushrooms poisons the hero to death.
+    static ItemId best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep,
+                       double toxin_room = 1.0e18);
 };

@@ -12,6 +12,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
+#include "bot/bot_threat.h"
 #include "creatures/chicken.h"
 #include "engine/core/log.h"
 #include "items/drop_item.h"
@@ -19,9 +20,11 @@
 #include "items/items.h"
 #include "engine/physics/character_body.h"
 #include "items/natural_pickups.h"
+#include "planet/geom.h"
 #include "planet/vox.h"
 #include "creatures/creature_sense.h"
 #include "items/hand_strikeable.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "player/hero_hands.h"
 #include "player/world_reach.h"
@@ -61,6 +64,18 @@ constexpr size_t IGNORED_PLACES = 64;
 constexpr int FORAGE_HEADINGS = 16;
 
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
+
+// A point drawn level with the bot lies inside the rock when the bot is down
+// its mine or quarry: the walk there never leaves the pit, and the next search
+// looks about the same rock. Such a point is raised onto the generated ground
+// of its column; one at or above the ground stays where it was drawn.
+glm::dvec3 over_ground(World& world, const glm::dvec3& goal) {
+    const double r = glm::length(goal);
+    if (!(r > 1e-9)) return goal;
+    const glm::dvec3 dir = goal / r;
+    const double ground = Geom::layer_radius(world.surface_layer(dir)) + 1.0;
+    return r < ground ? dir * ground : goal;
+}
 
 }  // namespace
 
@@ -175,7 +190,11 @@ bool Bot::_forage_step() {
             return true;
         }
     }
-    if (f < 11.0) {
+    // A bot too weak to fight without a meal heals only from the game's mark
+    // for healing up: with nothing to eat, resting the search below it left
+    // one at two health for minutes, until the next blow or fall finished it.
+    const bool mending = _p->health() <= BotThreat::FIGHT_HP_HUNGRY && f < Vitals::HEAL_FROM && _best_food() < 0;
+    if (f < 11.0 || mending) {
         ++_food_miss;
         if (_food_miss % 4 == 1)
             log_once("nofood",
@@ -186,11 +205,12 @@ bool Bot::_forage_step() {
         const glm::dvec3 u = _body.up();
         glm::dvec3 goal = _p->position_d();
         const auto clear = [this](const glm::dvec3& g) { return !in_hot(g) && !rad_banned(g); };
+        const auto on_ground = [this](const glm::dvec3& g) { return _world ? over_ground(*_world, g) : g; };
         for (int k = 0; k < 8; ++k) {
             const double turn = k < 4 ? _rng.randf_range(-1.2, 1.2) : _rng.randf_range(-M_PI, M_PI);
             glm::dvec3 dir = glm::angleAxis(turn, u) * _p->look().forward();
             dir = glm::normalize(dir - u * glm::dot(dir, u));
-            goal = _p->position_d() + dir * _rng.randf_range(40.0, 60.0);
+            goal = on_ground(_p->position_d() + dir * _rng.randf_range(40.0, 60.0));
             if (clear(goal)) break;
         }
         // Every draw fell in a zone or a ban (the ground about a ruin): the
@@ -199,7 +219,7 @@ bool Bot::_forage_step() {
         for (int k = 0; k < FORAGE_HEADINGS && !clear(goal); ++k) {
             glm::dvec3 dir = glm::angleAxis(2.0 * M_PI * k / FORAGE_HEADINGS, u) * _p->look().forward();
             dir = glm::normalize(dir - u * glm::dot(dir, u));
-            goal = _p->position_d() + dir * 50.0;
+            goal = on_ground(_p->position_d() + dir * 50.0);
         }
         // Fresh ground may have apple trees again.
         _builder->allow_apple_trees();

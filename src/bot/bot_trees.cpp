@@ -95,6 +95,18 @@ void BotBuilder::_pick_tree() {
         _bad_trees.insert(t);
     }
     if (_tree_apple) {
+        // The apple look keeps to its own radius and remembers nothing, so it
+        // said there was no apple tree while one that a wider wood look had
+        // seen stood a little farther off; that one is walked to and felled.
+        const TreesPart* trees = w->part<TreesPart>();
+        const auto apple_seen = [this, trees](const GridCell& t) {
+            return trees && trees->is_apple_tree(t.face, t.i, t.j) && _seen_tree(t);
+        };
+        if (const std::optional<GridCell> seen = _trees.nearest_seen(me, apple_seen)) {
+            const glm::dvec3 at = BotGround::cell_centre(*seen);
+            if (glm::distance(at, me) <= SEEN_DIRECT && w->chunk_ready_at(at) && w->may_touch(at) && _go_fell(*seen, me))
+                return;
+        }
         _tree_apple = false;
         _no_apple_until = _b.now() + APPLE_PAUSE;
         _b.log_once("noapple", "яблонь рядом нет");

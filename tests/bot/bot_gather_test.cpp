@@ -323,6 +323,31 @@ TEST_F(Gather, a_hungry_bot_hemmed_in_by_radiation_walks_out_by_the_one_clear_he
     EXPECT_LT(glm::dot(goal - me, ahead), 0.0) << "the way out is behind";
 }
 
+TEST_F(Gather, a_hungry_bot_down_under_the_ground_walks_on_over_the_ground_not_into_the_rock) {
+    // A hall of air ten layers high far under the generated ground, as a
+    // deep mine is: the walk on drawn level with the bot lay in solid rock.
+    const int floor = 16;
+    stone_under(floor, 14, 10);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("builder");
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    Player& hero = *scene.player;
+    // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
+    hero.inv.give(ItemIds::RAW_CHICKEN, 1);
+    hero.life().survival.vitals.hunger = 10.0;
+    bot->enter("idle");
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    ASSERT_EQ(bot->state, "goto");
+    const glm::dvec3 goal = bot->walker().goal();
+    const int ground = w().surface_layer(glm::normalize(goal));
+    ASSERT_GT(ground, floor + 12) << "the hall lies under the ground";
+    EXPECT_GE(Geom::block_at(goal).y, ground) << "the walk on goes into the rock at layer " << Geom::block_at(goal).y;
+    EXPECT_LE(Geom::block_at(goal).y, ground + 2);
+}
+
 TEST_F(Gather, the_logs_of_its_own_house_and_a_trunk_on_leaves_are_no_trees) {
     // Wide enough that no tree of the terrain stands within the first search.
     scene.flatten(base, top, 20);
@@ -1068,6 +1093,45 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     trees->set_tree_world(std::move(scene_links));
 }
 
+TEST_F(Gather, an_apple_tree_a_wider_wood_look_saw_beyond_the_apple_look_is_walked_to_and_felled) {
+    // The apple look keeps to 32 m and remembers nothing: it said "no apple
+    // trees near" while the bot had seen one 42 m off in a look for wood.
+    scene.flatten(base, top, 46);
+    const int di = 42;
+    for (int y = top + 1; y <= top + 5; ++y) block(di, 0, y, Vox::LOG);
+    block(di, 0, top + 6, Vox::LEAVES);
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    auto apples = std::make_unique<FakeTreeWorld>();
+    FakeTreeWorld& links = *apples;
+    links.apple_columns = {{base.face, base.i + di, base.j}};
+    std::unique_ptr<TreeWorld> scene_links = trees->set_tree_world(std::move(apples));
+    links.through = scene_links.get();
+    scene.stand(base, top);
+    start("builder");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    // The widest look for wood from where the bot stands saw the trunk.
+    TreeSearch& look = BotBuilderTestSeam::look(b);
+    for (int k = 0; k < 3; ++k) look.miss();
+    const GridCell me = bot->ground().stand_now();
+    look.begin(me, false);
+    while (!look.scanned()) look.scan(b.reader(), [](const GridCell&) { return true; });
+    const GridCell trunk = cell(di, 0, top + 1);
+    ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
+    // Nothing to eat about: the food search turns to apple trees.
+    ASSERT_TRUE(BotTestSeam::forage_step(*bot));
+    EXPECT_EQ(bot->state, "seek_tree");
+    ASSERT_TRUE(run(60 * 90, [&] { return bot->stats["trees"] == 1; })) << "state " << bot->state;
+    EXPECT_EQ(bot->ground().block_at(trunk), Vox::AIR);
+    EXPECT_TRUE(logged("срубил яблоню - собираю яблоки"));
+    EXPECT_FALSE(logged("яблонь рядом нет"));
+    trees->set_tree_world(std::move(scene_links));
+}
+
 TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_only_when_it_is_edible) {
     scene.flatten(base, top, 10);
     scene.stand(base, top);
@@ -1178,6 +1242,48 @@ TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_fr
             const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
             EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
         }
+}
+
+// A stair runs from step to step without the ladder. A miner short of food
+// dug on past apples lying by its stair until the starving watch called it,
+// deep down and far from them; now the food rung is asked between two steps.
+TEST_F(Gather, a_bot_down_its_stair_short_of_food_fetches_the_food_it_passed_and_digs_on) {
+    const int floor = 16;
+    BotBuilder& b = quarry_ready("miner", floor);
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    Vitals& vitals = scene.player->life().survival.vitals;
+    vitals.hunger = 19.0;
+    ASSERT_TRUE(b.quarry_new(false));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return q.step >= 3; })) << "state " << bot->state;
+    // Fullness below 16 with nothing in the bag (still above the mark for a
+    // meal), and five apples, the eight points a search is for, on the rock
+    // behind the stair's head.
+    vitals.hunger = 15.5;
+    std::vector<engine::NodeRef> apples;
+    for (int k = 0; k < 5; ++k) {
+        const double di = -q.di * 5.0 - q.dj * (k - 2), dj = -q.dj * 5.0 - q.di * (k - 2);
+        auto* a = w().make_child<Apple>();
+        a->set_place(Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(floor + 1));
+        a->align_to_surface();
+        apples.emplace_back(a);
+    }
+    const int left_at = q.step;
+    const auto taken = [&] {
+        int n = 0;
+        for (const engine::NodeRef& a : apples) n += !a || static_cast<Apple*>(a.get())->picked();
+        return n;
+    };
+    // Eaten as they come (the fullness falls below the mark for a meal) or carried.
+    ASSERT_TRUE(run(60 * 60, [&] { return taken() == 5; }))
+        << "state " << bot->state << ", step " << q.step << ", apples taken " << taken();
+    EXPECT_LE(q.step, left_at + 1) << "dug on down before fetching the food";
+    // With the food in the bag the stair goes on where it was left.
+    ASSERT_TRUE(run(60 * 60, [&] { return q.step > left_at + 1; })) << "state " << bot->state;
+    EXPECT_FALSE(q.done);
 }
 
 // The work table stands at the house; the bot is 25 m off, as down in its

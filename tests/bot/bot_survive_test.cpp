@@ -265,6 +265,28 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
     EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), apples);
 }
 
+TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
+    // From 12 up to 18 takes twelve bites of half a point; twelve bitter
+    // mushrooms of 8 toxin each, eaten 1.5 s apart, took the toxin past 70,
+    // where it eats the health away, and past 100, where it kills.
+    ground(-6, 6);
+    start();
+    // No wild food about: the bag's mushrooms are the only meal.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(ItemIds::MUSH_SYROEZHKA, 16);
+    vitals().hunger = 12.0;
+    double most = 0.0;
+    run(60 * 60, [&] {
+        most = std::max(most, vitals().toxin + vitals().toxin_in);
+        return false;
+    });
+    EXPECT_GE(bot->stats["eaten"], 5) << "the bitter mushrooms were not eaten at all";
+    EXPECT_LT(most, Vitals::TOXIN_HURT) << "eaten " << bot->stats["eaten"];
+    EXPECT_DOUBLE_EQ(vitals().health, 20.0);
+}
+
 TEST_F(Survive, a_meal_taken_on_a_walk_leaves_the_walk_going_to_its_goal) {
     // Deciding anew after each bite sent a bot walking out to a tree back
     // to its house, and back out again after the next.
@@ -563,6 +585,40 @@ TEST_F(Survive, a_hungry_bot_without_food_walks_over_food_lying_near_and_eats_it
     const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] >= 1; });
     EXPECT_TRUE(fed) << "state " << bot->state << ", apples " << bot->crafter().count(Items::APPLE);
     EXPECT_GT(vitals().hunger, 12.0);
+}
+
+TEST_F(Survive, a_wounded_bot_that_finds_no_food_near_walks_on_for_it_until_it_can_heal) {
+    // The game heals only from fullness 16. A search that found nothing at 11
+    // or more rested the food rung, and a bot left with two health stayed
+    // there for minutes, until a fall or a blow killed it.
+    ground(-4, 14);
+    start();
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
+    run(2, [] { return false; });
+    // Each row: health, fullness, apples in the bag (a meal to come: it
+    // eats below 15 and heals), and whether the bot walks on.
+    const struct {
+        double health, hunger;
+        int apples;
+        bool walks_on;
+    } rows[] = {{20.0, 13.0, 0, false}, {11.5, 13.0, 0, false}, {11.0, 13.0, 0, true}, {2.0, 15.5, 0, true},
+                {2.0, 15.5, 2, false},  {2.0, 16.5, 0, false},  {20.0, 10.0, 0, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "health " << row.health << ", fullness " << row.hunger << ", apples "
+                                        << row.apples);
+        // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::RAW_CHICKEN, 1);
+        if (row.apples > 0) scene.player->inv.give(ItemIds::APPLE, row.apples);
+        vitals().health = row.health;
+        vitals().hunger = row.hunger;
+        bot->enter("idle");
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        EXPECT_EQ(BotTestSeam::forage_step(*bot), row.walks_on);
+        EXPECT_EQ(bot->state == "goto" && bot->walker().after().empty(), row.walks_on) << "state " << bot->state;
+        EXPECT_EQ(BotTestSeam::forage_cd(*bot) > 0.0, !row.walks_on);
+    }
 }
 
 TEST_F(Survive, a_starving_bot_keeps_a_walk_bound_for_food_a_chest_drops_or_its_grave_and_drops_any_other) {

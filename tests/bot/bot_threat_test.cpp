@@ -276,6 +276,25 @@ TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_mea
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 12.0, 6), -1);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 7}}, 12.0, 6), Items::POTATO);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 7.9, 6), Items::POTATO);
+    // A food whose toxin the body has no room left for is passed over, at any
+    // hunger: bite after bite of a bitter mushroom poisons the hero to death.
+    struct Toxic {
+        ItemId item;
+        double f, room;
+        ItemId eaten;
+    };
+    const Toxic toxic[] = {
+        {Items::MUSH_SYROEZHKA, 12.0, 70.0, Items::MUSH_SYROEZHKA},
+        {Items::MUSH_SYROEZHKA, 12.0, 8.0, -1},
+        {Items::MUSH_SYROEZHKA, 2.0, 8.0, -1},
+        {Items::MUSH_GRUZD, 12.0, 15.0, -1},
+        {Items::MUSH_GRUZD, 12.0, 16.0, Items::MUSH_GRUZD},
+        {Items::MUSH_POGANKA, 2.0, 70.0, -1},
+        {Items::MUSH_PODBER, 12.0, 0.0, Items::MUSH_PODBER},
+    };
+    for (const Toxic& t : toxic)
+        EXPECT_EQ(BotFood::best({{t.item, 5}}, t.f, 0, t.room), t.eaten) << Items::name_of(t.item) << ", room " << t.room;
+    EXPECT_EQ(BotFood::best({{Items::MUSH_SYROEZHKA, 5}, {Items::MUSH_PODBER, 1}}, 12.0, 0, 8.0), Items::MUSH_PODBER);
 }
 
 TEST(BotAim, the_sideways_spread_grows_with_moving_a_running_foe_and_a_fresh_sight) {
