@@ -143,9 +143,7 @@ bool Bot::_sleep_tick(double delta) {
     w.fullness = _p->hunger();
     w.creature_near = _nearest_foe(FOE_WAKES).valid();
     w.radiation = _radiation() > 0.0;
-    // A guard coming for the bed is no creature of the night, and it kills
-    // a sleeper as surely.
-    const std::string why = _guard_coming() ? "ко мне идёт охрана челнока - встаю" : BotThreat::wake_reason(w);
+    const std::string why = BotThreat::wake_reason(w);
     if (why.empty()) return true;
     _p->life().sleep.stop_net_sleep();
     _slept = false;
