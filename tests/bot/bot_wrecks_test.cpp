@@ -4,10 +4,11 @@
 // break is left alone, and so is a guarded one, while a bot that a guard
 // robot shoots names it and runs out of its reach, and one that a guard comes
 // for runs before the first bolt and keeps out of its circle while the wreck
-// lasts; a warrior goes at night where the others wait; a
-// sapling goes onto a stump with room above it, else onto open ground
-// around the home; bricks and metal for the house come from the furnace beside it;
-// an explorer takes out of its chest the rocket material the crew brought.
+// lasts; an armed bot drops the race for a shuttle that lies guarded; a
+// warrior goes at night where the others wait; a sapling goes onto a stump
+// with room above it, else onto open ground around the home; bricks and metal
+// for the house come from the furnace beside it; an explorer takes out of its
+// chest the rocket material the crew brought.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -229,6 +230,27 @@ TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_
     s.run(90, [] { return false; });
     s.bot->walker().go_to(s.on_ground(0.0), "", 1.0);
     EXPECT_EQ(s.bot->state, "goto");
+}
+
+TEST(BotWrecks, an_armed_bot_leaves_the_shuttle_it_raced_for_once_it_lies_there_guarded) {
+    Sandbox s;
+    s.make("warrior", 30);
+    s.hero().inv.give(Items::BLASTER, 1);
+    s.hero().inv.give(Items::ENERGY_CELL, 4);
+    ASSERT_TRUE(BotTestSeam::gun_ready(*s.bot));
+    // The shuttle it raced for came down 24 m off, its guard's body beside it.
+    CrashedPod* pod = s.wreck_at(24.0, /*guarded=*/true);
+    BotTestSeam::pod_target(*s.bot) = true;
+    BotTestSeam::pod_pos(*s.bot) = pod->object_position();
+    s.bot->enter("rest");
+    bool to_wreck = false;
+    ASSERT_TRUE(s.run(60 * 30, [&] {
+        to_wreck = to_wreck || s.bot->walker().after() == "wreck";
+        return !BotTestSeam::pod_target(*s.bot);
+    })) << s.bot->state;
+    // The blaster is for rivals: the race ends without a walk that wakes the guard.
+    EXPECT_FALSE(to_wreck);
+    EXPECT_TRUE(pod->guard().has_body());
 }
 
 TEST(BotWrecks, at_night_only_a_warrior_goes_for_a_wreck_and_a_hurt_bot_never) {
