@@ -7,6 +7,7 @@
 
 #include "bot/bot.h"
 #include "creatures/robot.h"
+#include "creatures/safe_spawn.h"
 #include "creatures/spider_bot.h"
 #include "engine/core/log.h"
 #include "creatures/creature_sense.h"
@@ -97,10 +98,12 @@ std::optional<glm::dvec3> Bot::_guard_coming() const {
     const glm::dvec3 me = _p->position_d();
     std::optional<glm::dvec3> best;
     double best_d = GUARD_WATCH;
+    // A robot walks up to whoever stands within its circle, and only to
+    // them; nobody in the safe spawn is its target.
+    const bool safe = SafeSpawn::in_safe_spawn(*_world, me);
     each_live_guard(*_world, [&](const Guard& g) {
         const double d = glm::distance(g.at, me);
-        // A robot walks up to whoever stands within its circle, and only to them.
-        if (d >= best_d || (g.robot && glm::distance(g.post, me) > Robot::GUARD_R + 2.0)) return;
+        if (d >= best_d || (g.robot && (safe || glm::distance(g.post, me) > Robot::GUARD_R + 2.0))) return;
         best_d = d;
         best = g.at;
     });
