@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "creatures/creature_sense.h"
 #include "player/player.h"
-#include "structures/crash_guard.h"
 #include "structures/crashed_pod.h"
 #include "world/crash_guards.h"
 #include "world/world.h"
