@@ -193,10 +193,14 @@ public:
     const std::vector<engine::NodeRef>& ignored_food() const { return _ignored_food; }
     void set_food_node(engine::NodeRef food) { _food_node = std::move(food); }
     const std::vector<BotRadiation::Zone>& hot_zones();
+    // Why a walk to `p` (entering `after` there) waits: "" when it may go,
+    // else the line the bot says.
+    std::string walk_barred(const glm::dvec3& p, const std::string& after);
+private:
     // A place the bot fled from lately, which a walk keeps away from.
     bool rad_banned(const glm::dvec3& p) { return _rad.banned(p, _now); }
-private:
-    bool in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, hot_zones()); }
+    // A point the searches pass over: in radiation, or where a guard would rise or shoot.
+    bool in_hot(const glm::dvec3& p) { return BotRadiation::in_hot(p, hot_zones()) || guard_barred(p); }
     double _mode_t = 0.0;
     BotFoe _foe;
     glm::dvec3 _flee_from{0.0};
@@ -738,8 +742,25 @@ private:
     bool _guard_hurts() const;
     // Its guard still lies by the wreck, or stands within its circle.
     bool _wreck_guarded(CrashedPod& pod) const;
-    void _flee_guard_start();
+    // Where a walk does not go: a berth round a wreck whose guard still lies
+    // by it, and the circle of a live robot while its wreck lasts.
+    const std::vector<BotPath::Zone>& guard_zones();
+    bool guard_barred(const glm::dvec3& p);
+    // The nearest live guard that would take the bot for its target and is
+    // near enough to run from now.
+    std::optional<glm::dvec3> _guard_coming() const;
+    // Out of every live robot's circle and clear of every spider.
+    bool _guard_clear() const;
+    // Every 0.25 s: a guard coming for the bot starts the flight before its
+    // first blow; true when it did.
+    bool _guard_watch(double delta);
+    void _flee_guard_start(const glm::dvec3& guard);
+    // A guard's blow: the flight from the guard that struck.
+    void _flee_guard_hurt();
     bool _flee_guard_over();
+    std::vector<BotPath::Zone> _guard_zones;
+    double _guard_zones_t = -1.0e9;
+    double _guard_watch_t = 0.0;
     CrashedPod* _wreck_near(double r);
     bool _wreck_step();
     void _do_wreck(double delta);

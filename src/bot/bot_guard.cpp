@@ -1,11 +1,13 @@
 // Crash guards: the robots and spider bots that keep a crashed shuttle. They
 // are no foes a bot fights (they keep their posts, and a bolt takes 12 of its
-// 20 health), so a bot leaves a guarded wreck alone, and one that a guard
-// hurts anyway names it as the cause and runs out of its reach.
+// 20 health), so a bot leaves a guarded wreck alone, gives it a berth while
+// its guard lies there, runs from a guard that comes for it before the first
+// bolt, and keeps out of a live robot's circle until the wreck burns down.
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "creatures/robot.h"
+#include "creatures/safe_spawn.h"
 #include "creatures/spider_bot.h"
 #include "engine/core/log.h"
 #include "creatures/creature_sense.h"
@@ -18,26 +20,57 @@ namespace {
 
 // A gunner aims from up to 20 m; its bolts carry a little farther.
 constexpr double GUARD_REACH = Robot::SHOOT_MAX + 4.0;
-// A flight ends once no live guard stands within this.
+// A flight from a spider (which keeps no post) ends once it is this far.
 constexpr double GUARD_CLEAR = Robot::SHOOT_MAX + 10.0;
-constexpr double FLEE_GUARD_MAX_T = 30.0;
+// A guard that would take the bot for its target is run from this near:
+// a walking robot needs 8 s from here to a gunner's range.
+constexpr double GUARD_WATCH = Robot::SHOOT_MAX + 10.0;
+// A robot attacks only whoever stands within its circle; a few metres past
+// the edge it turns back to its post.
+constexpr double CIRCLE_CLEAR = Robot::GUARD_R + 4.0;
+// Nearer than its waking distance to the wreck, a lying guard rises.
+constexpr double WAKE_BERTH = CrashGuard::WAKE_DIST + 4.0;
+// From the middle of the circle out past its edge at a run, with detours.
+constexpr double FLEE_GUARD_MAX_T = 45.0;
+constexpr double WATCH_EVERY = 0.25;
+constexpr double ZONES_EVERY = 1.0;
+
+// A live guard and where it keeps watch: a robot its post and circle, a
+// spider (which chases wherever it sees) itself.
+struct Guard {
+    glm::dvec3 at{0.0};
+    glm::dvec3 post{0.0};
+    bool robot = false;
+};
+
+template <typename F>
+void each_live_guard(const World& w, F&& f) {
+    const CreatureSense* sense = w.part<CreatureSense>();
+    if (!sense) return;
+    sense->each_creature([&](const CreatureTag& c) {
+        if (c.creature_dead()) return;
+        if (const auto* r = dynamic_cast<const Robot*>(&c)) {
+            // A burning robot staggers to its end and strikes nobody.
+            if (r->mob_dead() || r->state == Robot::BURN) return;
+            const glm::dvec3 at = c.creature_position();
+            f(Guard{at, glm::dot(r->guard_at, r->guard_at) > 0.0 ? r->guard_at : at, true});
+        } else if (const auto* s = dynamic_cast<const SpiderBot*>(&c)) {
+            if (s->mob_dead()) return;
+            f(Guard{c.creature_position(), c.creature_position(), false});
+        }
+    });
+}
 
 }  // namespace
 
 std::optional<glm::dvec3> Bot::_guard_near(const glm::dvec3& at, double r) const {
     if (!_world) return std::nullopt;
-    const CreatureSense* sense = _world->part<CreatureSense>();
-    if (!sense) return std::nullopt;
     std::optional<glm::dvec3> best;
     double best_d = r;
-    sense->each_creature([&](const CreatureTag& c) {
-        const auto* z = dynamic_cast<const HostileWalker*>(&c);
-        if (!z || !(z->is_robot() || dynamic_cast<const SpiderBot*>(z))) return;
-        if (z->mob_dead() || c.creature_dead()) return;
-        const double d = glm::distance(c.creature_position(), at);
-        if (d < best_d) {
+    each_live_guard(*_world, [&](const Guard& g) {
+        if (const double d = glm::distance(g.at, at); d < best_d) {
             best_d = d;
-            best = c.creature_position();
+            best = g.at;
         }
     });
     return best;
@@ -48,27 +81,120 @@ bool Bot::_guard_hurts() const { return _p && _guard_near(_p->position_d(), GUAR
 bool Bot::_wreck_guarded(CrashedPod& pod) const {
     // A body that still lies there rises as a robot once the bot comes near.
     if (_world && _world->part<CrashGuards>() && (pod.guard().has_body() || pod.guard().spider())) return true;
-    return _guard_near(pod.object_position(), Robot::GUARD_R).has_value();
+    if (_guard_near(pod.object_position(), Robot::GUARD_R)) return true;
+    // A robot gone after someone far off still guards the wreck: it comes
+    // back to its post and finds the bot there.
+    bool posted = false;
+    if (_world)
+        each_live_guard(*_world, [&](const Guard& g) {
+            posted = posted || (g.robot && glm::distance(g.post, pod.object_position()) < 2.0);
+        });
+    return posted;
 }
 
-void Bot::_flee_guard_start() {
-    const auto guard = _p ? _guard_near(_p->position_d(), GUARD_REACH) : std::nullopt;
-    if (!guard) return;
-    log("меня бьёт охрана челнока - убегаю");
+std::optional<glm::dvec3> Bot::_guard_coming() const {
+    if (!_world || !_p) return std::nullopt;
+    const glm::dvec3 me = _p->position_d();
+    std::optional<glm::dvec3> best;
+    double best_d = GUARD_WATCH;
+    // A robot walks up to whoever stands within its circle, and only to
+    // them; nobody in the safe spawn is its target.
+    const bool safe = SafeSpawn::in_safe_spawn(*_world, me);
+    each_live_guard(*_world, [&](const Guard& g) {
+        const double d = glm::distance(g.at, me);
+        if (d >= best_d || (g.robot && (safe || glm::distance(g.post, me) > Robot::GUARD_R + 2.0))) return;
+        best_d = d;
+        best = g.at;
+    });
+    return best;
+}
+
+bool Bot::_guard_clear() const {
+    if (!_world || !_p) return true;
+    const glm::dvec3 me = _p->position_d();
+    bool clear = true;
+    each_live_guard(*_world, [&](const Guard& g) {
+        if (g.robot ? glm::distance(g.post, me) < CIRCLE_CLEAR : glm::distance(g.at, me) < GUARD_CLEAR)
+            clear = false;
+    });
+    return clear;
+}
+
+const std::vector<BotPath::Zone>& Bot::guard_zones() {
+    if (_now - _guard_zones_t < ZONES_EVERY) return _guard_zones;
+    _guard_zones_t = _now;
+    _guard_zones.clear();
+    if (!_world) return _guard_zones;
+    std::vector<glm::dvec3> wrecks;
+    for (engine::Node* n : _world->children()) {
+        auto* pod = dynamic_cast<CrashedPod*>(n);
+        if (!pod || pod->burned() || pod->taken_apart() || n->is_queued_for_deletion()) continue;
+        wrecks.push_back(pod->object_position());
+        if (_world->part<CrashGuards>() && (pod->guard().has_body() || pod->guard().spider()))
+            _guard_zones.push_back({pod->object_position(), WAKE_BERTH});
+    }
+    // A robot's circle is kept out of while its wreck lies there: the robots
+    // burn with it. One whose wreck was taken apart guards its post for good,
+    // and is only run from when it comes.
+    each_live_guard(*_world, [&](const Guard& g) {
+        if (!g.robot) return;
+        for (const glm::dvec3& w : wrecks)
+            if (glm::distance(w, g.post) < 2.0) {
+                _guard_zones.push_back({g.post, CIRCLE_CLEAR});
+                return;
+            }
+    });
+    return _guard_zones;
+}
+
+bool Bot::guard_barred(const glm::dvec3& p) {
+    for (const BotPath::Zone& z : guard_zones())
+        if (glm::distance(p, z.centre) < z.radius) return true;
+    return false;
+}
+
+std::string Bot::walk_barred(const glm::dvec3& p, const std::string& after) {
+    if (after != "raid" && after != "recover" && rad_banned(p)) return "туда пока не иду - там радиация";
+    // Nearer a lying guard it rises, and within a live robot's circle the
+    // robot walks up and shoots: the bot waits outside until the wreck burns.
+    if (guard_barred(p)) return "туда пока не иду - там охрана челнока";
+    return {};
+}
+
+bool Bot::_guard_watch(double delta) {
+    _guard_watch_t -= delta;
+    if (_guard_watch_t > 0.0 || _mode == "flee_guard" || _mode == "flee_rad" || _mode == "gun") return false;
+    _guard_watch_t = WATCH_EVERY;
+    const auto guard = _guard_coming();
+    if (!guard) return false;
+    log_once("guard_coming", "ко мне идёт охрана челнока - ухожу", 30.0);
+    _flee_guard_start(*guard);
+    return true;
+}
+
+void Bot::_flee_guard_start(const glm::dvec3& guard) {
     // Whatever wreck brought the bot here stays guarded for the next half hour.
     for (engine::Node* n : _world->children()) {
         auto* pod = dynamic_cast<CrashedPod*>(n);
-        if (pod && glm::distance(pod->object_position(), *guard) < 2.0 * Robot::GUARD_R)
+        if (pod && glm::distance(pod->object_position(), guard) < 2.0 * Robot::GUARD_R)
             _wreck_skip.emplace_back(pod, _now + WRECK_SKIP);
     }
     _wreck = engine::NodeRef();
     _wreck_pos_set = false;
-    _flee_from = *guard;
+    _flee_from = guard;
     _set_mode("flee_guard");
 }
 
+void Bot::_flee_guard_hurt() {
+    const auto guard = _p ? _guard_near(_p->position_d(), GUARD_REACH) : std::nullopt;
+    if (!guard) return;
+    log("меня бьёт охрана челнока - убегаю");
+    _flee_guard_start(*guard);
+}
+
 bool Bot::_flee_guard_over() {
-    const auto guard = _guard_near(_p->position_d(), GUARD_CLEAR);
-    if (guard) _flee_from = *guard;
-    return !guard || _mode_t > FLEE_GUARD_MAX_T;
+    // Run from the nearest guard until out of every circle that holds the
+    // bot: stopped within one, the robot walked on and shot it.
+    if (const auto guard = _guard_near(_p->position_d(), 2.0 * CIRCLE_CLEAR)) _flee_from = *guard;
+    return _guard_clear() || _mode_t > FLEE_GUARD_MAX_T;
 }

@@ -134,6 +134,14 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
     GridCell best = start;
     double best_h = h_start;
     const bool avoid = !hot.empty() && !in_hot(s.centre);
+    std::vector<Zone> keep_out;
+    for (const Zone& z : guarded)
+        if (glm::distance(s.centre, z.centre) >= z.radius) keep_out.push_back(z);
+    const auto kept_out = [&keep_out](const glm::dvec3& p) {
+        for (const Zone& z : keep_out)
+            if (glm::distance(p, z.centre) < z.radius) return true;
+        return false;
+    };
 
     while (!open.empty() && _expanded < LIMIT) {
         const GridCell c = open.pop();
@@ -156,7 +164,7 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
             Visit& n = it->second;
             if (n.closed) continue;
             if (fresh) n.centre = centre_of(st.cell);
-            if (avoid && in_hot(n.centre)) {
+            if ((avoid && in_hot(n.centre)) || kept_out(n.centre)) {
                 n.closed = true;
                 continue;
             }

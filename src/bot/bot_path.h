@@ -65,6 +65,9 @@ public:
     // before every search.
     std::unordered_set<GridCell> blocked;
     std::vector<Zone> hot;
+    // Zones a walk keeps out of one by one: a zone the start lies in is
+    // walked out of, and the others are still kept out of.
+    std::vector<Zone> guarded;
 
     bool solid(const GridCell& c) const;
     bool is_water(const GridCell& c) const;

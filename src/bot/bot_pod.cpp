@@ -184,7 +184,9 @@ bool Bot::_pod_step() {
     }
     if (!_gun_ready() || _p->health() < GUN_COVER_HP || _p->hunger() < 6.0) return false;
     if (engine::Node* w = _wreck_at(_pod_pos, WRECK_NEAR)) {
-        bool skip = static_cast<CrashedPod*>(w)->burned();
+        // A blaster is for rivals: the wreck's guard, lying or risen, is
+        // left alone as the wreck step leaves it.
+        bool skip = static_cast<CrashedPod*>(w)->burned() || _wreck_guarded(*static_cast<CrashedPod*>(w));
         for (const auto& [ref, until] : _wreck_skip) skip = skip || (ref.get() == w && until > _now);
         if (skip) {
             _pod_target = false;

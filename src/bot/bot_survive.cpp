@@ -80,7 +80,7 @@ bool Bot::_survive(double delta) {
         // A guard is no foe to fight: the bot runs out of its reach.
         if (_hurt_t == _now && _hurt_why == BotThreat::GUARD_CAUSE && _mode != "flee_guard" && _mode != "flee_rad" &&
             _mode != "gun")
-            _flee_guard_start();
+            _flee_guard_hurt();
     }
     if (hp < _was_hp - 0.5 && _mode.empty()) _scan_t = 0.0;
     _was_hp = hp;
@@ -116,6 +116,10 @@ bool Bot::_survive(double delta) {
             glm::distance(_foe.position(), _p->position_d()) > BotThreat::HOME_WALLS)
             _foe.clear();
     }
+    // A guard coming for the bot is run from before its first bolt: one
+    // bolt takes 12 of 20, a punch 16, and the flight after the first blow
+    // came too late for the second.
+    _guard_watch(delta);
     if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
         _mode != "gun") {
         const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);

@@ -51,6 +51,7 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
     for (int a = 0; a < attempts; ++a) {
         if (new_goal || a > 0) _walker.set_goal(_pick_goal());
         _walker.mark_furniture();
+        _pathf->guarded = guard_zones();
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
         _path = _pathf->find(_p->position_d(), _walker.goal());
@@ -80,7 +81,7 @@ void Bot::_radiation_transit() {
 }
 
 glm::dvec3 Bot::_pick_goal() {
-    // A goal inside a radiation zone is drawn again, up to six times.
+    // A goal inside a radiation zone or a guard's is drawn again, up to six times.
     glm::dvec3 g = _pick_goal_raw();
     for (int k = 0; k < 6 && in_hot(g); ++k) g = _pick_goal_raw();
     return g;

@@ -29,8 +29,8 @@ bool is_furniture(int item) {
 }  // namespace
 
 void BotWalker::go_to(const glm::dvec3& pos, const std::string& after, double near) {
-    if (after != "raid" && after != "recover" && _b.rad_banned(pos)) {
-        _b.log_once("radban", "туда пока не иду - там радиация");
+    if (const std::string why = _b.walk_barred(pos, after); !why.empty()) {
+        _b.log_once(why, why);
         _b.enter("rest");
         return;
     }
@@ -85,6 +85,9 @@ void BotWalker::mark_furniture() {
     BotPath& pf = _b.path_finder();
     pf.blocked.clear();
     pf.hot.clear();
+    // Only the bot's own walk keeps out of the guards (plan_path): a stand
+    // tried for reach while a guard is about must not count as out of reach.
+    pf.guarded.clear();
     World* w = _b.world();
     Player* hero = _b.player();
     if (!w || !hero) return;

@@ -155,6 +155,40 @@ TEST_F(PathGrid, zones_are_kept_out_of_unless_the_walk_starts_in_one) {
     EXPECT_LT(glm::distance(through.back(), at(goal)), 0.01);
 }
 
+TEST_F(PathGrid, guarded_zones_are_kept_out_of_one_by_one_and_a_walk_leaves_the_one_it_starts_in) {
+    // Open ground; a guarded zone lies across the straight way to the goal.
+    const GridCell goal{F, I + 20, J, Y};
+    const BotPath::Zone ahead{at({F, I + 10, J, Y}), 4.0};
+    const auto outside = [&](const std::vector<glm::dvec3>& way, const BotPath::Zone& z) {
+        for (const glm::dvec3& p : way)
+            if (glm::distance(p, z.centre) < z.radius) return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        std::vector<BotPath::Zone> zones;
+    };
+    const Case cases[] = {
+        {"the zone ahead alone", {ahead}},
+        // Starting inside one zone does not open the other, as a start in
+        // a radiation zone opens them all.
+        {"the start in a zone of its own", {{at(start), 3.0}, ahead}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        path.guarded = c.zones;
+        const auto way = path.find(at(start), at(goal));
+        ASSERT_FALSE(way.empty());
+        EXPECT_LT(glm::distance(way.back(), at(goal)), 0.01);
+        EXPECT_TRUE(outside(way, ahead));
+    }
+    // A goal inside a guarded zone is not walked into: the way ends at its edge.
+    path.guarded = {ahead};
+    const auto short_of = path.find(at(start), ahead.centre);
+    ASSERT_FALSE(short_of.empty());
+    EXPECT_TRUE(outside(short_of, ahead));
+}
+
 TEST(BotPathHeap, ties_leave_in_one_fixed_order) {
     BotPath::Heap heap;
     const GridCell a{0, 1, 0, 0}, b{0, 2, 0, 0}, c{0, 3, 0, 0}, d{0, 4, 0, 0};

@@ -2,10 +2,13 @@
 // crashed shuttle lying near is walked to, broken with bare hands and its
 // cargo picked up; a burning hero steps back from it; a wreck that will not
 // break is left alone, and so is a guarded one, while a bot that a guard
-// robot shoots names it and runs out of its reach; a warrior goes at night where the others wait; a
-// sapling goes onto a stump with room above it, else onto open ground
-// around the home; bricks and metal for the house come from the furnace beside it;
-// an explorer takes out of its chest the rocket material the crew brought.
+// robot shoots names it and runs out of its reach, and one that a guard comes
+// for runs before the first bolt and keeps out of its circle while the wreck
+// lasts; an armed bot drops the race for a shuttle that lies guarded; a
+// warrior goes at night where the others wait; a sapling goes onto a stump
+// with room above it, else onto open ground around the home; bricks and metal
+// for the house come from the furnace beside it; an explorer takes out of its
+// chest the rocket material the crew brought.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -40,11 +43,11 @@ struct Sandbox {
     std::filesystem::path user = std::filesystem::temp_directory_path() /
                                  ("lv_bot_wrecks_" + std::to_string(::getpid()));
 
-    void make(const std::string& role) {
+    void make(const std::string& role, int flat_half = 16) {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        scene.flatten(base, top, 16, Vox::GRASS);
+        scene.flatten(base, top, flat_half, Vox::GRASS);
         bot = add_offline_bot(scene, "Сборщик", role, user, 7);
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
@@ -167,9 +170,12 @@ TEST(BotWrecks, a_guarded_wreck_is_left_alone_and_a_guard_that_shoots_is_named_a
     // The guard rises anyway (another player woke it) and opens fire.
     pod->guard().raise_body();
     ASSERT_FALSE(pod->guard().robots().empty());
-    ASSERT_TRUE(BotTestSeam::guard_near(*s.bot, pod->object_position(), 10.0).has_value());
+    const auto robot_at = BotTestSeam::guard_near(*s.bot, pod->object_position(), 10.0);
+    ASSERT_TRUE(robot_at.has_value());
     EXPECT_EQ(BotTestSeam::wreck_near(*s.bot, 260.0), nullptr);
     s.bot->enter("rest");
+    // Its first bolt lands before the bot has seen it come.
+    s.hero().life().take_damage(12.0, *robot_at);
     bool fled = false;
     ASSERT_TRUE(s.run(60 * 60, [&] {
         fled = fled || s.bot->mode() == "flee_guard";
@@ -182,6 +188,69 @@ TEST(BotWrecks, a_guarded_wreck_is_left_alone_and_a_guard_that_shoots_is_named_a
     if (s.hero().health() > 0.0) {
         EXPECT_FALSE(BotTestSeam::guard_near(*s.bot, s.hero().position_d(), Robot::SHOOT_MAX).has_value());
     }
+}
+
+TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_is_kept_out_of_while_the_wreck_lasts) {
+    Sandbox s;
+    s.make("builder", 48);
+    // The wreck lies 26 m off, its guard's body beside it: nearer than its
+    // waking reach the body rises, so a walk there waits.
+    CrashedPod* pod = s.wreck_at(26.0, /*guarded=*/true);
+    const glm::dvec3 post = pod->object_position();
+    s.bot->enter("rest");
+    s.bot->walker().go_to(s.on_ground(20.0), "", 1.0);
+    EXPECT_EQ(s.bot->state, "rest");
+    EXPECT_TRUE(s.said("туда пока не иду - там охрана челнока"));
+    EXPECT_TRUE(pod->guard().has_body());
+    // Another player wakes it: the bot stands inside its circle, and the
+    // robot comes for it.
+    pod->guard().raise_body();
+    ASSERT_FALSE(pod->guard().robots().empty());
+    double least_hp = s.hero().health();
+    bool fled = false;
+    ASSERT_TRUE(s.run(60 * 60, [&] {
+        least_hp = std::min(least_hp, s.hero().health());
+        fled = fled || s.bot->mode() == "flee_guard";
+        return fled && s.bot->mode().empty();
+    })) << s.bot->mode() << " health " << s.hero().health();
+    EXPECT_TRUE(s.said("ко мне идёт охрана челнока - ухожу"));
+    EXPECT_FALSE(s.said("меня бьёт охрана челнока"));
+    EXPECT_EQ(least_hp, 20.0);
+    // The flight ends out of the circle, where the robot turns back to its post.
+    EXPECT_GT(glm::distance(s.hero().position_d(), post), Robot::GUARD_R);
+    // While the wreck lies there its robot keeps the circle: the way back
+    // to the place the bot worked waits outside.
+    s.run(90, [] { return false; });
+    s.bot->walker().go_to(s.on_ground(0.0), "", 1.0);
+    EXPECT_EQ(s.bot->state, "rest");
+    EXPECT_EQ(s.hero().health(), 20.0);
+    // At the burn-down the robot burns with the wreck, and the way is open.
+    pod->set_age(CrashedPod::BURN_AT + 1.0);
+    ASSERT_TRUE(s.run(60 * 10, [&] { return !BotTestSeam::guard_near(*s.bot, post, 3.0 * Robot::GUARD_R); }));
+    s.run(90, [] { return false; });
+    s.bot->walker().go_to(s.on_ground(0.0), "", 1.0);
+    EXPECT_EQ(s.bot->state, "goto");
+}
+
+TEST(BotWrecks, an_armed_bot_leaves_the_shuttle_it_raced_for_once_it_lies_there_guarded) {
+    Sandbox s;
+    s.make("warrior", 30);
+    s.hero().inv.give(Items::BLASTER, 1);
+    s.hero().inv.give(Items::ENERGY_CELL, 4);
+    ASSERT_TRUE(BotTestSeam::gun_ready(*s.bot));
+    // The shuttle it raced for came down 24 m off, its guard's body beside it.
+    CrashedPod* pod = s.wreck_at(24.0, /*guarded=*/true);
+    BotTestSeam::pod_target(*s.bot) = true;
+    BotTestSeam::pod_pos(*s.bot) = pod->object_position();
+    s.bot->enter("rest");
+    bool to_wreck = false;
+    ASSERT_TRUE(s.run(60 * 30, [&] {
+        to_wreck = to_wreck || s.bot->walker().after() == "wreck";
+        return !BotTestSeam::pod_target(*s.bot);
+    })) << s.bot->state;
+    // The blaster is for rivals: the race ends without a walk that wakes the guard.
+    EXPECT_FALSE(to_wreck);
+    EXPECT_TRUE(pod->guard().has_body());
 }
 
 TEST(BotWrecks, at_night_only_a_warrior_goes_for_a_wreck_and_a_hurt_bot_never) {
