@@ -355,6 +355,8 @@ private:
     // Cobble enough to leave the quarry; a wish for stone met is cleared.
     bool _stone_enough();
     std::vector<GridCell> _ore_tunnel(const GridCell& cur);
+    // The cell a column of the stair stands on (the columns dug and the next).
+    bool _stair_footing(const GridCell& c) const;
     void _leave_pit();
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;

@@ -820,6 +820,50 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
 }
 
+// Ore in the rock the stair stands on: every floor of a step is ore, where
+// the search from the step, from the one below or from two below finds it.
+// A tunnel to it would take the step's floor away, and the bot below could
+// climb no more (two layers up where the stair had one).
+TEST_F(Gather, ore_in_the_floor_of_the_stair_is_left_there_and_the_miner_walks_back_up_the_stair_it_cut) {
+    const int floor = 21;
+    stone_block(*this, floor, 28);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(b.quarry_new(true));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    const auto footing = [&](int k) {
+        const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+        return GridCell{c.face, c.i, c.j, c.y - 1};
+    };
+    const int steps = 12;
+    for (int k = 1; k <= steps; ++k) {
+        const GridCell f = footing(k);
+        w().set_block_ijy(f.face, f.i, f.j, f.y, Vox::IRON_ORE);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 300, [&] { return q.step >= steps + 1 && bot->state == "quarry"; }))
+        << "step " << q.step << ", state " << bot->state;
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(bot->ground().block_at(footing(k)), Vox::IRON_ORE);
+    }
+    // Home from the bottom: up the stair as it was cut, nothing dug on the way.
+    const int dug = bot->stats["dug"];
+    lines.clear();
+    bot->walker().go_to(b.home_center(), "rest", 3.0);
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->ground().stand_now().y >= q.start.y; }))
+        << "state " << bot->state << ", stands " << q.start.y - bot->ground().stand_now().y << " below the top";
+    EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
+    EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+}
+
 TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     scene.flatten(base, top, 40);
     // A shaft three layers deep; the bot on its floor.
