@@ -406,7 +406,12 @@ private:
     // carried blocks under its own feet, up to the lowest rim a step up
     // away. False when none can be raised from `st`.
     static constexpr int PIT_PILLAR_MAX = 6;
-    bool _pit_pillar(const GridCell& st);
+    // `blocks` above 0: that many, with no look at the sides.
+    bool _pit_pillar(const GridCell& st, int blocks = 0);
+    // How many layers below its step the bot stands in a column of its own
+    // stair whose floor is gone (0 elsewhere, or deeper than a drop).
+    static constexpr int STAIR_GAP_MAX = 3;
+    int _stair_gap(const GridCell& st) const;
     // Stands a pit pillar failed from: not tried there again.
     std::unordered_set<GridCell> _pit_pillar_bad;
 

@@ -864,6 +864,69 @@ TEST_F(Gather, ore_in_the_floor_of_the_stair_is_left_there_and_the_miner_walks_b
     EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
 }
 
+// A step of the stair with its floor gone (dug from under it by an older
+// tunnel), the bot standing in the gap: a cut toward the top takes the next
+// step's floor and the gap goes up the stair with the bot, one step an
+// escape. The blocks put back under its feet make the step again.
+TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the_bot_walks_out_of_its_mine) {
+    const int floor = 21;
+    stone_block(*this, floor, 28);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(b.quarry_new(false));
+    const int steps = 14, broken = 8;
+    BotBuilderTestSeam::quarry(b)->step = steps;
+    // Set again for each case: the miner's next errand may start a new one.
+    const QuarryRecord q = *BotBuilderTestSeam::quarry(b);
+    const auto col = [&](int k) { return BotBuilderTestSeam::quarry_col(b, k); };
+    struct Case {
+        const char* what;
+        int deep;  // layers of rock gone under the broken step
+    };
+    const Case cases[] = {{"its floor", 1}, {"its floor and the ore under it", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBuilderTestSeam::quarry(b) = q;
+        for (int k = 0; k < steps; ++k) {
+            const GridCell cur = col(k), nxt = col(k + 1);
+            for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
+            w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y - 1, Vox::STONE);
+        }
+        const GridCell gap = col(broken);
+        for (int d = 1; d <= c.deep; ++d) w().set_block_ijy(gap.face, gap.i, gap.j, gap.y - d, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        const GridCell in_gap{gap.face, gap.i, gap.j, gap.y - c.deep};
+        scene.stand(in_gap, in_gap.y - 1);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        scene.player->inv.give(Vox::COBBLE, 20);
+        lines.clear();
+        bot->enter("idle");
+        run(5, [] { return false; });
+        ASSERT_EQ(bot->ground().stand_now(), in_gap);
+        ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
+        const int dug = bot->stats["dug"];
+        bot->walker().go_to(b.home_center(), "rest", 3.0);
+        ASSERT_TRUE(run(60 * 60, [&] { return bot->ground().stand_now().y >= q.start.y; }))
+            << "state " << bot->state << ", stands " << q.start.y - bot->ground().stand_now().y << " below the top";
+        EXPECT_TRUE(logged(engine::strf("в шахте нет ступеньки - ставлю блоки под себя (%d бл.)", c.deep)));
+        EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+        EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not built";
+        for (int d = 1; d <= c.deep; ++d) EXPECT_EQ(bot->ground().block_at({gap.face, gap.i, gap.j, gap.y - d}), Vox::COBBLE);
+        for (int k = 1; k < broken; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(bot->ground().solid_at({col(k).face, col(k).i, col(k).j, col(k).y - 1}));
+        }
+        EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 20 - c.deep);
+        scene.stand(base, floor);
+    }
+}
+
 TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     scene.flatten(base, top, 40);
     // A shaft three layers deep; the bot on its floor.
