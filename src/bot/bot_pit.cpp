@@ -82,6 +82,14 @@ void BotBuilder::_do_resume() {
     }
     const Resume r = *_resume;
     _resume.reset();
+    // A detour that ended in a gap of the stair, short of its top: the walk
+    // taken up from down here only leads down again. The step is built up
+    // first, and the walk goes on from it.
+    const GridCell st = _b.ground().stand_now();
+    if (const int gap = _stair_gap(st); gap > 0) {
+        _b.walker().set_walk_target(r.goal, r.after, r.r);
+        if (_pit_pillar(st, gap)) return;
+    }
     _b.walker().go_to(r.goal, r.after, r.r);
 }
 

@@ -867,7 +867,8 @@ TEST_F(Gather, ore_in_the_floor_of_the_stair_is_left_there_and_the_miner_walks_b
 // A step of the stair with its floor gone (dug from under it by an older
 // tunnel), the bot standing in the gap: a cut toward the top takes the next
 // step's floor and the gap goes up the stair with the bot, one step an
-// escape. The blocks put back under its feet make the step again.
+// escape. The blocks put back under its feet make the step again, also
+// where the walk back up the stair from below ends in the gap.
 TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the_bot_walks_out_of_its_mine) {
     const int floor = 21;
     stone_block(*this, floor, 28);
@@ -884,11 +885,22 @@ TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the
     // Set again for each case: the miner's next errand may start a new one.
     const QuarryRecord q = *BotBuilderTestSeam::quarry(b);
     const auto col = [&](int k) { return BotBuilderTestSeam::quarry_col(b, k); };
+    const GridCell bottom = col(steps);
+    // Ahead of the stair in the rock: from the bottom no cell comes nearer,
+    // and the walk goes up the stair first.
+    const glm::dvec3 rock = BotGround::cell_centre({bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y});
     struct Case {
         const char* what;
-        int deep;  // layers of rock gone under the broken step
+        int deep;          // layers of rock gone under the broken step
+        bool from_bottom;  // else from the gap itself
     };
-    const Case cases[] = {{"its floor", 1}, {"its floor and the ore under it", 2}};
+    const Case cases[] = {
+        {"its floor, the walk home from the gap", 1, false},
+        {"its floor and the ore under it, the walk home from the gap", 2, false},
+        // The way up the stair ends in the gap: the step is built up before
+        // the walk goes on, where it led down to the bottom again.
+        {"its floor, a walk from the bottom whose way up ends in the gap", 1, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BotBuilderTestSeam::quarry(b) = q;
@@ -901,19 +913,22 @@ TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the
         for (int d = 1; d <= c.deep; ++d) w().set_block_ijy(gap.face, gap.i, gap.j, gap.y - d, Vox::AIR);
         ASSERT_TRUE(scene.run_until_idle());
         const GridCell in_gap{gap.face, gap.i, gap.j, gap.y - c.deep};
-        scene.stand(in_gap, in_gap.y - 1);
+        const GridCell from = c.from_bottom ? bottom : in_gap;
+        scene.stand(from, from.y - 1);
         scene.player->inv.inventory.clear();
         scene.player->inv.give(ItemIds::SHARP_STONE, 1);
         scene.player->inv.give(Vox::COBBLE, 20);
         lines.clear();
         bot->enter("idle");
         run(5, [] { return false; });
-        ASSERT_EQ(bot->ground().stand_now(), in_gap);
+        ASSERT_EQ(bot->ground().stand_now(), from);
         ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
         const int dug = bot->stats["dug"];
-        bot->walker().go_to(b.home_center(), "rest", 3.0);
-        ASSERT_TRUE(run(60 * 60, [&] { return bot->ground().stand_now().y >= q.start.y; }))
-            << "state " << bot->state << ", stands " << q.start.y - bot->ground().stand_now().y << " below the top";
+        bot->walker().go_to(c.from_bottom ? rock : b.home_center(), "rest", 3.0);
+        ASSERT_TRUE(run(60 * 60, [&] { return bot->state == "rest"; })) << "state " << bot->state;
+        if (!c.from_bottom) {
+            EXPECT_GE(bot->ground().stand_now().y, q.start.y) << "home, out of the mine";
+        }
         EXPECT_TRUE(logged(engine::strf("в шахте нет ступеньки - ставлю блоки под себя (%d бл.)", c.deep)));
         EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
         EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not built";
