@@ -897,6 +897,7 @@ TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the
     const Case cases[] = {
         {"its floor, the walk home from the gap", 1, false},
         {"its floor and the ore under it, the walk home from the gap", 2, false},
+        {"three layers under the step, the walk home from the gap", 3, false},
         // The way up the stair ends in the gap: the step is built up before
         // the walk goes on, where it led down to the bottom again.
         {"its floor, a walk from the bottom whose way up ends in the gap", 1, true},
