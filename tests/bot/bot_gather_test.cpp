@@ -864,6 +864,46 @@ TEST_F(Gather, ore_in_the_floor_of_the_stair_is_left_there_and_the_miner_walks_b
     EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
 }
 
+// A miner at its role in the generated ground, twelve minutes of play: it
+// cuts one deep stair after another, tunnels to the ore it sees, eats and
+// walks home, and never has to cut its way out of its own mine.
+TEST_F(Gather, a_miner_quarrying_the_generated_ground_for_twelve_minutes_never_cuts_its_way_out_of_its_own_stairs) {
+    scene.stand(base, scene.spawn_cell().y - 1);
+    start("miner");
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    const GridCell me = bot->ground().stand_now();
+    BotBuilderTestSeam::set_site(b, {me.face, me.i - 5, me.j - 4, me.y});
+    bot->job = "role";
+    // Tools and food for the whole run: neither a broken pick nor hunger sends it off.
+    scene.player->inv.give(ItemIds::PICK_IRON, 6);
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 6);
+    scene.player->inv.give(Items::APPLE, 30);
+    int stairs = 0, deepest = 0;
+    GridCell top_of_stair = BotBuilder::NO_CELL;
+    run(60 * 60 * 12, [&] {
+        const auto& q = BotBuilderTestSeam::quarry(b);
+        if (q && q->start != top_of_stair) {
+            top_of_stair = q->start;
+            ++stairs;
+        }
+        if (q) deepest = std::max(deepest, q->step);
+        return false;
+    });
+    // Several stairs, each far down: the ore in their rock was there to tunnel to.
+    EXPECT_GE(stairs, 5);
+    EXPECT_GE(deepest, 40);
+    EXPECT_GE(bot->crafter().count(Vox::IRON_ORE) + bot->crafter().count(Vox::COPPER_ORE), 5);
+    EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+    EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    for (int k = 1; k <= q.step; ++k) {
+        SCOPED_TRACE(k);
+        const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+        EXPECT_TRUE(bot->ground().solid_at({c.face, c.i, c.j, c.y - 1}));
+    }
+}
+
 // A step of the stair with its floor gone (dug from under it by an older
 // tunnel), the bot standing in the gap: a cut toward the top takes the next
 // step's floor and the gap goes up the stair with the bot, one step an
