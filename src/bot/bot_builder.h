@@ -355,6 +355,8 @@ private:
     // Cobble enough to leave the quarry; a wish for stone met is cleared.
     bool _stone_enough();
     std::vector<GridCell> _ore_tunnel(const GridCell& cur);
+    // The cell a column of the stair stands on (the columns dug and the next).
+    bool _stair_footing(const GridCell& c) const;
     void _leave_pit();
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;
@@ -404,7 +406,12 @@ private:
     // carried blocks under its own feet, up to the lowest rim a step up
     // away. False when none can be raised from `st`.
     static constexpr int PIT_PILLAR_MAX = 6;
-    bool _pit_pillar(const GridCell& st);
+    // `blocks` above 0: that many, with no look at the sides.
+    bool _pit_pillar(const GridCell& st, int blocks = 0);
+    // How many layers below its step the bot stands in a column of its own
+    // stair whose floor is gone (0 elsewhere, or deeper than a drop).
+    static constexpr int STAIR_GAP_MAX = 3;
+    int _stair_gap(const GridCell& st) const;
     // Stands a pit pillar failed from: not tried there again.
     std::unordered_set<GridCell> _pit_pillar_bad;
 

@@ -177,6 +177,15 @@ GridCell BotBuilder::_quarry_col(int k) const {
     return {q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, q.start.y - k};
 }
 
+bool BotBuilder::_stair_footing(const GridCell& c) const {
+    if (!_quarry) return false;
+    for (int k = 0; k <= _quarry->step + 1; ++k) {
+        const GridCell col = _quarry_col(k);
+        if (c == GridCell{col.face, col.i, col.j, col.y - 1}) return true;
+    }
+    return false;
+}
+
 bool BotBuilder::_home_dig(const GridCell& c) const {
     return std::find(_home.dig.begin(), _home.dig.end(), c) != _home.dig.end() ||
            std::find(_scaffold.begin(), _scaffold.end(), c) != _scaffold.end();
@@ -282,8 +291,11 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
                 }
             }
     if (ore == NO_CELL) return out;
-    // Ore on another player's land or in a house zone is never dug.
-    if (_protected(ore) || (_b.world() && !_b.world()->may_touch(BotGround::cell_centre(ore)))) {
+    // Ore on another player's land or in a house zone is never dug, nor ore
+    // the stair stands on: a step without its floor is two layers below the
+    // next, and the way back up is gone.
+    if (_protected(ore) || _stair_footing(ore) ||
+        (_b.world() && !_b.world()->may_touch(BotGround::cell_centre(ore)))) {
         _dig_bad.insert(ore);
         return out;
     }
@@ -295,7 +307,7 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
         const GridCell c = Geom::block_at(pt);
         if (c == ore) break;
         if (std::find(out.begin(), out.end(), c) != out.end() || !_b.ground().solid_at(c)) continue;
-        if (_b.ground().block_at(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) ||
+        if (_b.ground().block_at(c) == Vox::BEDROCK || _dig_bad.contains(c) || _protected(c) || _stair_footing(c) ||
             (_b.world() && !_b.world()->may_touch(BotGround::cell_centre(c)))) {
             _dig_bad.insert(ore);
             return {};

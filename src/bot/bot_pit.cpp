@@ -7,7 +7,8 @@
 // point instead, then walks on. Where no step can be cut (no tool in the bag
 // for the wall, no side to cut, or steps cut again and again with no height
 // gained) it raises a pillar of carried blocks under its feet, as a player
-// does, and walks on from its top.
+// does, and walks on from its top. A step of its own stair whose floor is
+// gone is built up again the same way before anything is cut.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -81,6 +82,14 @@ void BotBuilder::_do_resume() {
     }
     const Resume r = *_resume;
     _resume.reset();
+    // A detour that ended in a gap of the stair, short of its top: the walk
+    // taken up from down here only leads down again. The step is built up
+    // first, and the walk goes on from it.
+    const GridCell st = _b.ground().stand_now();
+    if (const int gap = _stair_gap(st); gap > 0) {
+        _b.walker().set_walk_target(r.goal, r.after, r.r);
+        if (_pit_pillar(st, gap)) return;
+    }
     _b.walker().go_to(r.goal, r.after, r.r);
 }
 
@@ -96,7 +105,12 @@ void BotBuilder::_escape_pit() {
     // A cell the dig would refuse (given up before, or with water beside it,
     // which also ends the quarry) is no step: the same side would be chosen
     // again at every escape and nothing ever cut.
-    const auto undiggable = [this](const GridCell& c) { return _dig_bad.contains(c) || _water_near(c); };
+    // Nor is the floor of a step of the bot's own stair: cut away, it leaves
+    // that step two layers below the next, and the gap moves up the stair
+    // with the bot instead of letting it out.
+    const auto undiggable = [this](const GridCell& c) {
+        return _dig_bad.contains(c) || _water_near(c) || _stair_footing(c);
+    };
     // A wall the bag has no tool for sends the dig off to make one, and from
     // down here the walk to the work table finds no way either.
     const auto tools_in_bag = [this](const std::vector<GridCell>& cells) {
@@ -107,6 +121,9 @@ void BotBuilder::_escape_pit() {
         return true;
     };
     if (head_solid && _protected(head)) return;
+    // Down its own stair where a step's floor is gone: the blocks put back
+    // under the feet are the step again.
+    if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
     const bool refused_here = _digs_refused(st);
     std::vector<GridCell> best, ready;
     double best_score = 1e18, ready_score = 1e18;
@@ -183,7 +200,18 @@ void BotBuilder::_escape_pit() {
     cut(std::move(best));
 }
 
-bool BotBuilder::_pit_pillar(const GridCell& st) {
+int BotBuilder::_stair_gap(const GridCell& st) const {
+    if (!_quarry) return 0;
+    for (int k = 0; k <= _quarry->step; ++k) {
+        const GridCell c = _quarry_col(k);
+        if (c.face != st.face || c.i != st.i || c.j != st.j) continue;
+        const int gap = c.y - st.y;
+        return gap > 0 && gap <= STAIR_GAP_MAX ? gap : 0;
+    }
+    return 0;
+}
+
+bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     // The server sets no block where it digs none, and no pillar goes up on a house's ground.
     if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
     // The scaffold's materials first, then sand, which the bag often holds
@@ -192,9 +220,12 @@ bool BotBuilder::_pit_pillar(const GridCell& st) {
         const int m = _pillar_block(k);
         return m >= 0 || _b.crafter().count(Vox::SAND) < k ? m : int(Vox::SAND);
     };
-    int best_k = 0;
+    int best_k = blocks > 0 && material(blocks) >= 0 ? blocks : 0;
     double best_score = 1e18;
-    for (const auto& s : SIDES) {
+    // A height given leaves the sides unlooked at.
+    const int sides = blocks > 0 ? 0 : 4;
+    for (int n = 0; n < sides; ++n) {
+        const auto& s = SIDES[n];
         const int i = st.i + s[0], j = st.j + s[1];
         if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
         // The lowest cell of the wall beside to stand on: the pillar's top is
@@ -219,7 +250,9 @@ bool BotBuilder::_pit_pillar(const GridCell& st) {
         if (_b.ground().solid_at({st.face, st.i, st.j, y})) return false;
     const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
     _pillar = Pillar{st, best_k, 0, 0.0, NO_CELL, false, 0.0, material(best_k), walk};
-    _b.log(engine::strf("в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)", best_k));
+    _b.log(engine::strf(blocks > 0 ? "в шахте нет ступеньки - ставлю блоки под себя (%d бл.)"
+                                    : "в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)",
+                         best_k));
     _b.enter("pillar");
     return true;
 }

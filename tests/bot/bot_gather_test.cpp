@@ -845,6 +845,169 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
 }
 
+// Ore in the rock the stair stands on: every floor of a step is ore, where
+// the search from the step, from the one below or from two below finds it.
+// A tunnel to it would take the step's floor away, and the bot below could
+// climb no more (two layers up where the stair had one).
+TEST_F(Gather, ore_in_the_floor_of_the_stair_is_left_there_and_the_miner_walks_back_up_the_stair_it_cut) {
+    const int floor = 21;
+    stone_block(*this, floor, 28);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(b.quarry_new(true));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    const auto footing = [&](int k) {
+        const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+        return GridCell{c.face, c.i, c.j, c.y - 1};
+    };
+    const int steps = 12;
+    for (int k = 1; k <= steps; ++k) {
+        const GridCell f = footing(k);
+        w().set_block_ijy(f.face, f.i, f.j, f.y, Vox::IRON_ORE);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    bot->enter("quarry");
+    ASSERT_TRUE(run(60 * 300, [&] { return q.step >= steps + 1 && bot->state == "quarry"; }))
+        << "step " << q.step << ", state " << bot->state;
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(bot->ground().block_at(footing(k)), Vox::IRON_ORE);
+    }
+    // Home from the bottom: up the stair as it was cut, nothing dug on the way.
+    const int dug = bot->stats["dug"];
+    lines.clear();
+    bot->walker().go_to(b.home_center(), "rest", 3.0);
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->ground().stand_now().y >= q.start.y; }))
+        << "state " << bot->state << ", stands " << q.start.y - bot->ground().stand_now().y << " below the top";
+    EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
+    EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+}
+
+// A miner at its role in the generated ground, twelve minutes of play: it
+// cuts one deep stair after another, tunnels to the ore it sees, eats and
+// walks home, and never has to cut its way out of its own mine.
+TEST_F(Gather, a_miner_quarrying_the_generated_ground_for_twelve_minutes_never_cuts_its_way_out_of_its_own_stairs) {
+    scene.stand(base, scene.spawn_cell().y - 1);
+    start("miner");
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    const GridCell me = bot->ground().stand_now();
+    BotBuilderTestSeam::set_site(b, {me.face, me.i - 5, me.j - 4, me.y});
+    bot->job = "role";
+    // Tools and food for the whole run: neither a broken pick nor hunger sends it off.
+    scene.player->inv.give(ItemIds::PICK_IRON, 6);
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 6);
+    scene.player->inv.give(Items::APPLE, 30);
+    int stairs = 0, deepest = 0;
+    GridCell top_of_stair = BotBuilder::NO_CELL;
+    run(60 * 60 * 12, [&] {
+        const auto& q = BotBuilderTestSeam::quarry(b);
+        if (q && q->start != top_of_stair) {
+            top_of_stair = q->start;
+            ++stairs;
+        }
+        if (q) deepest = std::max(deepest, q->step);
+        return false;
+    });
+    // Several stairs, each far down: the ore in their rock was there to tunnel to.
+    EXPECT_GE(stairs, 5);
+    EXPECT_GE(deepest, 40);
+    EXPECT_GE(bot->crafter().count(Vox::IRON_ORE) + bot->crafter().count(Vox::COPPER_ORE), 5);
+    EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+    EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    for (int k = 1; k <= q.step; ++k) {
+        SCOPED_TRACE(k);
+        const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+        EXPECT_TRUE(bot->ground().solid_at({c.face, c.i, c.j, c.y - 1}));
+    }
+}
+
+// A step of the stair with its floor gone (dug from under it by an older
+// tunnel), the bot standing in the gap: a cut toward the top takes the next
+// step's floor and the gap goes up the stair with the bot, one step an
+// escape. The blocks put back under its feet make the step again, also
+// where the walk back up the stair from below ends in the gap.
+TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the_bot_walks_out_of_its_mine) {
+    const int floor = 21;
+    stone_block(*this, floor, 28);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, floor);
+    start("miner");
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
+    bot->job = "role";
+    ASSERT_TRUE(b.quarry_new(false));
+    const int steps = 14, broken = 8;
+    BotBuilderTestSeam::quarry(b)->step = steps;
+    // Set again for each case: the miner's next errand may start a new one.
+    const QuarryRecord q = *BotBuilderTestSeam::quarry(b);
+    const auto col = [&](int k) { return BotBuilderTestSeam::quarry_col(b, k); };
+    const GridCell bottom = col(steps);
+    // Ahead of the stair in the rock: from the bottom no cell comes nearer,
+    // and the walk goes up the stair first.
+    const glm::dvec3 rock = BotGround::cell_centre({bottom.face, bottom.i + q.di * 4, bottom.j + q.dj * 4, bottom.y});
+    struct Case {
+        const char* what;
+        int deep;          // layers of rock gone under the broken step
+        bool from_bottom;  // else from the gap itself
+    };
+    const Case cases[] = {
+        {"its floor, the walk home from the gap", 1, false},
+        {"its floor and the ore under it, the walk home from the gap", 2, false},
+        {"three layers under the step, the walk home from the gap", 3, false},
+        // The way up the stair ends in the gap: the step is built up before
+        // the walk goes on, where it led down to the bottom again.
+        {"its floor, a walk from the bottom whose way up ends in the gap", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBuilderTestSeam::quarry(b) = q;
+        for (int k = 0; k < steps; ++k) {
+            const GridCell cur = col(k), nxt = col(k + 1);
+            for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
+            w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y - 1, Vox::STONE);
+        }
+        const GridCell gap = col(broken);
+        for (int d = 1; d <= c.deep; ++d) w().set_block_ijy(gap.face, gap.i, gap.j, gap.y - d, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        const GridCell in_gap{gap.face, gap.i, gap.j, gap.y - c.deep};
+        const GridCell from = c.from_bottom ? bottom : in_gap;
+        scene.stand(from, from.y - 1);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        scene.player->inv.give(Vox::COBBLE, 20);
+        lines.clear();
+        bot->enter("idle");
+        run(5, [] { return false; });
+        ASSERT_EQ(bot->ground().stand_now(), from);
+        ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
+        const int dug = bot->stats["dug"];
+        bot->walker().go_to(c.from_bottom ? rock : b.home_center(), "rest", 3.0);
+        ASSERT_TRUE(run(60 * 60, [&] { return bot->state == "rest"; })) << "state " << bot->state;
+        if (!c.from_bottom) {
+            EXPECT_GE(bot->ground().stand_now().y, q.start.y) << "home, out of the mine";
+        }
+        EXPECT_TRUE(logged(engine::strf("в шахте нет ступеньки - ставлю блоки под себя (%d бл.)", c.deep)));
+        EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+        EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not built";
+        for (int d = 1; d <= c.deep; ++d) EXPECT_EQ(bot->ground().block_at({gap.face, gap.i, gap.j, gap.y - d}), Vox::COBBLE);
+        for (int k = 1; k < broken; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(bot->ground().solid_at({col(k).face, col(k).i, col(k).j, col(k).y - 1}));
+        }
+        EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 20 - c.deep);
+        scene.stand(base, floor);
+    }
+}
+
 TEST_F(Gather, a_bot_in_a_pit_cuts_steps_toward_its_house_and_walks_home) {
     scene.flatten(base, top, 40);
     // A shaft three layers deep; the bot on its floor.
