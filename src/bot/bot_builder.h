@@ -362,6 +362,8 @@ private:
     int _glass_wanted() const;
     PlacedProp* _furnace() const;
     bool _wait_furnace(engine::Node* furnace);
+    // The wait itself, by the furnace, outside any window.
+    bool _wait_by_furnace(engine::Node* furnace);
     void _do_smelt(double delta);
     bool _get_sand(int n);
     void _sand_begin();

@@ -276,11 +276,17 @@ std::map<int, int> BotBuilder::_need_counts(const std::vector<GridCell>& cells) 
 }
 
 int BotBuilder::_phase_now() const {
+    // A window with no pane in the bag holds nothing back: the glass comes
+    // last, a pane at a time from the furnace, and no later block rests on
+    // a window. Held back by it, the porch whose wood the bag holds waited
+    // for the last pane, and for ever when the glass could not be had.
+    const bool panes = _have_block(Vox::GLASS);
     int best = 99;
     for (const GridCell& c : _cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
         if (_seen_solid(c) || _buried(c)) continue;
+        if (!panes && _planned(c) == Vox::GLASS) continue;
         best = std::min(best, _phase_of(c));
     }
     return best;

@@ -114,6 +114,17 @@ struct LastBlocks : ::testing::Test {
         scene.frames(2);
         return b;
     }
+    // The house's furnace set down at its place, cold and empty.
+    void furnace(BotBuilder& b) {
+        const PlanProp* spot = b.prop_by_tag("furnace");
+        ASSERT_NE(spot, nullptr);
+        auto* f = w().make_child<PlacedProp>();
+        f->position = Geom::block_center(spot->cell.face, spot->cell.i, spot->cell.j, spot->cell.y);
+        f->setup(Vox::FURNACE);
+        f->set_cell(spot->cell);
+        f->align_to_surface();
+        scene.frames(2);
+    }
 };
 
 // The last n cells of the plan that want `block`, in its order (planks: on
@@ -234,4 +245,41 @@ TEST_F(LastBlocks, the_last_cobble_comes_from_the_quarry_after_a_stone_from_the_
     EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
     EXPECT_TRUE(logged("иду за острым камнем на пляж"));
     EXPECT_FALSE(logged("вернусь к нему позже"));
+}
+
+
+// The last eight windows and the porch: the panes smelt one at a time for
+// six minutes, more than a wait at the furnace may last, and the porch's
+// wood is in the bag. The porch goes up while the glass smelts, and the bot
+// waits out the panes all in the furnace instead of leaving the house as
+// unfinished for its five minutes away.
+TEST_F(LastBlocks, the_porch_goes_up_while_the_last_panes_smelt_and_the_bot_waits_them_out) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 8);
+    std::vector<GridCell> porch, windows;
+    for (const PlanBlock& e : plan.blocks) {
+        if (e.phase > 1) porch.push_back(e.cell);
+        if (panes(e)) windows.push_back(e.cell);
+    }
+    ASSERT_EQ(porch.size(), 12u);
+    BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || e.phase > 1; },
+                          {{Vox::LOG, 10}, {Vox::SAND, 8}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}}, 51);
+    furnace(b);
+    const auto all_stand = [this](const std::vector<GridCell>& cells) {
+        return std::all_of(cells.begin(), cells.end(), [this](const GridCell& c) { return bot->ground().solid_at(c); });
+    };
+    bot->next();
+    int frame = 0, porch_at = -1, windows_at = -1;
+    const bool done = run(60 * 60 * 12, [&] {
+        ++frame;
+        if (porch_at < 0 && all_stand(porch)) porch_at = frame;
+        if (windows_at < 0 && all_stand(windows)) windows_at = frame;
+        return bot->job == "role";
+    });
+    EXPECT_TRUE(done) << "state " << bot->state;
+    EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+    EXPECT_FALSE(logged("вернусь к нему позже"));
+    EXPECT_GE(porch_at, 0);
+    EXPECT_LT(porch_at, windows_at) << "the porch waited for the last pane";
 }
