@@ -220,7 +220,10 @@ private:
     bool _have_block(int block) const;
     std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells) const;
     void _prepare_blocks();
+    // The block to lay in a plan cell: the planned one, or for the dirt fill
+    // on ground with no dirt near, what the bag holds instead.
     int _planned(const GridCell& c) const;
+    int _fill_stand_in() const;
     int _phase_of(const GridCell& c) const;
 
     engine::Node* _prop_at(const GridCell& c, int item) const;
@@ -338,6 +341,8 @@ private:
     GridCell _sand_base = NO_CELL;
     std::vector<GridCell> _sand_found;
     int _no_sand = 0;
+    // The last dirt search about the bot found none (sand or rock all round).
+    bool _no_dirt = false;
     int _sand_want = 4;
     glm::dvec3 _sand_spot{0.0};
 

@@ -149,6 +149,7 @@ void BotBuilder::_add_earth(HousePlan& plan, const SiteEarth& earth) {
 
 void BotBuilder::_set_site(const GridCell& site) {
     _site = site;
+    _no_dirt = false;
     _home = BotPlans::world_plan(_b.options().role, site);
     _add_earth(_home, _earth);
     _use_plan(_home);
@@ -236,7 +237,19 @@ bool BotBuilder::_load_home() {
 
 int BotBuilder::_planned(const GridCell& c) const {
     auto it = _blk.find(c);
-    return it == _blk.end() ? int(Vox::PLANKS) : it->second;
+    if (it == _blk.end()) return int(Vox::PLANKS);
+    return it->second == Vox::DIRT && _no_dirt ? _fill_stand_in() : it->second;
+}
+
+int BotBuilder::_fill_stand_in() const {
+    // The fill is ground under the house, and any solid block in it counts
+    // as built. On a beach or bare rock no dirt lies near the house, the
+    // fill waited for it for ever and the house was never done; sand or
+    // cobble from the bag fills it instead.
+    if (_b.crafter().count(Vox::DIRT) > 0) return Vox::DIRT;
+    if (_b.crafter().count(Vox::SAND) > 0) return Vox::SAND;
+    if (_have_block(Vox::COBBLE)) return Vox::COBBLE;
+    return Vox::DIRT;
 }
 
 int BotBuilder::_phase_of(const GridCell& c) const {
@@ -469,6 +482,11 @@ bool BotBuilder::_build_step() {
             return true;
         }
         if (_gather_for(missing)) return true;
+        // A dirt search that found none turned the fill to the bag's stand-in.
+        if (_have_any_for(missing)) {
+            _b.enter("build");
+            return true;
+        }
     }
     // 4. The scaffolds come down once the blocks stand.
     if (missing.empty() && _scaffold_cleanup()) return true;

@@ -62,8 +62,8 @@ struct LastBlocks : ::testing::Test {
             for (int dj = -5; dj <= -3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
     }
     // Flat ground with a tree beside the site and a sharp stone lying by the bot.
-    void ground() {
-        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+    void ground(int made_of = Vox::STONE, int half = 14) {
+        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, half, made_of);
         tree();
         for (engine::Node* n : w().children())
             if (dynamic_cast<BeachStone*>(n)) n->queue_free();
@@ -282,4 +282,37 @@ TEST_F(LastBlocks, the_porch_goes_up_while_the_last_panes_smelt_and_the_bot_wait
     EXPECT_FALSE(logged("вернусь к нему позже"));
     EXPECT_GE(porch_at, 0);
     EXPECT_LT(porch_at, windows_at) << "the porch waited for the last pane";
+}
+
+// A house on a beach: no dirt lies within reach of the house for its last
+// fill, and the bag's sand, or else its cobble, fills it.
+TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_bag_holds) {
+    ground(Vox::SAND, 30);
+    const std::vector<GridCell> fill = {{site.face, site.i - 2, site.j + 3, site.y - 1},
+                                        {site.face, site.i - 2, site.j + 4, site.y - 1},
+                                        {site.face, site.i - 3, site.j + 4, site.y - 1}};
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> bag;
+        int laid;
+    };
+    const Case cases[] = {
+        {"sand and cobble", {{Vox::SAND, 5}, {Vox::COBBLE, 8}, {ItemIds::SHOVEL_IRON, 1}}, Vox::SAND},
+        {"cobble only", {{Vox::COBBLE, 8}, {ItemIds::SHOVEL_IRON, 1}}, Vox::COBBLE},
+    };
+    int64_t seed = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
+        BotBuilder& b = house([](const PlanBlock&) { return false; }, c.bag, seed++, fill);
+        ASSERT_EQ(b.missing().size(), fill.size());
+        bot->next();
+        const bool done = run(60 * 60 * 4, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), c.laid);
+        next_case();
+    }
 }
