@@ -425,6 +425,11 @@ void BotBuilder::_house_step() {
     _far_tries = 0;
     if (_build_step()) return;
     const std::vector<GridCell> missing = _missing();
+    // Every pane the house still lacks is in its furnace: the wait ends with
+    // the last of them, never more than a full queue's smelting. Gone for
+    // the five minutes of an unfinished house instead, the bot came back
+    // long after the panes were done, to a house that only lacked them.
+    if (_panes_on_the_way(missing) && _wait_by_furnace(_furnace())) return;
     if (!missing.empty()) {
         _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));

@@ -155,14 +155,9 @@ bool BotBuilder::_get_glass(int n) {
     for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
         if (j.out == Vox::GLASS) pending += j.count;
     const int want = n - pending - _b.crafter().count(Vox::GLASS);
-    // Every pane still wanted is in the furnace: the wait ends with the last
-    // of them, never more than a full queue's smelting. Walked off for the
-    // five minutes of an unfinished house instead, the bot came back long
-    // after the panes were done, to a house that only lacked them.
-    if (want <= 0) return _wait_by_furnace(furnace);
     // A full queue takes no job: loading it would be refused, and the next
     // decision would choose the same load again, frame after frame.
-    if (int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace);
+    if (want <= 0 || int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace);
     if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
     _b.walker().approach(furnace->position, "smelt");
@@ -176,6 +171,17 @@ bool BotBuilder::_wait_furnace(engine::Node* node) {
     if (_b.now() - _furn_wait_from > WAIT_WINDOW) _furn_wait_from = _b.now();
     if (_b.now() - _furn_wait_from > WAIT_MAX) return false;
     return _wait_by_furnace(f);
+}
+
+bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
+    const PlacedProp* f = _furnace();
+    if (!f || missing.empty()) return false;
+    for (const GridCell& c : missing)
+        if (_planned(c) != Vox::GLASS) return false;
+    int panes = _b.crafter().count(Vox::GLASS);
+    for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
+    if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) panes += it->second;
+    return panes >= int(missing.size());
 }
 
 bool BotBuilder::_wait_by_furnace(engine::Node* node) {
