@@ -174,11 +174,15 @@ bool BotBuilder::_wait_furnace(engine::Node* node) {
 }
 
 bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
+    // A pane in the bag that the house does not take is no reason to wait,
+    // nor a window given up.
     const PlacedProp* f = _furnace();
-    if (!f || missing.empty()) return false;
-    for (const GridCell& c : missing)
-        if (_planned(c) != Vox::GLASS) return false;
-    int panes = _b.crafter().count(Vox::GLASS);
+    if (!f || missing.empty() || _b.crafter().count(Vox::GLASS) > 0) return false;
+    for (const GridCell& c : missing) {
+        const auto it = _skip.find(c);
+        if (_planned(c) != Vox::GLASS || (it != _skip.end() && it->second >= FAILS_SKIP)) return false;
+    }
+    int panes = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
     if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) panes += it->second;
     return panes >= int(missing.size());

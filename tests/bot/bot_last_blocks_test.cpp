@@ -289,6 +289,23 @@ TEST_F(LastBlocks, the_porch_and_props_go_in_while_the_last_panes_smelt_and_the_
     EXPECT_LT(props_at, windows_at) << "the props waited for the last pane";
 }
 
+// The two windows left failed three times each: their panes in the furnace
+// are no reason to wait, and the house is reported unfinished.
+TEST_F(LastBlocks, panes_in_the_furnace_for_windows_given_up_keep_no_one_waiting) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 2);
+    BotBuilder& b = house(panes, {{Vox::LOG, 4}, {ItemIds::SHARP_STONE, 1}}, 71);
+    furnace(b);
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    for (int k = 0; k < 2; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+    for (const GridCell& c : b.missing()) BotBuilderTestSeam::skip(b)[c] = BotBuilder::FAILS_SKIP;
+    ASSERT_EQ(b.missing().size(), 2u);
+    bot->next();
+    EXPECT_TRUE(run(60 * 60 * 6, [&] { return logged("вернусь к нему позже"); })) << "state " << bot->state;
+}
+
 // A house on a beach: no dirt lies within reach of the house for its last
 // fill, and the bag's sand, or else its cobble, fills it.
 TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_bag_holds) {
