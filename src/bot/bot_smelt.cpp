@@ -175,9 +175,9 @@ bool BotBuilder::_wait_furnace(engine::Node* node) {
 
 bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     // A pane in the bag that the house does not take is no reason to wait,
-    // nor a window given up.
+    // nor a window given up, nor a furnace the bot could not get to.
     const PlacedProp* f = _furnace();
-    if (!f || missing.empty() || _b.crafter().count(Vox::GLASS) > 0) return false;
+    if (!f || missing.empty() || _b.crafter().count(Vox::GLASS) > 0 || _smelt_fail > 3) return false;
     for (const GridCell& c : missing) {
         const auto it = _skip.find(c);
         if (_planned(c) != Vox::GLASS || (it != _skip.end() && it->second >= FAILS_SKIP)) return false;

@@ -289,21 +289,35 @@ TEST_F(LastBlocks, the_porch_and_props_go_in_while_the_last_panes_smelt_and_the_
     EXPECT_LT(props_at, windows_at) << "the props waited for the last pane";
 }
 
-// The two windows left failed three times each: their panes in the furnace
-// are no reason to wait, and the house is reported unfinished.
-TEST_F(LastBlocks, panes_in_the_furnace_for_windows_given_up_keep_no_one_waiting) {
+// The two windows left, their panes in the furnace, but no way to set them
+// or to take the panes out: no reason to wait, and the house is reported
+// unfinished.
+TEST_F(LastBlocks, panes_in_the_furnace_that_cannot_be_set_keep_no_one_waiting) {
     ground();
-    const HousePlan plan = BotPlans::world_plan("warrior", site);
-    const auto panes = last_cells(plan, Vox::GLASS, 2);
-    BotBuilder& b = house(panes, {{Vox::LOG, 4}, {ItemIds::SHARP_STONE, 1}}, 71);
-    furnace(b);
-    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
-    ASSERT_NE(f, nullptr);
-    for (int k = 0; k < 2; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
-    for (const GridCell& c : b.missing()) BotBuilderTestSeam::skip(b)[c] = BotBuilder::FAILS_SKIP;
-    ASSERT_EQ(b.missing().size(), 2u);
-    bot->next();
-    EXPECT_TRUE(run(60 * 60 * 6, [&] { return logged("вернусь к нему позже"); })) << "state " << bot->state;
+    struct Case {
+        const char* what;
+        bool windows_given_up;  // else the furnace is out of the bot's reach
+    };
+    const Case cases[] = {{"the windows failed three times", true}, {"the furnace could not be got to", false}};
+    int64_t seed = 71;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("warrior", site);
+        BotBuilder& b = house(last_cells(plan, Vox::GLASS, 2), {{Vox::LOG, 4}, {ItemIds::SHARP_STONE, 1}}, seed++);
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < 2; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+        ASSERT_EQ(b.missing().size(), 2u);
+        if (c.windows_given_up)
+            for (const GridCell& m : b.missing()) BotBuilderTestSeam::skip(b)[m] = BotBuilder::FAILS_SKIP;
+        else
+            BotBuilderTestSeam::smelt_fail(b) = 4;
+        bot->next();
+        EXPECT_TRUE(run(60 * 60 * 6, [&] { return logged("вернусь к нему позже"); })) << "state " << bot->state;
+        next_case();
+    }
 }
 
 // A house on a beach: no dirt lies within reach of the house for its last
