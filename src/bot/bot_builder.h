@@ -369,7 +369,7 @@ private:
     bool _wait_furnace(engine::Node* furnace);
     // The wait itself, by the furnace, outside any window.
     bool _wait_by_furnace(engine::Node* furnace);
-    // All the house still lacks is windows it can set, and their panes are all in the furnace.
+    // All the house still lacks is windows it can set, and their panes are all smelting.
     bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
     void _do_smelt(double delta);
     bool _get_sand(int n);

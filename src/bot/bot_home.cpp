@@ -425,8 +425,8 @@ void BotBuilder::_house_step() {
     _far_tries = 0;
     if (_build_step()) return;
     const std::vector<GridCell> missing = _missing();
-    // Every pane the house still lacks is in its furnace: the wait ends with
-    // the last of them, never more than a full queue's smelting. Gone for
+    // Every pane the house still lacks is smelting: the wait ends with the
+    // last of them, never more than a full queue's smelting. Gone for
     // the five minutes of an unfinished house instead, the bot came back
     // long after the panes were done, to a house that only lacked them.
     if (_panes_on_the_way(missing) && _wait_by_furnace(_furnace())) return;
@@ -486,7 +486,9 @@ bool BotBuilder::_build_step() {
             _b.enter("build");
             return true;
         }
-        if (_gather_for(missing)) return true;
+        // With every pane left smelting the glass errand would only wait by
+        // the furnace: the props go in meanwhile, and the wait comes after.
+        if (!_panes_on_the_way(missing) && _gather_for(missing)) return true;
         // A dirt search that found none turned the fill to the bag's stand-in.
         if (_have_any_for(missing)) {
             _b.enter("build");

@@ -182,9 +182,10 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
         const auto it = _skip.find(c);
         if (_planned(c) != Vox::GLASS || (it != _skip.end() && it->second >= FAILS_SKIP)) return false;
     }
+    // A pane done is fetched by the glass errand, not waited for.
+    if (f->bio.contains(Vox::GLASS)) return false;
     int panes = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
-    if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) panes += it->second;
     return panes >= int(missing.size());
 }
 

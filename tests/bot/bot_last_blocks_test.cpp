@@ -247,46 +247,57 @@ TEST_F(LastBlocks, the_last_cobble_comes_from_the_quarry_after_a_stone_from_the_
     EXPECT_FALSE(logged("вернусь к нему позже"));
 }
 
-// The last eight windows, the porch, a chest and the bed: the panes smelt
-// one at a time for six minutes, more than a wait at the furnace may last,
-// and the porch's wood and the two props are in the bag. The porch and the
-// props go in while the glass smelts, and the bot waits out the panes all in
-// the furnace instead of leaving the house as unfinished for five minutes.
+// The last windows, the porch, a chest and the bed, the porch's wood, the
+// sand and the two props in the bag: the porch and the props go in while
+// the panes smelt, one at a time, and the bot waits the panes out by the
+// furnace instead of leaving the house as unfinished for five minutes. Eight
+// panes smelt longer than a wait at the furnace may last; three do not.
 TEST_F(LastBlocks, the_porch_and_props_go_in_while_the_last_panes_smelt_and_the_bot_waits_them_out) {
     ground();
-    const HousePlan plan = BotPlans::world_plan("warrior", site);
-    const auto panes = last_cells(plan, Vox::GLASS, 8);
-    std::vector<GridCell> porch, windows;
-    for (const PlanBlock& e : plan.blocks) {
-        if (e.phase > 1) porch.push_back(e.cell);
-        if (panes(e)) windows.push_back(e.cell);
-    }
-    ASSERT_EQ(porch.size(), 12u);
-    BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || e.phase > 1; },
-                          {{Vox::LOG, 10}, {Vox::SAND, 8}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1},
-                           {ItemIds::CHEST, 1}, {ItemIds::BED, 1}},
-                          51);
-    furnace(b);
-    for (const char* tag : {"chest", "bed"}) BotBuilderTestSeam::props_bad(b).erase(tag);
-    const auto all_stand = [this](const std::vector<GridCell>& cells) {
-        return std::all_of(cells.begin(), cells.end(), [this](const GridCell& c) { return bot->ground().solid_at(c); });
+    struct Case {
+        const char* what;
+        int panes;
     };
-    bot->next();
-    int frame = 0, porch_at = -1, props_at = -1, windows_at = -1;
-    const bool done = run(60 * 60 * 12, [&] {
-        ++frame;
-        if (porch_at < 0 && all_stand(porch)) porch_at = frame;
-        if (props_at < 0 && b.prop_node("chest") && b.prop_node("bed")) props_at = frame;
-        if (windows_at < 0 && all_stand(windows)) windows_at = frame;
-        return bot->job == "role";
-    });
-    EXPECT_TRUE(done) << "state " << bot->state;
-    EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
-    EXPECT_FALSE(logged("вернусь к нему позже"));
-    EXPECT_GE(porch_at, 0);
-    EXPECT_LT(porch_at, windows_at) << "the porch waited for the last pane";
-    EXPECT_GE(props_at, 0);
-    EXPECT_LT(props_at, windows_at) << "the props waited for the last pane";
+    const Case cases[] = {{"eight panes", 8}, {"three panes", 3}};
+    int64_t seed = 51;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("warrior", site);
+        const auto panes = last_cells(plan, Vox::GLASS, c.panes);
+        std::vector<GridCell> porch, windows;
+        for (const PlanBlock& e : plan.blocks) {
+            if (e.phase > 1) porch.push_back(e.cell);
+            if (panes(e)) windows.push_back(e.cell);
+        }
+        ASSERT_EQ(porch.size(), 12u);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || e.phase > 1; },
+                              {{Vox::LOG, 10}, {Vox::SAND, c.panes}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1},
+                               {ItemIds::CHEST, 1}, {ItemIds::BED, 1}},
+                              seed++);
+        furnace(b);
+        for (const char* tag : {"chest", "bed"}) BotBuilderTestSeam::props_bad(b).erase(tag);
+        const auto all_stand = [this](const std::vector<GridCell>& cells) {
+            return std::all_of(cells.begin(), cells.end(), [this](const GridCell& g) { return bot->ground().solid_at(g); });
+        };
+        bot->next();
+        int frame = 0, porch_at = -1, props_at = -1, windows_at = -1;
+        const bool done = run(60 * 60 * 12, [&] {
+            ++frame;
+            if (porch_at < 0 && all_stand(porch)) porch_at = frame;
+            if (props_at < 0 && b.prop_node("chest") && b.prop_node("bed")) props_at = frame;
+            if (windows_at < 0 && all_stand(windows)) windows_at = frame;
+            return bot->job == "role";
+        });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        EXPECT_GE(porch_at, 0);
+        EXPECT_LT(porch_at, windows_at) << "the porch waited for the last pane";
+        EXPECT_GE(props_at, 0);
+        EXPECT_LT(props_at, windows_at) << "the props waited for the last pane";
+        next_case();
+    }
 }
 
 // The two windows left, their panes in the furnace, but no way to set them
