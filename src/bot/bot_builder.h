@@ -220,7 +220,10 @@ private:
     bool _have_block(int block) const;
     std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells) const;
     void _prepare_blocks();
+    // The block to lay in a plan cell: the planned one, or for the dirt fill
+    // on ground with no dirt near, what the bag holds instead.
     int _planned(const GridCell& c) const;
+    int _fill_stand_in() const;
     int _phase_of(const GridCell& c) const;
 
     engine::Node* _prop_at(const GridCell& c, int item) const;
@@ -338,6 +341,8 @@ private:
     GridCell _sand_base = NO_CELL;
     std::vector<GridCell> _sand_found;
     int _no_sand = 0;
+    // The last dirt search about the bot found none (sand or rock all round).
+    bool _no_dirt = false;
     int _sand_want = 4;
     glm::dvec3 _sand_spot{0.0};
 
@@ -364,6 +369,10 @@ private:
     int _glass_wanted() const;
     PlacedProp* _furnace() const;
     bool _wait_furnace(engine::Node* furnace);
+    // The wait itself, by the furnace, outside any window.
+    bool _wait_by_furnace(engine::Node* furnace);
+    // All the house still lacks is windows it can set, and their panes are all smelting.
+    bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
     void _do_smelt(double delta);
     bool _get_sand(int n);
     void _sand_begin();

@@ -203,6 +203,9 @@ bool BotBuilder::_get_dirt(int n) {
     }
     const auto cells = _surface_cells([](int b) { return b == Vox::GRASS || b == Vox::DIRT; }, DIRT_R,
                                       std::min(n, DIRT_AT_ONCE));
+    // Only a search about the house speaks for the ground of its fill.
+    const Player* p = _b.player();
+    if (p && _site != NO_CELL && glm::distance(p->position_d(), _home_center()) <= FAR_HOME) _no_dirt = cells.empty();
     if (cells.empty()) return false;
     _start_dig(cells, "");
     return true;

@@ -149,6 +149,7 @@ void BotBuilder::_add_earth(HousePlan& plan, const SiteEarth& earth) {
 
 void BotBuilder::_set_site(const GridCell& site) {
     _site = site;
+    _no_dirt = false;
     _home = BotPlans::world_plan(_b.options().role, site);
     _add_earth(_home, _earth);
     _use_plan(_home);
@@ -236,7 +237,19 @@ bool BotBuilder::_load_home() {
 
 int BotBuilder::_planned(const GridCell& c) const {
     auto it = _blk.find(c);
-    return it == _blk.end() ? int(Vox::PLANKS) : it->second;
+    if (it == _blk.end()) return int(Vox::PLANKS);
+    return it->second == Vox::DIRT && _no_dirt ? _fill_stand_in() : it->second;
+}
+
+int BotBuilder::_fill_stand_in() const {
+    // The fill is ground under the house, and any solid block in it counts
+    // as built. On a beach or bare rock no dirt lies near the house, the
+    // fill waited for it for ever and the house was never done; sand or
+    // cobble from the bag fills it instead.
+    if (_b.crafter().count(Vox::DIRT) > 0) return Vox::DIRT;
+    if (_b.crafter().count(Vox::SAND) > 0) return Vox::SAND;
+    if (_have_block(Vox::COBBLE)) return Vox::COBBLE;
+    return Vox::DIRT;
 }
 
 int BotBuilder::_phase_of(const GridCell& c) const {
@@ -276,11 +289,17 @@ std::map<int, int> BotBuilder::_need_counts(const std::vector<GridCell>& cells) 
 }
 
 int BotBuilder::_phase_now() const {
+    // A window with no pane in the bag holds nothing back: the glass comes
+    // last, a pane at a time from the furnace, and no later block rests on
+    // a window. Held back by it, the porch whose wood the bag holds waited
+    // for the last pane, and for ever when the glass could not be had.
+    const bool panes = _have_block(Vox::GLASS);
     int best = 99;
     for (const GridCell& c : _cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
         if (_seen_solid(c) || _buried(c)) continue;
+        if (!panes && _planned(c) == Vox::GLASS) continue;
         best = std::min(best, _phase_of(c));
     }
     return best;
@@ -406,6 +425,11 @@ void BotBuilder::_house_step() {
     _far_tries = 0;
     if (_build_step()) return;
     const std::vector<GridCell> missing = _missing();
+    // Every pane the house still lacks is smelting: the wait ends with the
+    // last of them, never more than a full queue's smelting. Gone for
+    // the five minutes of an unfinished house instead, the bot came back
+    // long after the panes were done, to a house that only lacked them.
+    if (_panes_on_the_way(missing) && _wait_by_furnace(_furnace())) return;
     if (!missing.empty()) {
         _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));
@@ -462,7 +486,14 @@ bool BotBuilder::_build_step() {
             _b.enter("build");
             return true;
         }
-        if (_gather_for(missing)) return true;
+        // With every pane left smelting the glass errand would only wait by
+        // the furnace: the props go in meanwhile, and the wait comes after.
+        if (!_panes_on_the_way(missing) && _gather_for(missing)) return true;
+        // A dirt search that found none turned the fill to the bag's stand-in.
+        if (_have_any_for(missing)) {
+            _b.enter("build");
+            return true;
+        }
     }
     // 4. The scaffolds come down once the blocks stand.
     if (missing.empty() && _scaffold_cleanup()) return true;

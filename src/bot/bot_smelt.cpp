@@ -170,6 +170,29 @@ bool BotBuilder::_wait_furnace(engine::Node* node) {
     if (!f || !p) return false;
     if (_b.now() - _furn_wait_from > WAIT_WINDOW) _furn_wait_from = _b.now();
     if (_b.now() - _furn_wait_from > WAIT_MAX) return false;
+    return _wait_by_furnace(f);
+}
+
+bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
+    // A pane in the bag that the house does not take is no reason to wait,
+    // nor a window given up, nor a furnace the bot could not get to.
+    const PlacedProp* f = _furnace();
+    if (!f || missing.empty() || _b.crafter().count(Vox::GLASS) > 0 || _smelt_fail > 3) return false;
+    for (const GridCell& c : missing) {
+        const auto it = _skip.find(c);
+        if (_planned(c) != Vox::GLASS || (it != _skip.end() && it->second >= FAILS_SKIP)) return false;
+    }
+    // A pane done is fetched by the glass errand, not waited for.
+    if (f->bio.contains(Vox::GLASS)) return false;
+    int panes = 0;
+    for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
+    return panes >= int(missing.size());
+}
+
+bool BotBuilder::_wait_by_furnace(engine::Node* node) {
+    auto* f = static_cast<PlacedProp*>(node);
+    Player* p = _b.player();
+    if (!f || !p) return false;
     _b.log_once("furnwait", "жду, пока в печи доплавится", 90.0);
     if (glm::distance(f->position, p->position_d()) > 5.0) _b.walker().go_to(f->position, "rest", 3.0);
     else _b.enter("rest");

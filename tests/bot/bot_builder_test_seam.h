@@ -43,6 +43,7 @@ struct BotBuilderTestSeam {
     static glm::dvec3& sand_spot(BotBuilder& b) { return b._sand_spot; }
     static bool get_sand(BotBuilder& b, int n) { return b._get_sand(n); }
     static int glass_wanted(const BotBuilder& b) { return b._glass_wanted(); }
+    static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
 
     // The way out of a pit.
     static void escape_pit(BotBuilder& b) { b._escape_pit(); }

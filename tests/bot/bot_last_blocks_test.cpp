@@ -62,8 +62,8 @@ struct LastBlocks : ::testing::Test {
             for (int dj = -5; dj <= -3; ++dj) block(di, dj, top + 6, Vox::LEAVES);
     }
     // Flat ground with a tree beside the site and a sharp stone lying by the bot.
-    void ground() {
-        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+    void ground(int made_of = Vox::STONE, int half = 14) {
+        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, half, made_of);
         tree();
         for (engine::Node* n : w().children())
             if (dynamic_cast<BeachStone*>(n)) n->queue_free();
@@ -113,6 +113,17 @@ struct LastBlocks : ::testing::Test {
         hero.inv.refresh_hotbar();
         scene.frames(2);
         return b;
+    }
+    // The house's furnace set down at its place, cold and empty.
+    void furnace(BotBuilder& b) {
+        const PlanProp* spot = b.prop_by_tag("furnace");
+        ASSERT_NE(spot, nullptr);
+        auto* f = w().make_child<PlacedProp>();
+        f->position = Geom::block_center(spot->cell.face, spot->cell.i, spot->cell.j, spot->cell.y);
+        f->setup(Vox::FURNACE);
+        f->set_cell(spot->cell);
+        f->align_to_surface();
+        scene.frames(2);
     }
 };
 
@@ -234,4 +245,121 @@ TEST_F(LastBlocks, the_last_cobble_comes_from_the_quarry_after_a_stone_from_the_
     EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
     EXPECT_TRUE(logged("иду за острым камнем на пляж"));
     EXPECT_FALSE(logged("вернусь к нему позже"));
+}
+
+// The last windows, the porch, a chest and the bed, the porch's wood, the
+// sand and the two props in the bag: the porch and the props go in while
+// the panes smelt, one at a time, and the bot waits the panes out by the
+// furnace instead of leaving the house as unfinished for five minutes. Eight
+// panes smelt longer than a wait at the furnace may last; three do not.
+TEST_F(LastBlocks, the_porch_and_props_go_in_while_the_last_panes_smelt_and_the_bot_waits_them_out) {
+    ground();
+    struct Case {
+        const char* what;
+        int panes;
+    };
+    const Case cases[] = {{"eight panes", 8}, {"three panes", 3}};
+    int64_t seed = 51;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("warrior", site);
+        const auto panes = last_cells(plan, Vox::GLASS, c.panes);
+        std::vector<GridCell> porch, windows;
+        for (const PlanBlock& e : plan.blocks) {
+            if (e.phase > 1) porch.push_back(e.cell);
+            if (panes(e)) windows.push_back(e.cell);
+        }
+        ASSERT_EQ(porch.size(), 12u);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || e.phase > 1; },
+                              {{Vox::LOG, 10}, {Vox::SAND, c.panes}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1},
+                               {ItemIds::CHEST, 1}, {ItemIds::BED, 1}},
+                              seed++);
+        furnace(b);
+        for (const char* tag : {"chest", "bed"}) BotBuilderTestSeam::props_bad(b).erase(tag);
+        const auto all_stand = [this](const std::vector<GridCell>& cells) {
+            return std::all_of(cells.begin(), cells.end(), [this](const GridCell& g) { return bot->ground().solid_at(g); });
+        };
+        bot->next();
+        int frame = 0, porch_at = -1, props_at = -1, windows_at = -1;
+        const bool done = run(60 * 60 * 12, [&] {
+            ++frame;
+            if (porch_at < 0 && all_stand(porch)) porch_at = frame;
+            if (props_at < 0 && b.prop_node("chest") && b.prop_node("bed")) props_at = frame;
+            if (windows_at < 0 && all_stand(windows)) windows_at = frame;
+            return bot->job == "role";
+        });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        EXPECT_GE(porch_at, 0);
+        EXPECT_LT(porch_at, windows_at) << "the porch waited for the last pane";
+        EXPECT_GE(props_at, 0);
+        EXPECT_LT(props_at, windows_at) << "the props waited for the last pane";
+        next_case();
+    }
+}
+
+// The two windows left, their panes in the furnace, but no way to set them
+// or to take the panes out: no reason to wait, and the house is reported
+// unfinished.
+TEST_F(LastBlocks, panes_in_the_furnace_that_cannot_be_set_keep_no_one_waiting) {
+    ground();
+    struct Case {
+        const char* what;
+        bool windows_given_up;  // else the furnace is out of the bot's reach
+    };
+    const Case cases[] = {{"the windows failed three times", true}, {"the furnace could not be got to", false}};
+    int64_t seed = 71;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("warrior", site);
+        BotBuilder& b = house(last_cells(plan, Vox::GLASS, 2), {{Vox::LOG, 4}, {ItemIds::SHARP_STONE, 1}}, seed++);
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < 2; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+        ASSERT_EQ(b.missing().size(), 2u);
+        if (c.windows_given_up)
+            for (const GridCell& m : b.missing()) BotBuilderTestSeam::skip(b)[m] = BotBuilder::FAILS_SKIP;
+        else
+            BotBuilderTestSeam::smelt_fail(b) = 4;
+        bot->next();
+        EXPECT_TRUE(run(60 * 60 * 6, [&] { return logged("вернусь к нему позже"); })) << "state " << bot->state;
+        next_case();
+    }
+}
+
+// A house on a beach: no dirt lies within reach of the house for its last
+// fill, and the bag's sand, or else its cobble, fills it.
+TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_bag_holds) {
+    ground(Vox::SAND, 30);
+    const std::vector<GridCell> fill = {{site.face, site.i - 2, site.j + 3, site.y - 1},
+                                        {site.face, site.i - 2, site.j + 4, site.y - 1},
+                                        {site.face, site.i - 3, site.j + 4, site.y - 1}};
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> bag;
+        int laid;
+    };
+    const Case cases[] = {
+        {"sand and cobble", {{Vox::SAND, 5}, {Vox::COBBLE, 8}, {ItemIds::SHOVEL_IRON, 1}}, Vox::SAND},
+        {"cobble only", {{Vox::COBBLE, 8}, {ItemIds::SHOVEL_IRON, 1}}, Vox::COBBLE},
+    };
+    int64_t seed = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
+        BotBuilder& b = house([](const PlanBlock&) { return false; }, c.bag, seed++, fill);
+        ASSERT_EQ(b.missing().size(), fill.size());
+        bot->next();
+        const bool done = run(60 * 60 * 4, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), c.laid);
+        next_case();
+    }
 }
