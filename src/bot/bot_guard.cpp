@@ -26,10 +26,14 @@ constexpr double GUARD_CLEAR = Robot::SHOOT_MAX + 10.0;
 // a walking robot needs 8 s from here to a gunner's range.
 constexpr double GUARD_WATCH = Robot::SHOOT_MAX + 10.0;
 // A robot attacks only whoever stands within its circle; a few metres past
-// the edge it turns back to its post.
+// the edge it turns back to its post, and there a flight ends.
 constexpr double CIRCLE_CLEAR = Robot::GUARD_R + 4.0;
-// Nearer than its waking distance to the wreck, a lying guard rises.
-constexpr double WAKE_BERTH = CrashGuard::WAKE_DIST + 4.0;
+// A walk keeps out of the circle with a smaller margin: each metre given
+// up is ground the bot could work on while the robot lives.
+constexpr double CIRCLE_BERTH = Robot::GUARD_R + 2.0;
+// Nearer than its waking distance to the wreck, a lying guard rises (the
+// wreck looks every 0.5 s, a walk covers under 2 m meanwhile).
+constexpr double WAKE_BERTH = CrashGuard::WAKE_DIST + 2.0;
 // From the middle of the circle out past its edge at a run, with detours.
 constexpr double FLEE_GUARD_MAX_T = 45.0;
 constexpr double WATCH_EVERY = 0.25;
@@ -102,7 +106,7 @@ std::optional<glm::dvec3> Bot::_guard_coming() const {
     const bool safe = SafeSpawn::in_safe_spawn(*_world, me);
     each_live_guard(*_world, [&](const Guard& g) {
         const double d = glm::distance(g.at, me);
-        if (d >= best_d || (g.robot && (safe || glm::distance(g.post, me) > Robot::GUARD_R + 2.0))) return;
+        if (d >= best_d || (g.robot && (safe || glm::distance(g.post, me) > CIRCLE_BERTH))) return;
         best_d = d;
         best = g.at;
     });
@@ -140,7 +144,7 @@ const std::vector<BotPath::Zone>& Bot::guard_zones() {
         if (!g.robot) return;
         for (const glm::dvec3& w : wrecks)
             if (glm::distance(w, g.post) < 2.0) {
-                _guard_zones.push_back({g.post, CIRCLE_CLEAR});
+                _guard_zones.push_back({g.post, CIRCLE_BERTH});
                 return;
             }
     });
