@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/input/input.h"
+#include "creatures/head_shots.h"
+#include "net/net_avatar.h"
 #include "net/net_hitbox.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
+#include "world/block_ray.h"
+#include "world/world.h"
 
 namespace {
 
@@ -34,9 +43,44 @@ bool BotBody::key_held(engine::Key k) const {
 }
 
 bool BotBody::body_in_aim() const {
-    if (!player || !player->hands()) return false;
+    if (!player || !player->hands() || foe_in_aim_ok) return false;
     HandStrikeable* hit = player->hands()->reach().mob_in_reach();
-    return hit && dynamic_cast<NetHitbox*>(hit) && !foe_in_aim_ok;
+    return (hit && dynamic_cast<NetHitbox*>(hit)) || _body_near_ray();
+}
+
+bool BotBody::_body_near_ray() const {
+    // The hands strike in the hero's own step, after the bodies and the view
+    // have moved on from what the bot saw: a body grazing the ray then was in
+    // it by the blow, and each release re-armed the blow for the next touch.
+    if (!player->world) return false;
+    const World& world = *player->world;
+    std::vector<std::pair<glm::dvec3, glm::dvec3>> bodies;  // feet-to-head segments
+    for (engine::Node* n : world.children()) {
+        const auto* fig = dynamic_cast<const NetAvatar*>(n);
+        if (!fig || n->is_queued_for_deletion() || !fig->hit()) continue;
+        if (const std::optional<HeadShape> s = fig->hit()->head_shape())
+            bodies.emplace_back(s->centre - s->axis_y * (s->height / 2.0), s->centre + s->axis_y * (s->height / 2.0));
+    }
+    if (bodies.empty()) return false;
+    const glm::dvec3 eye = player->camera_position();
+    const glm::dvec3 fwd = player->camera_forward();
+    if (glm::dot(fwd, fwd) <= 0.0) return false;
+    const glm::dvec3 dir = glm::normalize(fwd);
+    // The block being mined may be gone by the blow; any other stops the ray.
+    const std::optional<BlockRayHit>& mined = player->look().target();
+    for (double t = BlockRay::STEP; t <= player->reach; t += BlockRay::STEP) {
+        const glm::dvec3 at = eye + dir * t;
+        const BlockCell cell = Geom::block_at(at);
+        if (!(mined && mined->block == cell) && Vox::is_solid(BlockId(world.get_block_ijy(cell.face, cell.i, cell.j, cell.y))))
+            return false;
+        for (const auto& [feet, head] : bodies) {
+            const glm::dvec3 axis = head - feet;
+            const double len2 = glm::dot(axis, axis);
+            const double k = len2 > 0.0 ? std::clamp(glm::dot(at - feet, axis) / len2, 0.0, 1.0) : 0.0;
+            if (glm::distance(at, feet + axis * k) < BODY_CLEARANCE) return true;
+        }
+    }
+    return false;
 }
 
 void BotBody::mouse(bool on) {

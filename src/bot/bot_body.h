@@ -19,6 +19,10 @@ class BotBody {
 public:
     static constexpr double JUMP_HOLD = 0.25;
     static constexpr double EYE_DEFAULT = 1.62;
+    // How near the view ray another player's body axis counts as in the aim:
+    // the body's 0.35 m radius and what either body and the view may move in
+    // the frame between the bot's look and the hands' blow.
+    static constexpr double BODY_CLEARANCE = 0.8;
 
     engine::Input* input = nullptr;
     Player* player = nullptr;
@@ -31,7 +35,9 @@ public:
     void mouse(bool on);
     bool mouse_held() const { return _mouse_left; }
     void release_all();
-    // Another player's hit body is what the hero's blow would land on.
+    // Another player's hit body is what the hero's blow would land on, or
+    // could by the hands' next step: it stands within BODY_CLEARANCE of the
+    // view ray inside the reach, short of any block but the one mined.
     bool body_in_aim() const;
 
     glm::dvec3 up() const;
@@ -54,6 +60,8 @@ public:
     void measure_eye(const glm::dvec3& floor_point);
 
 private:
+    bool _body_near_ray() const;
+
     std::map<engine::Key, bool> _keys;
     bool _mouse_left = false;
     double _jump_t = 0.0;
