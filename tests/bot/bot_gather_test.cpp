@@ -101,6 +101,25 @@ struct Gather : ::testing::Test {
         bot->job = "role";
         return b;
     }
+    // Stone up to `floor` under ten layers of air, 28 columns about the base;
+    // a miner standing on it at its role's work, its site beside the
+    // quarry-to-be, holding a sharp stone when `sharp`.
+    BotBuilder& miner_on_stone(int floor, bool sharp) {
+        for (int di = -28; di <= 28; ++di)
+            for (int dj = -28; dj <= 28; ++dj) {
+                for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
+            }
+        EXPECT_TRUE(scene.run_until_idle());
+        scene.stand(base, floor);
+        start("miner");
+        if (sharp) scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
+        bot->job = "role";
+        return b;
+    }
     // A builder on flat ground with its site's floor on the ground itself (so
     // a furnace's cell has footing), at the given job.
     BotBuilder& builder_on_flat(const char* job) {
@@ -783,30 +802,9 @@ TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_
     EXPECT_EQ(bot->crafter().count(ItemIds::SHARP_STONE), 1);
 }
 
-namespace {
-
-// Stone up to `floor` under ten layers of air, `half` columns about the base.
-void stone_block(Gather& g, int floor, int half) {
-    for (int di = -half; di <= half; ++di)
-        for (int dj = -half; dj <= half; ++dj) {
-            for (int y = 2; y <= floor; ++y) g.block(di, dj, y, Vox::STONE);
-            for (int y = floor + 1; y <= floor + 10; ++y) g.block(di, dj, y, Vox::AIR);
-        }
-}
-
-}  // namespace
-
 TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair_and_takes_the_walk_up_again) {
     const int floor = 21;
-    stone_block(*this, floor, 28);
-    ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, floor);
-    start("miner");
-    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
-    BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::earth(b) = {};
-    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
-    bot->job = "role";
+    BotBuilder& b = miner_on_stone(floor, true);
     ASSERT_TRUE(b.quarry_new(false));
     // Fourteen steps of the stair, cut as the quarry cuts them; the bot at the bottom.
     QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
@@ -851,15 +849,7 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
 // climb no more (two layers up where the stair had one).
 TEST_F(Gather, ore_in_the_floor_of_the_stair_is_left_there_and_the_miner_walks_back_up_the_stair_it_cut) {
     const int floor = 21;
-    stone_block(*this, floor, 28);
-    ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, floor);
-    start("miner");
-    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
-    BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::earth(b) = {};
-    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
-    bot->job = "role";
+    BotBuilder& b = miner_on_stone(floor, true);
     ASSERT_TRUE(b.quarry_new(true));
     const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     const auto footing = [&](int k) {
@@ -936,14 +926,7 @@ TEST_F(Gather, a_miner_quarrying_the_generated_ground_for_twelve_minutes_never_c
 // where the walk back up the stair from below ends in the gap.
 TEST_F(Gather, a_step_of_its_stair_with_its_floor_gone_is_built_up_again_and_the_bot_walks_out_of_its_mine) {
     const int floor = 21;
-    stone_block(*this, floor, 28);
-    ASSERT_TRUE(scene.run_until_idle());
-    scene.stand(base, floor);
-    start("miner");
-    BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::earth(b) = {};
-    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
-    bot->job = "role";
+    BotBuilder& b = miner_on_stone(floor, false);
     ASSERT_TRUE(b.quarry_new(false));
     const int steps = 14, broken = 8;
     BotBuilderTestSeam::quarry(b)->step = steps;

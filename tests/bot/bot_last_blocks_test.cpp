@@ -114,6 +114,25 @@ struct LastBlocks : ::testing::Test {
         scene.frames(2);
         return b;
     }
+    // Three cells of the yard's ground beside the work table, left for the fill.
+    std::vector<GridCell> yard_fill() const {
+        return {{site.face, site.i - 2, site.j + 3, site.y - 1},
+                {site.face, site.i - 2, site.j + 4, site.y - 1},
+                {site.face, site.i - 3, site.j + 4, site.y - 1}};
+    }
+    // The house standing but for the emptied `fill` cells, the bag holding
+    // `bag`: the bot finishes it within `frames` without leaving it for later.
+    void fill_finished(const std::vector<GridCell>& fill, const std::vector<ItemRow>& bag, int64_t seed, int frames) {
+        lines.clear();
+        for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
+        BotBuilder& b = house([](const PlanBlock&) { return false; }, bag, seed, fill);
+        ASSERT_EQ(b.missing().size(), fill.size());
+        bot->next();
+        const bool done = run(frames, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+    }
     // The house's furnace set down at its place, cold and empty.
     void furnace(BotBuilder& b) {
         const PlanProp* spot = b.prop_by_tag("furnace");
@@ -192,9 +211,7 @@ TEST_F(LastBlocks, the_last_wood_is_laid_whatever_the_bag_holds_of_tools_and_met
 // from what the bag holds.
 TEST_F(LastBlocks, the_yard_fill_is_dug_with_a_shovel_made_from_what_the_bag_holds) {
     ground();
-    const std::vector<GridCell> fill = {{site.face, site.i - 2, site.j + 3, site.y - 1},
-                                        {site.face, site.i - 2, site.j + 4, site.y - 1},
-                                        {site.face, site.i - 3, site.j + 4, site.y - 1}};
+    const std::vector<GridCell> fill = yard_fill();
     struct Case {
         const char* what;
         std::vector<ItemRow> bag;
@@ -209,15 +226,7 @@ TEST_F(LastBlocks, the_yard_fill_is_dug_with_a_shovel_made_from_what_the_bag_hol
     int64_t seed = 21;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        lines.clear();
-        for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
-        BotBuilder& b = house([](const PlanBlock&) { return false; }, c.bag, seed++, fill);
-        ASSERT_EQ(b.missing().size(), fill.size());
-        bot->next();
-        const bool done = run(60 * 60 * 6, [&] { return bot->job == "role"; });
-        EXPECT_TRUE(done) << "state " << bot->state;
-        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
-        EXPECT_FALSE(logged("вернусь к нему позже"));
+        fill_finished(fill, c.bag, seed++, 60 * 60 * 6);
         EXPECT_EQ(bot->crafter().count(c.shovel), 1);
         for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), Vox::DIRT);
         // Nothing of it went up beside the work table, whose side the aim passes.
@@ -335,9 +344,7 @@ TEST_F(LastBlocks, panes_in_the_furnace_that_cannot_be_set_keep_no_one_waiting) 
 // fill, and the bag's sand, or else its cobble, fills it.
 TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_bag_holds) {
     ground(Vox::SAND, 30);
-    const std::vector<GridCell> fill = {{site.face, site.i - 2, site.j + 3, site.y - 1},
-                                        {site.face, site.i - 2, site.j + 4, site.y - 1},
-                                        {site.face, site.i - 3, site.j + 4, site.y - 1}};
+    const std::vector<GridCell> fill = yard_fill();
     struct Case {
         const char* what;
         std::vector<ItemRow> bag;
@@ -350,15 +357,7 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
     int64_t seed = 61;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        lines.clear();
-        for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
-        BotBuilder& b = house([](const PlanBlock&) { return false; }, c.bag, seed++, fill);
-        ASSERT_EQ(b.missing().size(), fill.size());
-        bot->next();
-        const bool done = run(60 * 60 * 4, [&] { return bot->job == "role"; });
-        EXPECT_TRUE(done) << "state " << bot->state;
-        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
-        EXPECT_FALSE(logged("вернусь к нему позже"));
+        fill_finished(fill, c.bag, seed++, 60 * 60 * 4);
         for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), c.laid);
         next_case();
     }
