@@ -120,6 +120,18 @@ struct Gather : ::testing::Test {
         bot->job = "role";
         return b;
     }
+    // A hungry builder with no food lying near: raw meat in the bag (so no
+    // chicken hunt) and no tool (so no apple tree).
+    Player& hungry_builder_with_no_food_near() {
+        start("builder");
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Pickup*>(n)) n->queue_free();
+        scene.frames(2);
+        Player& hero = *scene.player;
+        hero.inv.give(ItemIds::RAW_CHICKEN, 1);
+        hero.life().survival.vitals.hunger = 10.0;
+        return hero;
+    }
     // A builder on flat ground with its site's floor on the ground itself (so
     // a furnace's cell has footing), at the given job.
     BotBuilder& builder_on_flat(const char* job) {
@@ -318,14 +330,7 @@ TEST_F(Gather, a_cut_cell_of_the_plan_holding_its_block_of_another_wood_is_not_d
 TEST_F(Gather, a_hungry_bot_hemmed_in_by_radiation_walks_out_by_the_one_clear_heading_instead_of_resting) {
     scene.flatten(base, top, 10);
     scene.stand(base, top);
-    start("builder");
-    for (engine::Node* n : w().children())
-        if (dynamic_cast<Pickup*>(n)) n->queue_free();
-    scene.frames(2);
-    Player& hero = *scene.player;
-    // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
-    hero.inv.give(ItemIds::RAW_CHICKEN, 1);
-    hero.life().survival.vitals.hunger = 10.0;
+    Player& hero = hungry_builder_with_no_food_near();
     // A ruin ahead whose zone takes every goal 40 to 60 m off but a narrow
     // arc straight behind.
     const glm::dvec3 me = hero.position_d();
@@ -349,14 +354,7 @@ TEST_F(Gather, a_hungry_bot_down_under_the_ground_walks_on_over_the_ground_not_i
     stone_under(floor, 14, 10);
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, floor);
-    start("builder");
-    for (engine::Node* n : w().children())
-        if (dynamic_cast<Pickup*>(n)) n->queue_free();
-    scene.frames(2);
-    Player& hero = *scene.player;
-    // Raw meat in the bag: no chicken hunt; no tool: no apple tree.
-    hero.inv.give(ItemIds::RAW_CHICKEN, 1);
-    hero.life().survival.vitals.hunger = 10.0;
+    hungry_builder_with_no_food_near();
     bot->enter("idle");
     ASSERT_TRUE(BotTestSeam::forage_step(*bot));
     ASSERT_EQ(bot->state, "goto");
