@@ -481,6 +481,12 @@ private:
     // The cell being dug off a buried grave, and since when.
     GridCell _rec_dig = BotPath::NO_CELL;
     double _rec_dig_t = 0.0;
+    // Errands run to get a tool for the block over this grave (a shovel for
+    // grass), so that a grave no tool can be had for is given up.
+    int _rec_tool_errands = 0;
+    glm::dvec3 _rec_tool_at{0.0};
+    enum class RecTool { READY, AWAY, NONE };
+    RecTool _rec_tool_for(const glm::dvec3& grave, int block);
     Corpse* _bot_corpse_near(const glm::dvec3& at, double r);
     bool _corpse_given_up(const glm::dvec3& p) const;
     void _corpse_done(const glm::dvec3& p, bool ok);

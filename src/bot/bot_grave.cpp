@@ -6,8 +6,10 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/corpse.h"
+#include "items/items.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "items/hand_prop.h"
@@ -29,6 +31,9 @@ constexpr double RECOVER_MAX = 25.0;
 constexpr double BURIED_AFTER = 6.0;
 constexpr int DIGS_MAX = 2;
 constexpr double DIG_MAX_T = 8.0;
+// A grave under grass with no shovel: the bot goes for one (wood for its
+// sticks, the work table) this many times, then gives the grave up.
+constexpr int TOOL_ERRANDS_MAX = 3;
 
 bool grave_under_aim(Player& p) {
     if (!p.hands()) return false;
@@ -74,6 +79,7 @@ void Bot::_give_up_corpse(const glm::dvec3& p) { _corpse_skip.emplace_back(p, _n
 void Bot::_corpse_done(const glm::dvec3& p, bool ok) {
     _rec_hit = false;
     _rec_digs = 0;
+    _rec_tool_errands = 0;
     _rec_dig = BotPath::NO_CELL;
     _body.release_all();
     std::erase_if(_death_list, [&p](const auto& e) { return glm::distance(e.first, p) <= OWN_NEAR; });
@@ -164,10 +170,29 @@ void Bot::_do_recover(double delta) {
 
     // Buried: the block in the way of the grave, or the one lying on it.
     if (t > BURIED_AFTER && !_rec_hit && _rec_digs < DIGS_MAX && fl < 3.5) {
-        GridCell cell = Geom::block_at(cp + up * 0.35);
+        const GridCell over = Geom::block_at(cp + up * 0.35);
+        GridCell cell = over;
         const glm::dvec3 to = cp + up * 0.3 - cam;
         if (auto hit = _world->raycast(cam, glm::normalize(to), glm::length(to))) cell = hit->block;
-        if (_ground.solid_at(cell)) {
+        const int in_way = _ground.block_at(cell);
+        if (_ground.solid_at(cell) && cell != over && !_ground.solid_at(over) &&
+            !Items::required_kind(in_way).empty() && _crafter.tool_for(in_way) < 0) {
+            // Only in the line of sight, not on the grave, and the hand cannot
+            // take it: no errand for it, the bot goes nearer instead.
+            _rec_digs = DIGS_MAX;
+        } else if (_ground.solid_at(cell)) {
+            const int blk = in_way;
+            const RecTool ready = _rec_tool_for(cp, blk);
+            if (ready == RecTool::AWAY) return;
+            if (ready == RecTool::NONE) {
+                // Struck with a bare hand the grass only says it wants a
+                // shovel, for the rest of the search and every search after.
+                _looted_corpses.emplace_back(c);
+                log(engine::strf("ОТЧЁТ: тело засыпано («%s»), а копать нечем - бросаю, вещи пропали",
+                                 std::string(Vox::name(BlockId(blk))).c_str()));
+                _corpse_done(cp, false);
+                return;
+            }
             ++_rec_digs;
             log("тело засыпано - откапываю");
             _body.mouse(false);
@@ -204,4 +229,26 @@ void Bot::_do_recover(double delta) {
     const bool on = aimed && grave_under_aim(*_p);
     _body.mouse(on);
     if (on) _rec_hit = true;
+}
+
+Bot::RecTool Bot::_rec_tool_for(const glm::dvec3& grave, int block) {
+    const std::string_view kind = Items::required_kind(block);
+    if (kind.empty() || _crafter.tool_for(block) >= 0) return RecTool::READY;
+    if (glm::distance(_rec_tool_at, grave) > OWN_NEAR) {
+        _rec_tool_at = grave;
+        _rec_tool_errands = 0;
+    }
+    if (_rec_tool_errands >= TOOL_ERRANDS_MAX) return RecTool::NONE;
+    const int serial = _serial;
+    _body.mouse(false);
+    if (!_builder->make_tool(std::string(kind))) return RecTool::NONE;
+    if (_crafter.tool_for(block) >= 0) return RecTool::READY;
+    if (_serial == serial) return RecTool::NONE;
+    // The errand (wood for the sticks, the walk to the work table) has begun;
+    // the ladder's grave rung brings the bot back when it is done.
+    ++_rec_tool_errands;
+    log_once("rectool", engine::strf("тело под «%s», а копать нечем - сначала добуду инструмент",
+                                     std::string(Vox::name(BlockId(block))).c_str()),
+             60.0);
+    return RecTool::AWAY;
 }

@@ -124,6 +124,26 @@ struct Survive : ::testing::Test {
         ASSERT_TRUE(run(60 * 3, [&] { return BotTestSeam::corpse_pending(*bot) && !BotTestSeam::dead(*bot); }));
         ASSERT_EQ(graves().size(), 1u);
     }
+    // Three by three cells of this block laid over a grave and round it, at
+    // the height of the grave itself: the grave is buried.
+    void bury(const Corpse& grave, int block) {
+        const GridCell over = Geom::block_at(grave.position_d() + scene.up() * 0.35);
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, block);
+    }
+    int count_said(std::string_view text) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    void table_at(double di, double dj) {
+        const glm::dvec3 where = Geom::block_center(base.face, base.i + int(di), base.j + int(dj), top + 1);
+        auto* p = w().make_child<PlacedProp>();
+        p->position = where;
+        p->setup(Vox::TABLE);
+        p->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+        p->align_to_surface();
+    }
     Ruins* ruin_at(const glm::dvec3& centre) {
         auto* r = static_cast<Ruins*>(w().add_child(std::make_unique<Ruins>()));
         r->centre = centre;
@@ -430,9 +450,7 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     EXPECT_GT(glm::distance(hero.position_d(), grave.position_d()), 8.0);
     ASSERT_EQ(BotTestSeam::death_list(*bot).size(), 1u);
     // The new body's kit holds a shovel; dirt settles over the grave and round it while the bot is away.
-    const GridCell over = Geom::block_at(grave.position_d() + scene.up() * 0.35);
-    for (int di = -1; di <= 1; ++di)
-        for (int dj = -1; dj <= 1; ++dj) w().set_block_ijy(over.face, over.i + di, over.j + dj, over.y, Vox::DIRT);
+    bury(grave, Vox::DIRT);
     hero.inv.give(ItemIds::SHOVEL_IRON, 1);
     const bool back = run(60 * 60, [&] { return bot->crafter().count(Items::APPLE) == 4; });
     EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
@@ -441,6 +459,46 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
     EXPECT_TRUE(said("тело засыпано - откапываю"));
     EXPECT_TRUE(run(60 * 5, [&] { return !BotTestSeam::corpse_pending(*bot); }));
     EXPECT_TRUE(said("обыскал тело, вещи у меня"));
+    EXPECT_TRUE(BotTestSeam::death_list(*bot).empty());
+}
+
+// Grass does not come away by hand. A bot whose grave lies under grass and
+// whose new body carries no shovel makes one first, from the logs it holds at
+// the work table standing by, and then digs the grave free.
+TEST_F(Survive, a_grave_under_grass_is_dug_free_with_a_shovel_the_bot_makes_first) {
+    ground(-4, 20);
+    start();
+    Player& hero = *scene.player;
+    die_by_the_pod({{ItemIds::AXE_IRON, 1}, {Items::APPLE, 4}, {Vox::COBBLE, 6}});
+    if (HasFatalFailure()) return;
+    Corpse& grave = *graves()[0];
+    bury(grave, Vox::GRASS);
+    table_at(3.0, 3.0);
+    hero.inv.give(Vox::LOG, 2);
+    hero.inv.refresh_hotbar();
+    const bool back = run(60 * 90, [&] { return bot->crafter().count(Items::APPLE) == 4; });
+    EXPECT_TRUE(back) << "state " << bot->state << ", " << glm::distance(hero.position_d(), grave.position_d())
+                      << " m from the grave";
+    EXPECT_EQ(bot->crafter().count(ItemIds::SHOVEL_WOOD), 1);
+    EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), 1);
+    EXPECT_TRUE(said("тело засыпано - откапываю"));
+    EXPECT_LE(count_said("Трава: нужна лопата"), 1);
+    EXPECT_FALSE(said("не смог обыскать тело"));
+}
+
+// With nothing to make a shovel from, and nothing in the world to make one
+// of, the grave under grass is given up with a report after a bounded number
+// of errands, not struck through the grass with a bare hand.
+TEST_F(Survive, a_grave_under_grass_with_no_shovel_to_be_had_is_given_up_with_a_report) {
+    ground(-4, 20);
+    start();
+    die_by_the_pod({{ItemIds::AXE_IRON, 1}, {Items::APPLE, 4}, {Vox::COBBLE, 6}});
+    if (HasFatalFailure()) return;
+    bury(*graves()[0], Vox::GRASS);
+    const bool over = run(60 * 60 * 4, [&] { return !BotTestSeam::corpse_pending(*bot); });
+    EXPECT_TRUE(over) << "state " << bot->state;
+    EXPECT_TRUE(said("копать нечем"));
+    EXPECT_LE(count_said("Трава: нужна лопата"), 1);
     EXPECT_TRUE(BotTestSeam::death_list(*bot).empty());
 }
 
