@@ -7,6 +7,7 @@ double BotFood::score(double v, double f) { return f + v <= FULL_CAP ? v : FULL_
 ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room) {
     ItemId best = -1;
     double best_score = -1.0e18;
+    bool best_safe = false;
     for (const auto& [item, n] : bag) {
         if (n <= 0 || !Items::is_food(item)) continue;
         const bool raw = item == Items::RAW_CHICKEN || item == Items::RAW_BEEF;
@@ -19,10 +20,18 @@ ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, i
         if (FoodRules::toxin_of(item) > 0 && FoodRules::toxin_of(item) >= toxin_room) continue;
         double s = score(v, f);
         if (!raw && (c > 0.0 || FoodRules::toxin_of(item) > 0)) s -= RISK_COST;
-        if (s > best_score) {
-            best_score = s;
-            best = item;
+        // Near starving, a bite thrown up takes its worth and a point more
+        // (raw chicken at 6 leaves nothing) and poisons for half a minute:
+        // any food that stays down comes first, however little it fills.
+        const bool safe = c <= 0.0;
+        if (f <= RAW_BELOW && safe != best_safe && best >= 0) {
+            if (!safe) continue;
+        } else if (s <= best_score) {
+            continue;
         }
+        best_score = s;
+        best = item;
+        best_safe = safe;
     }
     return best;
 }

@@ -2,7 +2,8 @@
 // Which food the bot eats: the one that fills it best without waste, where a
 // food that overfills a little still outranks every food that fills less.
 // Raw meat and bait wait for real hunger, risky food loses a little, and seed
-// potatoes are kept back unless the bot is nearly starving.
+// potatoes are kept back unless the bot is nearly starving. Near starving,
+// food that may come back up is eaten only when none that stays down is left.
 #include <utility>
 #include <vector>
 

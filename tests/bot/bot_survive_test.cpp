@@ -285,6 +285,23 @@ TEST_F(Survive, a_hungry_bot_eats_one_bite_after_another_up_to_18_and_then_stops
     EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), apples);
 }
 
+// Near starving with apples and raw chicken in the bag, the bot eats the
+// apples: a chicken thrown up at fullness 5 would empty the stomach and
+// poison the hero for half a minute.
+TEST_F(Survive, a_starving_bot_eats_the_food_that_stays_down_before_raw_meat) {
+    ground(-6, 6);
+    start();
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(Items::RAW_CHICKEN, 3);
+    scene.player->inv.give(ItemIds::APPLE, 2);
+    scene.player->inv.refresh_hotbar();
+    vitals().hunger = 5.0;
+    ASSERT_TRUE(run(60 * 20, [&] { return bot->stats["eaten"] >= 2; })) << "eaten " << bot->stats["eaten"];
+    EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), 0);
+    EXPECT_EQ(bot->crafter().count(Items::RAW_CHICKEN), 3);
+    EXPECT_FALSE(said("Вас вырвало"));
+}
+
 TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
     // From 12 up to 18 takes twelve bites of half a point; twelve bitter
     // mushrooms of 8 toxin each, eaten 1.5 s apart, took the toxin past 70,

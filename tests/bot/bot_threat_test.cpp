@@ -252,7 +252,7 @@ TEST(BotRadiation, three_flights_from_one_goal_within_two_minutes_ban_it_for_ten
     EXPECT_FALSE(s.banned(at(0.0), 201.0));
 }
 
-TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_meat_and_bait) {
+TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_and_bait_and_then_comes_after_safe_food) {
     struct Score {
         double v, f, score;
     };
@@ -272,6 +272,24 @@ TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_mea
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 12.0, 0), -1);
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 16.0, 0), Items::MUSH_PODBER);
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 6.0, 0), Items::WORM);
+    // Near starving a bite thrown up takes its worth and a point more and
+    // poisons: whatever stays down is eaten first, however little it fills,
+    // in either order of the bag; among foods that may come back up, and above
+    // that hunger, the scores decide.
+    struct Pick {
+        Bag bag;
+        double f;
+        ItemId eaten;
+    };
+    const Pick picks[] = {
+        {{{Items::RAW_CHICKEN, 3}, {Items::APPLE, 2}}, 6.0, Items::APPLE},
+        {{{Items::APPLE, 2}, {Items::RAW_BEEF, 3}}, 2.0, Items::APPLE},
+        {{{Items::FISH_PIKE, 1}, {Items::MUSH_PODBER, 2}, {Items::BOILED_EGG, 1}}, 4.0, Items::BOILED_EGG},
+        {{{Items::MUSH_PODBER, 2}, {Items::RAW_CHICKEN, 1}}, 5.0, Items::RAW_CHICKEN},
+        {{{Items::FISH_PIKE, 1}, {Items::APPLE, 2}}, 12.0, Items::FISH_PIKE},
+    };
+    for (const Pick& p : picks)
+        EXPECT_EQ(BotFood::best(p.bag, p.f, 0), p.eaten) << Items::name_of(p.bag[0].first) << " first, at " << p.f;
     // Seed potatoes are kept unless the bot is nearly starving.
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 12.0, 6), -1);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 7}}, 12.0, 6), Items::POTATO);
