@@ -61,6 +61,9 @@ public:
         bool day = false;
         double fullness = 20.0;
         bool creature_near = false;
+        // A wreck's guard robot walks up to whoever lies within its circle,
+        // and harm does not wake a sleeper: its first bolt takes 12 of 20.
+        bool guard_coming = false;
         bool radiation = false;
         double talker_dist = -1.0;  // < 0: nobody speaks
     };

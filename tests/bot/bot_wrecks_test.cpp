@@ -232,6 +232,36 @@ TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_
     EXPECT_EQ(s.bot->state, "goto");
 }
 
+// A bot asleep inside a robot's circle (its bed 26 m from a wreck that fell
+// by its house) gets up when the robot comes for it and runs before the
+// first bolt: asleep, it would have been shot where it lay, since harm does
+// not wake a sleeper.
+TEST(BotWrecks, a_sleeping_bot_gets_up_when_a_guard_comes_for_it_and_runs_before_the_first_bolt) {
+    Sandbox s;
+    s.make("builder", 48);
+    s.night();
+    if (::testing::Test::HasFatalFailure()) return;
+    CrashedPod* pod = s.wreck_at(26.0, /*guarded=*/true);
+    s.bot->enter("sleep");
+    s.hero().life().sleep.start_net_sleep(s.hero().position_d());
+    s.run(60, [] { return false; });
+    ASSERT_TRUE(BotTestSeam::is_sleeping(*s.bot));
+    // Another player wakes the guard: the robot comes for the sleeper.
+    pod->guard().raise_body();
+    ASSERT_FALSE(pod->guard().robots().empty());
+    double least_hp = s.hero().health();
+    bool fled = false;
+    s.run(60 * 40, [&] {
+        least_hp = std::min(least_hp, s.hero().health());
+        fled = fled || s.bot->mode() == "flee_guard";
+        return fled && s.bot->mode().empty();
+    });
+    EXPECT_TRUE(s.said("ко мне идёт охрана челнока - встаю"));
+    EXPECT_TRUE(fled) << "state " << s.bot->state << ", health " << s.hero().health();
+    EXPECT_FALSE(BotTestSeam::is_sleeping(*s.bot));
+    EXPECT_EQ(least_hp, 20.0);
+}
+
 TEST(BotWrecks, an_armed_bot_leaves_the_shuttle_it_raced_for_once_it_lies_there_guarded) {
     Sandbox s;
     s.make("warrior", 30);
