@@ -175,10 +175,12 @@ void Bot::_do_recover(double delta) {
         const glm::dvec3 to = cp + up * 0.3 - cam;
         if (auto hit = _world->raycast(cam, glm::normalize(to), glm::length(to))) cell = hit->block;
         const int in_way = _ground.block_at(cell);
-        if (_ground.solid_at(cell) && cell != over && !_ground.solid_at(over) &&
-            !Items::required_kind(in_way).empty() && _crafter.tool_for(in_way) < 0) {
-            // Only in the line of sight, not on the grave, and the hand cannot
-            // take it: no errand for it, the bot goes nearer instead.
+        const bool sight_only = cell != over && !_ground.solid_at(over);
+        const bool no_tool = !Items::required_kind(in_way).empty() && _crafter.tool_for(in_way) < 0;
+        if (_ground.solid_at(cell) && (_builder->home_has(cell) || (sight_only && no_tool))) {
+            // A block of the bot's own house is not dug out for a grave; one
+            // only in the line of sight, not on the grave, that the hand
+            // cannot take gets no errand: the bot goes nearer instead.
             _rec_digs = DIGS_MAX;
         } else if (_ground.solid_at(cell)) {
             const int blk = in_way;
