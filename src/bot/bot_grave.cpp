@@ -34,6 +34,10 @@ constexpr double DIG_MAX_T = 8.0;
 // A grave under grass with no shovel: the bot goes for one (wood for its
 // sticks, the work table) this many times, then gives the grave up.
 constexpr int TOOL_ERRANDS_MAX = 3;
+// An errand for a tool costs minutes: first the bot tries from nearer (the
+// approach closes in to 1.1 m after 8 s), where a grave lying askew on a
+// step may come under the aim past the block it leans into.
+constexpr double ERRAND_AFTER = 12.0;
 
 bool grave_under_aim(Player& p) {
     if (!p.hands()) return false;
@@ -182,7 +186,7 @@ void Bot::_do_recover(double delta) {
             // only in the line of sight, not on the grave, that the hand
             // cannot take gets no errand: the bot goes nearer instead.
             _rec_digs = DIGS_MAX;
-        } else if (_ground.solid_at(cell)) {
+        } else if (_ground.solid_at(cell) && (!no_tool || t > ERRAND_AFTER)) {
             const int blk = in_way;
             const RecTool ready = _rec_tool_for(cp, blk);
             if (ready == RecTool::AWAY) return;
