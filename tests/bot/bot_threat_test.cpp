@@ -406,6 +406,7 @@ TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
         bool creature, rad;
         double talker;
         const char* why;
+        bool guard = false;  // a wreck's guard robot comes for the sleeper
     };
     const Case cases[] = {
         {false, 20.0, false, false, -1.0, ""},
@@ -416,6 +417,8 @@ TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
         {false, 10.0, false, true, 1.0, "радиация - встаю"},
         {false, 10.0, false, false, 7.0, "со мной заговорили - встаю"},
         {false, 10.0, false, false, 9.0, ""},
+        {false, 10.0, true, true, 1.0, "рядом зомби - встаю", true},
+        {false, 10.0, false, true, 1.0, "ко мне идёт охрана челнока - встаю", true},
     };
     for (const Case& c : cases) {
         BotThreat::Waking w;
@@ -424,6 +427,7 @@ TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
         w.creature_near = c.creature;
         w.radiation = c.rad;
         w.talker_dist = c.talker;
+        w.guard_coming = c.guard;
         EXPECT_EQ(BotThreat::wake_reason(w), c.why) << c.fullness << " " << c.talker;
     }
 }
