@@ -480,8 +480,9 @@ TEST_F(Survive, after_a_death_the_reprinted_bot_walks_back_digs_its_grave_free_a
 }
 
 // Grass does not come away by hand. A bot whose grave lies under grass and
-// whose new body carries no shovel makes one first, from the logs it holds at
-// the work table standing by, and then digs the grave free.
+// whose new body carries no shovel makes one first, from the logs it holds,
+// at the work table standing 14 m off, and then comes back and digs the
+// grave free.
 TEST_F(Survive, a_grave_under_grass_is_dug_free_with_a_shovel_the_bot_makes_first) {
     ground(-4, 20);
     start();
@@ -490,7 +491,7 @@ TEST_F(Survive, a_grave_under_grass_is_dug_free_with_a_shovel_the_bot_makes_firs
     if (HasFatalFailure()) return;
     Corpse& grave = *graves()[0];
     bury(grave, Vox::GRASS);
-    table_at(3.0, 3.0);
+    table_at(14.0, 3.0);
     hero.inv.give(Vox::LOG, 2);
     hero.inv.refresh_hotbar();
     const bool back = run(60 * 90, [&] { return bot->crafter().count(Items::APPLE) == 4; });
