@@ -32,6 +32,7 @@ struct PitCase {
     int wet_from;  // the water starts this many layers above the shaft's floor
     Wet sides;
     int cobble;  // carried into the pit
+    double fullness = 20.0;
 };
 
 void PrintTo(const PitCase& c, std::ostream* os) { *os << c.what; }
@@ -112,6 +113,7 @@ TEST_P(WaterPit, the_bot_gets_out_without_letting_the_water_in_and_walks_home) {
     const int water = water_cells();
     BotBuilder& b = builder_down(c.depth);
     if (c.cobble) scene.player->inv.give(Vox::COBBLE, c.cobble);
+    scene.player->life().survival.vitals.hunger = c.fullness;
     ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, floor_of(c.depth) + 1));
     bot->next();
     // Two minutes of play: out over the rim and on the way home.
@@ -132,6 +134,8 @@ const PitCase PITS[] = {
     {"water from four layers up, five deep: steps on dry rock, a pillar over the wet", 5, 4, Wet::ALL, 0},
     {"water behind every wall, seven deep, cobble carried: a pillar at once", 7, 0, Wet::ALL, 20},
     {"water behind the wall toward the house only: steps cut into a dry wall", 6, 0, Wet::HOUSE_SIDE, 0},
+    // The food search's walks fail down there as the house walk's do.
+    {"hungry with nothing to eat, water from two layers up", 6, 2, Wet::ALL, 0, 5.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pits, WaterPit, ::testing::ValuesIn(PITS),
