@@ -116,11 +116,14 @@ TEST_P(WaterPit, the_bot_gets_out_without_letting_the_water_in_and_walks_home) {
     scene.player->life().survival.vitals.hunger = c.fullness;
     ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, floor_of(c.depth) + 1));
     bot->next();
-    // Two minutes of play: out over the rim and on the way home.
-    ASSERT_TRUE(run(60 * 120, [&] {
-        const GridCell st = bot->ground().stand_now();
-        return st.y > ground && glm::distance(scene.player->position_d(), b.home_center()) < 26.0;
-    })) << "state " << bot->state << ", stands " << ground + 1 - bot->ground().stand_now().y << " below the rim";
+    // Two minutes of play: out over the rim; then, fed, on the way home (a
+    // hungry one goes looking for food first).
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->ground().stand_now().y > ground; }))
+        << "state " << bot->state << ", stands " << ground + 1 - bot->ground().stand_now().y << " below the rim";
+    if (c.fullness > 10.0) {
+        EXPECT_TRUE(run(60 * 60, [&] { return glm::distance(scene.player->position_d(), b.home_center()) < 26.0; }))
+            << "state " << bot->state;
+    }
     EXPECT_FALSE(said("ОТЧЁТ: застрял"));
     EXPECT_FALSE(said("рядом вода - здесь не копаю"));
     EXPECT_EQ(water_cells(), water) << "the water got into the shaft";
