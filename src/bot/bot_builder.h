@@ -446,6 +446,7 @@ private:
     // from one cell asks every few frames, and the answer stands a while.
     static constexpr double PIT_RECHECK = 30.0;
     GridCell _pit_from = NO_CELL, _pit_high = NO_CELL;
+    bool _pit_open = false;
     double _pit_t = -1.0e9;
     bool _digs_refused(const GridCell& c) const;
     // Steps cut in a row from about one place with no height gained: the

@@ -202,26 +202,30 @@ void BotBuilder::_escape_pit() {
         cut(std::move(step.ready));
         return;
     }
-    if (_pit_pillar(st)) return;
+    // The floor as the hero walks it: one that leads out of the pit's box
+    // is no pit, and the walk failed for another reason.
+    if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
+        _pit_from = st;
+        _pit_t = _b.now();
+        const double now = _b.now();
+        std::erase_if(_pit_walked,
+                      [now](const auto& e) { return now - e.second.t > PIT_WALKED_FOR || e.second.t > now; });
+        const PitFloor floor = _pit_floor(st, [this, refused_here](const GridCell& c) {
+            if (refused_here) return false;
+            if (const auto w = _pit_walked.find(c); w != _pit_walked.end() && w->second.n >= PIT_WALKS_MAX)
+                return false;
+            return !_pit_step(c).ready.empty() || _pit_climb(c).carried;
+        });
+        _pit_open = floor.open;
+        _pit_high = floor.open ? NO_CELL : refused_here ? floor.high : floor.good;
+    }
+    const bool closed = !_pit_open;
+    if (closed && _pit_pillar(st)) return;
     if (step.best.empty()) {
         // Walls with water behind them, or a floor where nothing may be dug
         // (the landing square): the floor is walked to a wall a step can be
         // cut into, a spot a pillar rises from, or, where nothing is dug at
         // all, the floor's highest point; from there the walk goes on.
-        if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
-            _pit_from = st;
-            _pit_t = _b.now();
-            const double now = _b.now();
-            std::erase_if(_pit_walked,
-                          [now](const auto& e) { return now - e.second.t > PIT_WALKED_FOR || e.second.t > now; });
-            const PitFloor floor = _pit_floor(st, [this, refused_here](const GridCell& c) {
-                if (refused_here) return false;
-                if (const auto w = _pit_walked.find(c); w != _pit_walked.end() && w->second.n >= PIT_WALKS_MAX)
-                    return false;
-                return !_pit_step(c).ready.empty() || _pit_climb(c).carried;
-            });
-            _pit_high = floor.open ? NO_CELL : refused_here ? floor.high : floor.good;
-        }
         const GridCell spot = _pit_high;
         if (spot != NO_CELL) {
             const int far = std::abs(spot.i - st.i) + std::abs(spot.j - st.j);
@@ -241,7 +245,7 @@ void BotBuilder::_escape_pit() {
             _b.walker().go_to(BotGround::cell_centre(spot), "resume", refused_here ? DETOUR_NEAR : SPOT_NEAR);
             return;
         }
-        if (!refused_here && _pit_dig_blocks(st)) return;
+        if (!refused_here && closed && _pit_dig_blocks(st)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
@@ -260,9 +264,8 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
         if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
         // The lowest cell of the wall beside to stand on: the pillar's top is
         // one step up below it.
-        // A cell one step up is no rim: a niche cut into the wall (the way
-        // out looked for from there failed), or open ground, where nothing
-        // stands higher above it and the side gives nothing.
+        // A cell one step up is no rim: a step cut into the wall, or open
+        // ground (then the floor leads out, and the escape raises no pillar).
         for (int h = 2; h <= PIT_PILLAR_MAX + 1; ++h) {
             if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
             const int k = h - 1;
