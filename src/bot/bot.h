@@ -882,6 +882,13 @@ private:
     bool _want_jump = false;
     int _wiggles = 0;
     double _door_opened_t = -100.0;
+    // Walking time spent within a few metres of one spot on walks to goals
+    // beyond it, over every walk since the body last left it: a pit the path
+    // finder sees a way out of that the body cannot take, or one walk after
+    // another failing from the same cell, ends up here.
+    glm::dvec3 _stay_pos{0.0};
+    double _stay_t = 0.0;
+    bool _walk_stays(double delta);
     // Creatures not chosen as foes until a time, by their liveness token.
     std::vector<std::pair<std::weak_ptr<const bool>, double>> _ignore_foes;
     bool _ignored(const CreatureTag& c) const;

@@ -399,10 +399,54 @@ private:
     // the floor leads out of that box (then it is no pit).
     static constexpr int PIT_WALK = 24;
     GridCell _pit_high_point(const GridCell& st) const;
+    // The floor walked from `st` within PIT_WALK blocks: the nearest cell
+    // other than `st` where `good` holds (NO_CELL when none, or none is
+    // asked), the highest cell, and whether the floor leads out of that box.
+    struct PitFloor {
+        GridCell good = NO_CELL, high = NO_CELL;
+        bool open = false;
+    };
+    PitFloor _pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good) const;
+    // The step cut out of the pit from `st`: the cells of the best side the
+    // dig takes (`best`) and of the best one the bag has the tools for
+    // (`ready`); both empty when no side can be cut.
+    struct PitStep {
+        std::vector<GridCell> best, ready;
+    };
+    PitStep _pit_step(const GridCell& st) const;
+    // Where no step is cut and nothing carried makes a pillar: dry cells
+    // beside the feet dug for the blocks to climb on. False when none.
+    bool _pit_dig_blocks(const GridCell& st);
+    // The pillar out of the pit from `st`: its blocks, 0 when none can be
+    // raised there (no room, no rim in reach, a step up already out), and
+    // whether the bag holds them.
+    struct PitClimb {
+        int k = 0;
+        bool carried = false;
+    };
+    PitClimb _pit_climb(const GridCell& st) const;
+    // The cell a pillar out rises from: `st` or a floor cell beside it, with
+    // its climb; NO_CELL and no climb when none.
+    std::pair<GridCell, PitClimb> _pit_base(const GridCell& st) const;
+    // The block a pit pillar of `k` is raised from, -1 when none is carried.
+    int _pit_material(int k) const;
+    // Floor spots walked to lately, how often since when: not walked to
+    // more than PIT_WALKS_MAX times within PIT_WALKED_FOR, or two spots
+    // would send the bot to and fro for ever.
+    static constexpr double PIT_WALKED_FOR = 300.0;
+    static constexpr int PIT_WALKS_MAX = 3;
+    struct PitWalked {
+        int n = 0;
+        double t = 0.0;
+    };
+    std::unordered_map<GridCell, PitWalked> _pit_walked;
+    // The floor spot the walk in hand goes to, NO_CELL when none.
+    GridCell _pit_spot = NO_CELL;
     // The last search's start, time and answer: a walk that keeps failing
     // from one cell asks every few frames, and the answer stands a while.
     static constexpr double PIT_RECHECK = 30.0;
     GridCell _pit_from = NO_CELL, _pit_high = NO_CELL;
+    bool _pit_open = false;
     double _pit_t = -1.0e9;
     bool _digs_refused(const GridCell& c) const;
     // Steps cut in a row from about one place with no height gained: the
@@ -414,7 +458,7 @@ private:
     // The way out that digs nothing, where no step can be cut: a pillar of
     // carried blocks under its own feet, up to the lowest rim a step up
     // away. False when none can be raised from `st`.
-    static constexpr int PIT_PILLAR_MAX = 6;
+    static constexpr int PIT_PILLAR_MAX = 8;
     // `blocks` above 0: that many, with no look at the sides.
     bool _pit_pillar(const GridCell& st, int blocks = 0);
     // How many layers below its step the bot stands in a column of its own

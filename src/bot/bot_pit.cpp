@@ -20,6 +20,7 @@
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
 #include "items/items.h"
+#include "items/tool_rules.h"
 #include "net/net.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -33,6 +34,7 @@ constexpr int QUARRY_SIDE = 6;
 // Layers below the quarry's start from which the bot counts as in it.
 constexpr int QUARRY_DEPTH = 3;
 constexpr double DETOUR_NEAR = 1.5;
+constexpr double SPOT_NEAR = 0.45;
 constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
@@ -90,18 +92,30 @@ void BotBuilder::_do_resume() {
         _b.walker().set_walk_target(r.goal, r.after, r.r);
         if (_pit_pillar(st, gap)) return;
     }
+    // On the floor spot a step can be cut from or a pillar raised: that is
+    // done from here. A walk planned first would find the way back up to the
+    // ledge it came from, nearer the goal, and fail there again.
+    const GridCell spot = _pit_spot;
+    _pit_spot = NO_CELL;
+    if (spot != NO_CELL && st == spot) {
+        _b.walker().set_walk_target(r.goal, r.after, r.r);
+        const int serial = _b.serial();
+        _escape_pit();
+        // Something was started there: the walk was worth it, and may be
+        // taken again once the bot is back up on a ledge.
+        if (_b.serial() != serial) {
+            _pit_walked.erase(spot);
+            return;
+        }
+    }
     _b.walker().go_to(r.goal, r.after, r.r);
 }
 
-void BotBuilder::_escape_pit() {
-    if (++_escapes >= ESCAPES_MAX) {
-        if (_escapes == ESCAPES_MAX) _b.log("ОТЧЁТ: застрял - не могу выбраться к цели");
-        return;
-    }
-    const GridCell st = _b.ground().stand_now();
-    if (st == NO_CELL) return;
+BotBuilder::PitStep BotBuilder::_pit_step(const GridCell& st) const {
+    PitStep out;
     const GridCell head{st.face, st.i, st.j, st.y + 2};
     const bool head_solid = _b.ground().solid_at(head);
+    if (head_solid && _protected(head)) return out;
     // A cell the dig would refuse (given up before, or with water beside it,
     // which also ends the quarry) is no step: the same side would be chosen
     // again at every escape and nothing ever cut.
@@ -120,12 +134,7 @@ void BotBuilder::_escape_pit() {
         }
         return true;
     };
-    if (head_solid && _protected(head)) return;
-    // Down its own stair where a step's floor is gone: the blocks put back
-    // under the feet are the step again.
-    if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
     const bool refused_here = _digs_refused(st);
-    std::vector<GridCell> best, ready;
     double best_score = 1e18, ready_score = 1e18;
     for (const auto& s : SIDES) {
         const int i = st.i + s[0], j = st.j + s[1];
@@ -134,14 +143,14 @@ void BotBuilder::_escape_pit() {
         const GridCell front{st.face, i, j, st.y};
         if (!_b.ground().solid_at(front)) continue;
         std::vector<GridCell> cells;
-        bool out = false;
-        for (int dy = 1; dy <= 2 && !out; ++dy) {
+        bool out_side = false;
+        for (int dy = 1; dy <= 2 && !out_side; ++dy) {
             const GridCell c{st.face, i, j, st.y + dy};
             if (!_b.ground().solid_at(c)) continue;
-            if (_protected(c) || _digs_refused(c) || undiggable(c)) out = true;
+            if (_protected(c) || _digs_refused(c) || undiggable(c)) out_side = true;
             cells.push_back(c);
         }
-        if (out) continue;
+        if (out_side) continue;
         if (head_solid) {
             if (refused_here || undiggable(head)) continue;
             cells.push_back(head);
@@ -150,13 +159,30 @@ void BotBuilder::_escape_pit() {
         const double score = double(cells.size()) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
         if (score < ready_score && tools_in_bag(cells)) {
             ready_score = score;
-            ready = cells;
+            out.ready = cells;
         }
         if (score < best_score) {
             best_score = score;
-            best = std::move(cells);
+            out.best = std::move(cells);
         }
     }
+    return out;
+}
+
+void BotBuilder::_escape_pit() {
+    if (++_escapes >= ESCAPES_MAX) {
+        if (_escapes == ESCAPES_MAX) _b.log("ОТЧЁТ: застрял - не могу выбраться к цели");
+        return;
+    }
+    const GridCell st = _b.ground().stand_now();
+    if (st == NO_CELL) return;
+    const GridCell head{st.face, st.i, st.j, st.y + 2};
+    if (_b.ground().solid_at(head) && _protected(head)) return;
+    // Down its own stair where a step's floor is gone: the blocks put back
+    // under the feet are the step again.
+    if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
+    const bool refused_here = _digs_refused(st);
+    PitStep step = _pit_step(st);
     // Cut from about where the last step was cut, no higher: no height gained.
     const GridCell& from = _pit_cut_from;
     const bool no_higher = from != NO_CELL && from.face == st.face && st.y <= from.y && std::abs(st.i - from.i) <= 2 &&
@@ -172,32 +198,171 @@ void BotBuilder::_escape_pit() {
         _start_dig(std::move(cells), "");
     };
     const bool stalled = no_higher && _pit_cuts >= PIT_CUTS_MAX;
-    if (!ready.empty() && !stalled) {
-        cut(std::move(ready));
+    if (!step.ready.empty() && !stalled) {
+        cut(std::move(step.ready));
         return;
     }
-    if (_pit_pillar(st)) return;
-    if (best.empty() && refused_here) {
-        if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
-            _pit_from = st;
-            _pit_t = _b.now();
-            _pit_high = _pit_high_point(st);
-        }
-        const GridCell high = _pit_high;
-        if (high != NO_CELL) {
-            _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)",
-                                 std::abs(high.i - st.i) + std::abs(high.j - st.j)));
+    // The floor as the hero walks it: one that leads out of the pit's box
+    // is no pit, and the walk failed for another reason.
+    if (st != _pit_from || _b.now() - _pit_t > PIT_RECHECK || _pit_t > _b.now()) {
+        _pit_from = st;
+        _pit_t = _b.now();
+        const double now = _b.now();
+        std::erase_if(_pit_walked,
+                      [now](const auto& e) { return now - e.second.t > PIT_WALKED_FOR || e.second.t > now; });
+        const PitFloor floor = _pit_floor(st, [this, refused_here](const GridCell& c) {
+            if (refused_here) return false;
+            if (const auto w = _pit_walked.find(c); w != _pit_walked.end() && w->second.n >= PIT_WALKS_MAX)
+                return false;
+            return !_pit_step(c).ready.empty() || _pit_climb(c).carried;
+        });
+        _pit_open = floor.open;
+        _pit_high = floor.open ? NO_CELL : refused_here ? floor.high : floor.good;
+    }
+    const bool closed = !_pit_open;
+    if (closed && _pit_pillar(st)) return;
+    if (step.best.empty()) {
+        // Walls with water behind them, or a floor where nothing may be dug
+        // (the landing square): the floor is walked to a wall a step can be
+        // cut into, a spot a pillar rises from, or, where nothing is dug at
+        // all, the floor's highest point; from there the walk goes on.
+        const GridCell spot = _pit_high;
+        if (spot != NO_CELL) {
+            const int far = std::abs(spot.i - st.i) + std::abs(spot.j - st.j);
+            if (refused_here)
+                _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)", far));
+            else
+                _b.log(engine::strf("в яме у воды - иду по дну туда, где можно выбраться (%d м)", far));
+            if (!refused_here) {
+                PitWalked& w = _pit_walked[spot];
+                if (w.n++ == 0) w.t = _b.now();
+                // Looked for anew from wherever the bot stands next.
+                _pit_from = NO_CELL;
+                _pit_spot = spot;
+            }
             _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
-            _b.walker().go_to(BotGround::cell_centre(high), "resume", DETOUR_NEAR);
+            // Onto the spot itself: the way out is looked for from its cell.
+            _b.walker().go_to(BotGround::cell_centre(spot), "resume", refused_here ? DETOUR_NEAR : SPOT_NEAR);
             return;
         }
-    }
-    if (best.empty()) {
+        if (!refused_here && closed && _pit_dig_blocks(st)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
     // No tool in the bag and no blocks to climb on: the dig may still make one.
-    cut(std::move(best));
+    cut(std::move(step.best));
+}
+
+BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
+    PitClimb out;
+    // The server sets no block where it digs none, and no pillar goes up on a house's ground.
+    if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return out;
+    int best_k = 0, any_k = 0;
+    double best_score = 1e18, any_score = 1e18;
+    for (const auto& s : SIDES) {
+        const int i = st.i + s[0], j = st.j + s[1];
+        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+        // The lowest cell of the wall beside to stand on: the pillar's top is
+        // one step up below it.
+        // A cell one step up is no rim: a step cut into the wall, or open
+        // ground (then the floor leads out, and the escape raises no pillar).
+        for (int h = 2; h <= PIT_PILLAR_MAX + 1; ++h) {
+            if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
+            const int k = h - 1;
+            const double score = double(k) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
+            if (score < best_score && _pit_material(k) >= 0) {
+                best_score = score;
+                best_k = k;
+            }
+            if (score < any_score) {
+                any_score = score;
+                any_k = k;
+            }
+            break;
+        }
+    }
+    const int k = best_k > 0 ? best_k : any_k;
+    if (k == 0) return out;
+    // Room over the feet for the pillar, the head on its top and the jump.
+    for (int y = st.y + 1; y <= st.y + k + 2; ++y)
+        if (_b.ground().solid_at({st.face, st.i, st.j, y})) return out;
+    out.k = k;
+    out.carried = best_k > 0;
+    return out;
+}
+
+std::pair<GridCell, BotBuilder::PitClimb> BotBuilder::_pit_base(const GridCell& st) const {
+    // The cell stood in, or one beside it on the same floor (the pillar state
+    // walks onto its base): a body that stepped off the open column into a
+    // niche dug into the pit's wall. A pillar the bag holds the blocks for
+    // comes first.
+    std::pair<GridCell, PitClimb> any{NO_CELL, {}};
+    for (int n = -1; n < 4; ++n) {
+        const GridCell c = n < 0 ? st : GridCell{st.face, st.i + SIDES[n][0], st.j + SIDES[n][1], st.y};
+        if (n >= 0 && (unsigned(c.i) >= unsigned(Geom::COLS) || unsigned(c.j) >= unsigned(Geom::COLS) ||
+                       !_b.walker().free_stand(c)))
+            continue;
+        const PitClimb climb = _pit_climb(c);
+        if (climb.carried) return {c, climb};
+        if (climb.k > 0 && any.second.k == 0) any = {c, climb};
+    }
+    return any;
+}
+
+int BotBuilder::_pit_material(int k) const {
+    // The scaffold's materials first, then sand, which the bag often holds
+    // by the hundred: this pillar is left standing, never dug back.
+    const int m = _pillar_block(k);
+    return m >= 0 || _b.crafter().count(Vox::SAND) < k ? m : int(Vox::SAND);
+}
+
+bool BotBuilder::_pit_dig_blocks(const GridCell& st) {
+    const PitClimb climb = _pit_base(st).second;
+    if (climb.k == 0 || climb.carried) return false;
+    // Cells beside the feet and the head that open no water, break into no
+    // house and leave the stair its floor, of one pillar material (a pillar
+    // is raised of one kind), the kind that makes up the height first.
+    // The four sides only: a cell off a corner is out of the eye's sight
+    // past the walls, and the dig would turn to the one above it.
+    std::unordered_map<int, std::vector<GridCell>> by_kind;
+    for (int dy = 0; dy <= 1; ++dy)
+        for (const auto& s : SIDES) {
+            const GridCell c{st.face, st.i + s[0], st.j + s[1], st.y + dy};
+            if (unsigned(c.i) >= unsigned(Geom::COLS) || unsigned(c.j) >= unsigned(Geom::COLS)) continue;
+            const int id = _b.ground().block_at(c);
+            if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK) continue;
+            const int drop = ToolRules::drop_of(id);
+            if (drop != Vox::DIRT && drop != Vox::COBBLE && drop != Vox::PLANKS && drop != Vox::SAND) continue;
+            if (_dig_bad.contains(c) || _water_near(c) || _stair_footing(c) || _protected(c) || _digs_refused(c))
+                continue;
+            if (!Items::required_kind(id).empty() && _b.crafter().tool_for(id) < 0) continue;
+            by_kind[drop].push_back(c);
+        }
+    for (const int kind : {int(Vox::DIRT), int(Vox::COBBLE), int(Vox::PLANKS), int(Vox::SAND)}) {
+        auto it = by_kind.find(kind);
+        if (it == by_kind.end()) continue;
+        const int need = climb.k - _b.crafter().count(ItemId(kind));
+        if (need <= 0 || int(it->second.size()) < need) continue;
+        std::vector<GridCell> cells(it->second.begin(), it->second.begin() + need);
+        _b.log(engine::strf("в яме у воды, а встать не на что - копаю блоки под себя (%d бл.)", need));
+        _start_dig(std::move(cells), "");
+        return true;
+    }
+    // Every cell beside is wet: one layer down, where the walls beside may
+    // be dry, while the pillar from there still reaches the rim. The cell
+    // under it stays, so the bot drops one layer and no more.
+    const GridCell under{st.face, st.i, st.j, st.y - 1}, below{st.face, st.i, st.j, st.y - 2};
+    const int uid = _b.ground().block_at(under);
+    const int drop = ToolRules::drop_of(uid);
+    const bool material = drop == Vox::DIRT || drop == Vox::COBBLE || drop == Vox::SAND;
+    if (climb.k + 1 > PIT_PILLAR_MAX || !material || uid == Vox::BEDROCK || !_b.ground().solid_at(below) ||
+        _b.ground().block_at(below) == Vox::BEDROCK || _dig_bad.contains(under) || _water_near(under) ||
+        _stair_footing(under) || _protected(under) || _digs_refused(under) ||
+        (!Items::required_kind(uid).empty() && _b.crafter().tool_for(uid) < 0))
+        return false;
+    _b.log("в яме у воды, а встать не на что - копаю на слой вниз, там стенки сухие");
+    _start_dig({under}, "");
+    return true;
 }
 
 int BotBuilder::_stair_gap(const GridCell& st) const {
@@ -212,47 +377,28 @@ int BotBuilder::_stair_gap(const GridCell& st) const {
 }
 
 bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
-    // The server sets no block where it digs none, and no pillar goes up on a house's ground.
-    if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
-    // The scaffold's materials first, then sand, which the bag often holds
-    // by the hundred: this pillar is left standing, never dug back.
-    const auto material = [this](int k) {
-        const int m = _pillar_block(k);
-        return m >= 0 || _b.crafter().count(Vox::SAND) < k ? m : int(Vox::SAND);
-    };
-    int best_k = blocks > 0 && material(blocks) >= 0 ? blocks : 0;
-    double best_score = 1e18;
-    // A height given leaves the sides unlooked at.
-    const int sides = blocks > 0 ? 0 : 4;
-    for (int n = 0; n < sides; ++n) {
-        const auto& s = SIDES[n];
-        const int i = st.i + s[0], j = st.j + s[1];
-        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
-        // The lowest cell of the wall beside to stand on: the pillar's top is
-        // one step up below it.
-        for (int h = 1; h <= PIT_PILLAR_MAX + 1; ++h) {
-            if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
-            // One step up already leads out that side: the walk failed for
-            // another reason, and a pillar would not mend it.
-            if (h == 1) return false;
-            const int k = h - 1;
-            const double score = double(k) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
-            if (score < best_score && material(k) >= 0) {
-                best_score = score;
-                best_k = k;
-            }
-            break;
-        }
+    int k = 0;
+    if (blocks > 0) {
+        // The server sets no block where it digs none, and no pillar goes up on a house's ground.
+        if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
+        // A height given leaves the sides unlooked at.
+        if (_pit_material(blocks) < 0) return false;
+        for (int y = st.y + 1; y <= st.y + blocks + 2; ++y)
+            if (_b.ground().solid_at({st.face, st.i, st.j, y})) return false;
+        k = blocks;
     }
-    if (best_k == 0) return false;
-    // Room over the feet for the pillar, the head on its top and the jump.
-    for (int y = st.y + 1; y <= st.y + best_k + 2; ++y)
-        if (_b.ground().solid_at({st.face, st.i, st.j, y})) return false;
+    GridCell base = st;
+    if (k == 0) {
+        const auto [from, climb] = _pit_base(st);
+        if (!climb.carried) return false;
+        base = from;
+        k = climb.k;
+    }
     const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
-    _pillar = Pillar{st, best_k, 0, 0.0, NO_CELL, false, 0.0, material(best_k), walk};
+    _pillar = Pillar{base, k, 0, 0.0, NO_CELL, false, 0.0, _pit_material(k), walk};
     _b.log(engine::strf(blocks > 0 ? "в шахте нет ступеньки - ставлю блоки под себя (%d бл.)"
                                     : "в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)",
-                         best_k));
+                         k));
     _b.enter("pillar");
     return true;
 }
@@ -265,7 +411,13 @@ bool BotBuilder::_digs_refused(const GridCell& c) const {
 }
 
 GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
+    const PitFloor floor = _pit_floor(st, nullptr);
+    return floor.open ? NO_CELL : floor.high;
+}
+
+BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good) const {
     // Walked as the hero walks: a step up of one layer, drops of up to three.
+    PitFloor out;
     std::deque<GridCell> open{st};
     std::unordered_set<GridCell> seen{st};
     GridCell best = st;
@@ -277,7 +429,10 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
             if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
             // A floor that leads out of the box is no pit: the walk failed for
             // another reason, and a climb here would only send it round again.
-            if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) return NO_CELL;
+            if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) {
+                out.open = true;
+                return out;
+            }
             for (int dy = 1; dy >= -3; --dy) {
                 const GridCell n{c.face, i, j, c.y + dy};
                 if (!_b.walker().free_stand(n)) continue;
@@ -286,10 +441,13 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
                 if (seen.insert(n).second) {
                     open.push_back(n);
                     if (n.y > best.y) best = n;
+                    // Breadth first: the first good cell is the nearest.
+                    if (good && out.good == NO_CELL && good(n)) out.good = n;
                 }
                 break;
             }
         }
     }
-    return best.y > st.y ? best : NO_CELL;
+    if (best.y > st.y) out.high = best;
+    return out;
 }

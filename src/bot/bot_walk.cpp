@@ -28,6 +28,12 @@ constexpr int MAX_LEGS = 8;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
+// Walking this long toward goals farther than STAY_GOAL, the body never
+// STAY_R from one spot, is no progress: the walk ends and the way out of a
+// pit is looked for.
+constexpr double STAY_R = 2.5;
+constexpr double STAY_GOAL = 6.0;
+constexpr double STAY_TIME = 30.0;
 
 double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
     const double la = glm::length(a), lb = glm::length(b);
@@ -139,6 +145,7 @@ void Bot::_do_walk(double delta) {
         _arrive();
         return;
     }
+    if (_walk_stays(delta)) return;
     // 2. The path is used up, or the walk has lasted too long.
     if (_wp >= _path.size() || _state_t > WALK_TIMEOUT) {
         if (going && _legs < MAX_LEGS && glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0) {
@@ -200,6 +207,28 @@ void Bot::_do_walk(double delta) {
     }
     if (_p->block_at_feet() == Vox::WATER) _want_jump = true;
     if (_want_jump && _body.jump()) ++stats["jumps"];
+}
+
+bool Bot::_walk_stays(double delta) {
+    const glm::dvec3 me = _p->position_d();
+    if (glm::distance(me, _stay_pos) > STAY_R) {
+        _stay_pos = me;
+        _stay_t = 0.0;
+        return false;
+    }
+    if (glm::distance(_walker.goal(), _stay_pos) <= STAY_GOAL) return false;
+    _stay_t += delta;
+    if (_stay_t <= STAY_TIME) return false;
+    _stay_t = 0.0;
+    log_once("stays", "ОТЧЁТ: иду, а ни на шаг не сдвинулся - ищу, как выбраться", 120.0);
+    // A walk given up here has no path worth the name: the detour up the
+    // stair or the pit escape, as for a walk that found none; or the ladder.
+    const int serial = _serial;
+    if (state == "goto") _builder->no_path();
+    if (_serial != serial) return true;
+    if (state == "goto") _arrive();
+    else next();
+    return true;
 }
 
 void Bot::_walk_steer(double delta, const glm::dvec3& flat, double vert) {
