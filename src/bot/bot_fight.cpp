@@ -90,6 +90,18 @@ BotFoe Bot::_nearest_foe(double radius) {
     return best;
 }
 
+void Bot::_heed_strikers(double r) {
+    if (_ignore_foes.empty() || !_world || !_p) return;
+    const CreatureSense* sense = _world->part<CreatureSense>();
+    if (!sense) return;
+    const glm::dvec3 me = _p->position_d();
+    sense->each_creature([&](const CreatureTag& c) {
+        if (!hostile_kind(c) || glm::distance(c.creature_position(), me) >= r) return;
+        const auto token = c.creature_alive();
+        std::erase_if(_ignore_foes, [&](const auto& e) { return !e.first.owner_before(token) && !token.owner_before(e.first); });
+    });
+}
+
 ItemId Bot::_weapon() const {
     if (!_p) return -1;
     ItemId best = -1;

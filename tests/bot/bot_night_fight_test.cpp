@@ -53,7 +53,7 @@ const Case CASES[] = {
     {"a_sleeping_wolf_and_no_weapon", {{Kind::SLEEPING_WOLF, 6.0, 0.0}}, false, 20.0, false, false},
 };
 
-struct NightFight : ::testing::TestWithParam<Case> {
+struct NightFightBase : ::testing::Test {
     HeroScene scene{3};
     Bot* bot = nullptr;
     BlockCell base;
@@ -124,6 +124,8 @@ struct NightFight : ::testing::TestWithParam<Case> {
     }
 };
 
+struct NightFight : NightFightBase, ::testing::WithParamInterface<Case> {};
+
 }  // namespace
 
 TEST_P(NightFight, an_armed_bot_beats_the_zombies_that_come_and_leaves_a_sleeping_wolf_be) {
@@ -160,3 +162,40 @@ TEST_P(NightFight, an_armed_bot_beats_the_zombies_that_come_and_leaves_a_sleepin
 
 INSTANTIATE_TEST_SUITE_P(Night, NightFight, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.what); });
+
+// A zombie behind a wall is out of the bot's blows: after 12 s without one
+// the bot gives it up for a minute. When it then comes round the wall and
+// strikes, it is a foe again: before, the bot stood and took blow after blow
+// from full health to its death.
+TEST_F(NightFightBase, a_zombie_given_up_behind_a_wall_is_fought_once_it_strikes) {
+    ground();
+    const auto wall = [&](int blk) {
+        for (int dj = -8; dj <= 8; ++dj)
+            for (int y = top + 1; y <= top + 3; ++y) w().set_block_ijy(base.face, base.i + 2, base.j + dj, y, blk);
+        ASSERT_TRUE(scene.run_until_idle());
+    };
+    wall(Vox::STONE);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    night();
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(ItemIds::AXE_IRON, 1);
+    scene.player->inv.give(ItemIds::APPLE, 4);
+    add({Kind::ZOMBIE, 3.0, 0.0});
+    bool fought = false;
+    ASSERT_TRUE(run(60 * 20, [&] {
+        fought = fought || bot->mode() == "fight";
+        return fought && bot->mode().empty();
+    }));
+    ASSERT_EQ(bot->stats["kills"], 0) << "the wall kept the zombie out of reach";
+    // The way round: the wall is gone, and the bot rests where it stands.
+    wall(Vox::AIR);
+    bot->enter("rest");
+    run(60 * 30, [&] {
+        vitals().hunger = 15.5;
+        return bot->stats["deaths"] > 0 || bot->stats["kills"] > 0;
+    });
+    EXPECT_EQ(bot->stats["deaths"], 0) << "the bot died";
+    EXPECT_EQ(bot->stats["kills"], 1);
+    EXPECT_GE(vitals().health, 12.0) << "it fought back after the first blow";
+}
