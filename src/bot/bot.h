@@ -251,6 +251,8 @@ private:
     void _end_mode();
     bool _check_death();
     BotFoe _nearest_foe(double radius);
+    // Foes within r that the bot had given up on are foes again.
+    void _heed_strikers(double r);
     ItemId _weapon() const;
     bool _revenging() const;
     bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }

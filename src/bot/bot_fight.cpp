@@ -47,6 +47,15 @@ bool hostile_kind(const CreatureTag& c) {
     return t == typeid(Zombie) || t == typeid(Wolf);
 }
 
+// A wolf hunts a player only while angry (hurt within 25 s); asleep, at
+// rest or growling as it backs off it harms nobody. Struck as a foe, a
+// sleeping wolf woke and bit the bot to death from full health: its two
+// bites of 10 land before the five blows its hit points take.
+bool hunts(const CreatureTag& c) {
+    const auto* wolf = dynamic_cast<const Wolf*>(&c);
+    return !wolf || wolf->state == Wolf::ANGRY;
+}
+
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
 
 }  // namespace
@@ -68,7 +77,7 @@ BotFoe Bot::_nearest_foe(double radius) {
     const glm::dvec3 up = _body.up();
     double best_d = radius;
     sense->each_creature([&](const CreatureTag& c) {
-        if (!hostile_kind(c) || c.creature_dead() || _ignored(c)) return;
+        if (!hostile_kind(c) || !hunts(c) || c.creature_dead() || _ignored(c)) return;
         if (const auto* z = dynamic_cast<const Zombie*>(&c); z && (z->sinking() || z->removed())) return;
         const glm::dvec3 d = c.creature_position() - me;
         if (std::abs(glm::dot(d, up)) > BotThreat::MAX_HEIGHT) return;
@@ -79,6 +88,18 @@ BotFoe Bot::_nearest_foe(double radius) {
         }
     });
     return best;
+}
+
+void Bot::_heed_strikers(double r) {
+    if (_ignore_foes.empty() || !_world || !_p) return;
+    const CreatureSense* sense = _world->part<CreatureSense>();
+    if (!sense) return;
+    const glm::dvec3 me = _p->position_d();
+    sense->each_creature([&](const CreatureTag& c) {
+        if (!hostile_kind(c) || glm::distance(c.creature_position(), me) >= r) return;
+        const auto token = c.creature_alive();
+        std::erase_if(_ignore_foes, [&](const auto& e) { return !e.first.owner_before(token) && !token.owner_before(e.first); });
+    });
 }
 
 ItemId Bot::_weapon() const {

@@ -75,6 +75,10 @@ bool Bot::_survive(double delta) {
     const double hp = _p->health();
     if (_p->life().survival.damage.fall_speed() < FAST_FALL) _fall_t = _now;
     if (hp < _was_hp - 0.3) {
+        // A zombie given up on behind a wall (12 s without a blow) came round
+        // it and struck the bot dead from full health while the scan still
+        // passed it over: whatever strikes the bot is a foe again.
+        _heed_strikers(HURT_NEAR);
         _note_hurt(_was_hp - hp);
         _check_attacker();
         // A guard is no foe to fight: the bot runs out of its reach.
