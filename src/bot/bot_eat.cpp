@@ -25,8 +25,10 @@ ItemId Bot::_best_food() const {
     // The toxin the body holds, taken in or still to come, is the hero's own
     // toxin bar.
     const Vitals& v = _p->life().survival.vitals;
-    return BotFood::best(bag, _p->hunger(), 0, Vitals::TOXIN_HURT - v.toxin - v.toxin_in);
+    return BotFood::best(bag, _p->hunger(), _seed_keep(), Vitals::TOXIN_HURT - v.toxin - v.toxin_in);
 }
+
+int Bot::_seed_keep() const { return BotFood::seed_keep(_o.role, !_garden_beds().empty()); }
 
 void Bot::_do_eat(double delta) {
     _mode_t += delta;

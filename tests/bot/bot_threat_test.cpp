@@ -272,7 +272,11 @@ TEST(BotFood, the_best_food_fills_without_waste_and_waits_for_hunger_for_raw_mea
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 12.0, 0), -1);
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 16.0, 0), Items::MUSH_PODBER);
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 6.0, 0), Items::WORM);
-    // Seed potatoes are kept unless the bot is nearly starving.
+    // Seed potatoes are kept unless the bot is nearly starving: six by the
+    // farmer, three by the others, none by a bot without beds.
+    EXPECT_EQ(BotFood::seed_keep("farmer", true), 6);
+    EXPECT_EQ(BotFood::seed_keep("builder", true), 3);
+    EXPECT_EQ(BotFood::seed_keep("farmer", false), 0);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 12.0, 6), -1);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 7}}, 12.0, 6), Items::POTATO);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 7.9, 6), Items::POTATO);
