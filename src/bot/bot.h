@@ -419,6 +419,8 @@ private:
     // Pieces of anything edible in the bag (the heartbeat's count).
     int _food_pieces() const;
     int _food_keep() const;
+    // Potatoes held back for the beds of the house plan.
+    int _seed_keep() const;
     bool _should_store(ItemId item, const std::string& mode) const;
     void _do_chest(double delta);
     void _close_chest(const std::string& msg);

@@ -1,6 +1,8 @@
 // Chests: the bot stands at a chest, opens it with the hero's own use so
 // the container window shows it, and moves one piece at a time with the
 // window's own operations, by the mode of its chest job.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -40,9 +42,12 @@ PlacedProp* Bot::chest_near(const glm::dvec3& pos) const {
 int Bot::_food_points() const {
     if (!_p) return 0;
     double sum = 0.0;
+    const int seed = _seed_keep();
     for (const auto& [item, n] : _p->inv.inventory) {
         if (n <= 0 || !Items::is_food(item) || item == Items::RAW_CHICKEN || item == Items::RAW_BEEF) continue;
-        sum += Items::food_value(item) * n;
+        // Seed potatoes are no meal while the beds wait for them.
+        const int count = item == Items::POTATO ? std::max(n - seed, 0) : n;
+        sum += Items::food_value(item) * count;
     }
     return int(sum);
 }

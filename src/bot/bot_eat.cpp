@@ -1,6 +1,7 @@
 // Meals: the mode "eat" takes one bite with the hero's own use action, then
 // waits for the chewing to end; the survival check starts the next bite.
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_food.h"
 #include "items/items.h"
 #include "player/hero_life.h"
@@ -25,7 +26,11 @@ ItemId Bot::_best_food() const {
     // The toxin the body holds, taken in or still to come, is the hero's own
     // toxin bar.
     const Vitals& v = _p->life().survival.vitals;
-    return BotFood::best(bag, _p->hunger(), 0, Vitals::TOXIN_HURT - v.toxin - v.toxin_in);
+    return BotFood::best(bag, _p->hunger(), _seed_keep(), Vitals::TOXIN_HURT - v.toxin - v.toxin_in);
+}
+
+int Bot::_seed_keep() const {
+    return BotFood::seed_keep(_o.role, _builder->has_site() && !_builder->home().till.empty());
 }
 
 void Bot::_do_eat(double delta) {

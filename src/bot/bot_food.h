@@ -4,6 +4,7 @@
 // Raw meat and bait wait for real hunger, risky food loses a little, and seed
 // potatoes are kept back unless the bot is nearly starving. Near starving,
 // food that may come back up is eaten only when none that stays down is left.
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // like raw meat, since each time it comes back up it also poisons.
     static constexpr double BAIT_BELOW = 0.1;
 
+    // The potatoes held back for planting: none without beds of its own, six
+    // for the farmer, three for the others.
+    static int seed_keep(std::string_view role, bool has_beds) { return !has_beds ? 0 : role == "farmer" ? 6 : 3; }
     // The score of a food worth v at fullness f.
     static double score(double v, double f);
     // The food to eat from the bag's (item, count) list in its order, -1 for none.

@@ -32,7 +32,7 @@ void BotScan::tree_rows(const BlockReader& read, const GridCell& base, int r, in
             if (di * di + dj * dj > r * r) continue;
             const int i = base.i + di, j = base.j + dj;
             if (i < 1 || j < 1 || i >= Geom::COLS - 1 || j >= Geom::COLS - 1) continue;
-            for (int y = base.y - 10; y <= base.y + 11; ++y) {
+            for (int y = base.y - TREE_DOWN; y <= base.y + TREE_UP; ++y) {
                 if (read(base.face, i, j, y) != Vox::LOG) continue;
                 const int below = read(base.face, i, j, y - 1);
                 const GridCell trunk{base.face, i, j, y};

@@ -21,6 +21,10 @@ public:
     static constexpr int PICK_MAX = 12;
     static constexpr int SAND_R = 40;
     static constexpr int SAND_ROWS = 3;
+    // The layers a tree look reads about its base: a trunk lower or higher
+    // than these is not seen from there.
+    static constexpr int TREE_DOWN = 10;
+    static constexpr int TREE_UP = 11;
 
     // Trunk bases in the rows di = row .. row + n - 1 of a disc of radius r
     // about base: the lowest log of a column from base - 10 to base + 11,

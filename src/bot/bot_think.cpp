@@ -85,10 +85,12 @@ void Bot::_think(double delta) {
     else if (state == "crack") _do_crack(delta);
     // A stair quarry goes from step to step without the ladder, fifty steps
     // for a deep one: a bot short of food dug on until it starved at the
-    // bottom, far under the food it had passed. Between two steps the ladder
-    // decides; a search that finds nothing rests the food rung, and the
-    // stair goes on.
-    else if (state == "quarry" && _need_food()) next();
+    // bottom, far under the food it had passed. A build goes from cell to
+    // cell the same way while the bag holds blocks, and a cell it cannot
+    // reach keeps it walking from stand to stand for minutes. Between two
+    // steps or two cells the ladder decides; a search that finds nothing
+    // rests the food rung, and the work goes on.
+    else if ((state == "quarry" || state == "build") && _need_food()) next();
     else if (BotBuilder::runs(state)) _builder->run(state, delta);
     else if (state == "greet") _do_greet(delta);
     else if (state == "raid") _do_raid(delta);

@@ -34,10 +34,14 @@ void TreeSearch::_remember(const BotHouse::BlockReader& read) {
     // An apple look passes other trees by; it says nothing of them.
     if (_apple) return;
     // A trunk stood on solid ground; where the ground reads as nothing its
-    // chunk is not loaded, and the look saw nothing there either way.
+    // chunk is not loaded, and the look saw nothing there either way. Nor
+    // did it see a trunk above or below the layers it reads: a wood up a
+    // hill, seen from the hilltop, stays remembered when a look from the
+    // valley passes under it.
     const auto inside = [this, &read](const GridCell& t) {
         const int di = t.i - _base.i, dj = t.j - _base.j;
-        return t.face == _base.face && di * di + dj * dj <= _r * _r && read(t.face, t.i, t.j, t.y - 1) != Vox::AIR;
+        return t.face == _base.face && di * di + dj * dj <= _r * _r && t.y >= _base.y - BotScan::TREE_DOWN &&
+               t.y <= _base.y + BotScan::TREE_UP && read(t.face, t.i, t.j, t.y - 1) != Vox::AIR;
     };
     std::erase_if(_seen, inside);
     // In a wood the nearest to where the look stood are kept.

@@ -18,6 +18,7 @@
 #include "items/contents.h"
 #include "items/drop_item.h"
 #include "items/items.h"
+#include "items/natural_pickups.h"
 #include "planet/geom.h"
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
@@ -288,6 +289,58 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
     EXPECT_FALSE(logged("строю строитель: 11 из"));
     EXPECT_GE(bot->stats["placed"], 99);
     EXPECT_EQ(count("не ставится"), 0);
+}
+
+// A build goes from cell to cell without the ladder, as long as the bag
+// holds blocks for the plan. A farmer on a cell it could not reach walked
+// to stand after stand for five minutes, its fullness falling from 18 to 12
+// with apples 25 m off; now the food rung is asked between two cells.
+TEST_F(BuildSandbox, a_bot_short_of_food_leaves_its_build_for_the_apples_near_it_and_builds_on) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::COBBLE, 64);
+    hero.inv.give(Vox::PLANKS, 99);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const std::vector<GridCell> ground(b.cells().begin(), b.cells().begin() + 99);
+    auto laid = [&] {
+        int n = 0;
+        for (const GridCell& c : ground) n += bot->ground().solid_at(c);
+        return n;
+    };
+    Vitals& vitals = hero.life().survival.vitals;
+    bot->next();
+    ASSERT_TRUE(run(60 * 120, [&] { return laid() >= 6; })) << "state " << bot->state;
+    // Below 16 with nothing in the bag (still above the mark for a meal), and
+    // five apples, the eight points a search is for, on the ground before
+    // the site.
+    vitals.hunger = 15.5;
+    std::vector<engine::NodeRef> apples;
+    for (int k = 0; k < 5; ++k) {
+        auto* a = w().make_child<Apple>();
+        a->set_place(Geom::direction(base.face, base.i + 2 + k + 0.5, base.j - 3 + 0.5) * Geom::layer_radius(top + 1));
+        a->align_to_surface();
+        apples.emplace_back(a);
+    }
+    const auto taken = [&] {
+        int n = 0;
+        for (const engine::NodeRef& a : apples) n += !a || static_cast<Apple*>(a.get())->picked();
+        return n;
+    };
+    const int laid_then = laid();
+    ASSERT_TRUE(run(60 * 60, [&] { return taken() == 5; }))
+        << "took " << taken() << " apples, laid " << laid() - laid_then << " more blocks, state " << bot->state;
+    EXPECT_LT(laid(), 99) << "the floor was finished before the apples were fetched";
+    const int laid_fed = laid();
+    EXPECT_TRUE(run(60 * 120, [&] { return laid() >= laid_fed + 5; })) << "state " << bot->state;
 }
 
 TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_its_role) {

@@ -428,6 +428,39 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     EXPECT_EQ(w().get_block_ijy(beds[2].face, beds[2].i, beds[2].j, beds[2].y), Vox::FARMLAND);
 }
 
+// A farmer with beds of its own keeps six potatoes to plant: they are no
+// meal and no food points until it is nearly starving; without beds every
+// potato is food. It ate the wild potatoes it dug for seed, and its beds
+// stayed bare.
+TEST_F(Roles, a_farmer_with_beds_keeps_six_seed_potatoes_out_of_its_meals_and_its_food_points) {
+    make("farmer");
+    struct Case {
+        const char* what;
+        bool beds;
+        int potatoes;
+        double hunger;
+        bool eats;
+        int points;
+    };
+    const Case cases[] = {
+        {"no beds: every potato is food", false, 6, 12.0, true, 7},
+        {"six seed potatoes kept", true, 6, 12.0, false, 0},
+        {"the seventh is food", true, 7, 12.0, true, 1},
+        {"kept down to fullness 8", true, 6, 8.0, false, 0},
+        {"eaten below fullness 8", true, 6, 7.0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.beds && BotTestSeam::garden_beds(*bot).empty()) site_at(-8, -4);
+        ASSERT_EQ(BotTestSeam::garden_beds(*bot).empty(), !c.beds);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(Items::POTATO, c.potatoes);
+        scene.player->life().survival.vitals.hunger = c.hunger;
+        EXPECT_EQ(BotTestSeam::best_food(*bot), c.eats ? ItemId(Items::POTATO) : ItemId(-1));
+        EXPECT_EQ(BotTestSeam::food_points(*bot), c.points);
+    }
+}
+
 // Which plants a bot may dig: wild ones and those of its own beds; another's
 // only when it is starving.
 TEST_F(Roles, a_bot_digs_wild_and_own_potatoes_and_another_s_only_when_starving) {

@@ -69,6 +69,10 @@ struct BotTestSeam {
     static bool pad_ramp_ok(const Bot& b, const GridCell& site) { return b.pad_ramp_ok(site); }
 
     template <class... A>
+    static decltype(auto) best_food(Bot& b, A&&... a) {
+        return b._best_food(std::forward<A>(a)...);
+    }
+    template <class... A>
     static decltype(auto) camp_cell(Bot& b, A&&... a) {
         return b._camp_cell(std::forward<A>(a)...);
     }

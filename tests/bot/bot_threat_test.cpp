@@ -290,7 +290,11 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
     };
     for (const Pick& p : picks)
         EXPECT_EQ(BotFood::best(p.bag, p.f, 0), p.eaten) << Items::name_of(p.bag[0].first) << " first, at " << p.f;
-    // Seed potatoes are kept unless the bot is nearly starving.
+    // Seed potatoes are kept unless the bot is nearly starving: six by the
+    // farmer, three by the others, none by a bot without beds.
+    EXPECT_EQ(BotFood::seed_keep("farmer", true), 6);
+    EXPECT_EQ(BotFood::seed_keep("builder", true), 3);
+    EXPECT_EQ(BotFood::seed_keep("farmer", false), 0);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 12.0, 6), -1);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 7}}, 12.0, 6), Items::POTATO);
     EXPECT_EQ(BotFood::best({{Items::POTATO, 6}}, 7.9, 6), Items::POTATO);

@@ -14,15 +14,19 @@
 namespace {
 
 // Flat stone up to layer 29; trunks of five logs under a leaf. Columns from
-// `unloaded_from` on read as nothing, as a chunk not loaded does.
+// `unloaded_from` on read as nothing, as a chunk not loaded does; columns
+// from `hill_from` on stand `rise` layers higher (lower when negative).
 struct Wood {
     std::set<std::tuple<int, int>> trunks;
     int unloaded_from = 1 << 30;
+    int hill_from = 1 << 30;
+    int rise = 0;
     int read(int, int i, int j, int y) const {
         if (i >= unloaded_from) return Vox::AIR;
-        if (y < 30) return Vox::STONE;
+        const int ground = i >= hill_from ? 30 + rise : 30;
+        if (y < ground) return Vox::STONE;
         if (!trunks.contains({i, j})) return Vox::AIR;
-        return y < 35 ? Vox::LOG : y == 35 ? Vox::LEAVES : Vox::AIR;
+        return y < ground + 5 ? Vox::LOG : y == ground + 5 ? Vox::LEAVES : Vox::AIR;
     }
 };
 
@@ -109,4 +113,42 @@ TEST(TreeSearch, trunks_seen_from_elsewhere_are_remembered_and_a_look_over_their
     EXPECT_EQ(look.seen(), std::vector<GridCell>{a2});
     look.forget(a2);
     EXPECT_EQ(look.nearest_seen(at(home), any), std::nullopt);
+}
+
+// A wood up a hill (or down in a dip), seen from its own ground, is out of
+// the layers a look from the bot's ground reads: that look did not see it,
+// so it forgets none of it, while a wood within its layers that is gone is
+// forgotten. A farmer coming back for more wood turned round half-way when
+// its look from the valley forgot the wood on the hill it had felled in.
+TEST(TreeSearch, a_look_forgets_only_the_trunks_within_the_layers_it_reads) {
+    struct Case {
+        const char* what;
+        int rise;
+        bool felled;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"up a hill past the look's layers", 12, false, true},
+        {"down a dip past the look's layers", -11, false, true},
+        {"felled on the highest layer the look reads", 11, true, false},
+        {"felled on the lowest layer the look reads", -10, true, false},
+        {"standing on the highest layer the look reads", 11, false, true},
+    };
+    const int f = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GridCell valley{f, 2000, 2000, 30}, hill{f, 2040, 2000, 30 + c.rise};
+        const GridCell trunk{f, 2042, 2003, 30 + c.rise};
+        Wood wood;
+        wood.hill_from = 2030;
+        wood.rise = c.rise;
+        wood.trunks.insert({trunk.i, trunk.j});
+        TreeSearch look;
+        for (int k = 0; k < 3; ++k) look.miss();
+        look_round(look, wood, hill);
+        ASSERT_EQ(look.seen(), std::vector<GridCell>{trunk});
+        if (c.felled) wood.trunks.clear();
+        look_round(look, wood, valley);
+        EXPECT_EQ(look.seen().size(), c.kept ? 1u : 0u);
+    }
 }
