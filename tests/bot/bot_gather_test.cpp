@@ -562,6 +562,55 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_EQ(rec->quarry->start, start);
 }
 
+// The server breaks no block in the landing square's column: a stair whose
+// top is clear of it reaches under it far down, where the column is nearer
+// the core. Such a stair is not chosen, and one that meets refused rock (a
+// guard the choice did not see) ends at that step instead of swinging at it.
+TEST_F(Gather, a_quarry_stair_keeps_out_of_rock_the_server_refuses_and_ends_before_a_swing_at_it) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+    ASSERT_TRUE(b.quarry_new(true));
+    const QuarryRecord first = *BotBuilderTestSeam::quarry(b);
+    // Guarded rock round the ninth column's feet only, nine layers down.
+    const GridCell deep = BotBuilderTestSeam::quarry_col(b, 9);
+    GuardNet guard;
+    guard.centre = BotGround::cell_centre(deep);
+    guard.r = 1.2;
+    ASSERT_TRUE(w().may_touch(BotGround::cell_centre(first.start)));
+    BotBuilderTestSeam::quarry(b).reset();
+    BotBuilderTestSeam::quarry_used(b).clear();
+    w().blocks().set_net(&guard);
+    const bool chosen = b.quarry_new(true);
+    const QuarryRecord q = chosen ? *BotBuilderTestSeam::quarry(b) : QuarryRecord{};
+    std::vector<GridCell> refused;
+    for (int k = 1; chosen && k <= q.max && q.start.y - k >= 6; ++k) {
+        const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+        for (int dy = 0; dy <= 2; ++dy)
+            if (!w().may_touch(BotGround::cell_centre({c.face, c.i, c.j, c.y + dy}))) refused.push_back(c);
+    }
+    w().blocks().set_net(nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(q.start != first.start || q.di != first.di || q.dj != first.dj);
+    EXPECT_TRUE(refused.empty()) << refused.size() << " cells of the stair the server would refuse";
+
+    // A guard over the next column once the stair is chosen: the step gives
+    // the quarry up at once, with no cell queued to swing at.
+    const GridCell next = BotBuilderTestSeam::quarry_col(b, 1);
+    guard.centre = BotGround::cell_centre({next.face, next.i, next.j, next.y + 1});
+    guard.r = 1.0;
+    w().blocks().set_net(&guard);
+    bot->enter("quarry");
+    run(60, [&] { return bot->state != "quarry"; });
+    const std::string state = bot->state;
+    const bool done = BotBuilderTestSeam::quarry(b)->done;
+    w().blocks().set_net(nullptr);
+    EXPECT_TRUE(done) << "state " << state;
+    EXPECT_NE(state, "dig");
+    EXPECT_TRUE(logged("ОТЧЁТ: карьер дальше не копается - начну новый"));
+    EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
+}
+
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
     const int floor = 16;
     BotBuilder& b = quarry_ready("explorer", floor);
