@@ -13,6 +13,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
+#include "bot/ore_rules.h"
 #include "bot/bot_radiation.h"
 #include "creatures/animal_life.h"
 #include "creatures/chicken.h"
@@ -609,6 +610,44 @@ TEST_F(Gather, a_quarry_stair_keeps_out_of_rock_the_server_refuses_and_ends_befo
     EXPECT_NE(state, "dig");
     EXPECT_TRUE(logged("ОТЧЁТ: карьер дальше не копается - начну новый"));
     EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
+}
+
+// A stone house lacks far more stone than a shallow stair's three cells a
+// column: its stair goes deep, or every bagful would be a new stair cut
+// through the soil again. The last few stones come from a shallow one.
+TEST_F(Gather, a_stone_house_is_quarried_with_a_deep_stair_and_its_last_stones_with_a_shallow_one) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("warrior", floor);
+    bot->job = "home";
+    const auto stone_missing = [&] {
+        const auto need = b.need_counts(b.missing());
+        int n = 0;
+        for (int block : {int(Vox::COBBLE), int(Vox::STONE_BRICK)})
+            if (need.contains(block)) n += need.at(block);
+        return n;
+    };
+    ASSERT_GT(stone_missing(), OreRules::stair_stone(QuarryRecord::SHALLOW));
+    ASSERT_TRUE(b.get_stone(8));
+    ASSERT_TRUE(BotBuilderTestSeam::quarry(b));
+    EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::DEEP);
+
+    // The house built up to ten stone blocks: that stair was dug to its end.
+    BotBuilderTestSeam::quarry(b)->done = true;
+    int left = 0;
+    for (const GridCell& c : b.missing()) {
+        const auto need = b.need_counts({c});
+        const bool stone = need.contains(Vox::COBBLE) || need.contains(Vox::STONE_BRICK);
+        if (stone && left < 10) {
+            ++left;
+            continue;
+        }
+        w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::STONE);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    ASSERT_EQ(stone_missing(), 10);
+    ASSERT_TRUE(b.get_stone(8));
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
+    EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::SHALLOW);
 }
 
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
