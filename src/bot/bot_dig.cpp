@@ -275,6 +275,13 @@ bool BotBuilder::_stone_enough() {
     return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
 }
 
+bool BotBuilder::_stone_trip_open() const {
+    Player* p = _b.player();
+    if (!p || !_quarry || _quarry->done || _stone_want <= _b.crafter().count(Vox::COBBLE)) return false;
+    const glm::dvec3 me = p->position_d();
+    return glm::distance(me, BotGround::cell_centre(_quarry_col(_quarry->step))) < glm::distance(me, _home_center());
+}
+
 void BotBuilder::_leave_pit() {
     if (_site != NO_CELL) _b.walker().go_to(_home_center(), "", 3.0);
     else if (_quarry) _b.walker().go_to(BotGround::cell_centre(_quarry->start), "", 1.5);

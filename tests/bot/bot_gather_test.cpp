@@ -650,6 +650,36 @@ TEST_F(Gather, a_stone_house_is_quarried_with_a_deep_stair_and_its_last_stones_w
     EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::SHALLOW);
 }
 
+// A trip for the house's cobble cut short down the stair (a meal, a forage
+// walk) goes back to digging until the bag holds what it went for; the
+// blocks already in the bag are not walked home alone. At home the bag is
+// built with at once.
+TEST_F(Gather, a_stone_trip_broken_off_down_the_stair_digs_on_and_one_broken_off_at_home_builds) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("miner", floor);
+    bot->job = "home";
+    ASSERT_TRUE(b.get_stone(40));
+    ASSERT_EQ(bot->state, "quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::COBBLE) >= 12; })) << bot->state;
+    const GridCell down = Geom::block_at(scene.player->position_d());
+    const GridCell home = Geom::block_at(b.home_center());
+    struct Case {
+        const char* where;
+        GridCell at;
+        bool digs;
+    };
+    for (const Case& c : {Case{"down the stair", down, true}, Case{"at home", home, false}}) {
+        SCOPED_TRACE(c.where);
+        scene.stand(BlockCell{c.at.face, c.at.i, c.at.j, 0}, c.at.y - 1);
+        bot->enter("idle");
+        scene.frames(2);
+        bot->next();
+        const std::string to = bot->state == "goto" ? bot->walker().after() : bot->state;
+        if (c.digs) EXPECT_TRUE(to == "quarry" || to == "dig") << to;
+        else EXPECT_TRUE(to == "build" || to == "aim") << to;
+    }
+}
+
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
     const int floor = 16;
     BotBuilder& b = quarry_ready("explorer", floor);
