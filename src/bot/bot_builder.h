@@ -363,6 +363,9 @@ private:
     // The cell a column of the stair stands on (the columns dug and the next).
     bool _stair_footing(const GridCell& c) const;
     void _leave_pit();
+    // A trip for stone is under way: the quarry open, the bag short of the
+    // cobble it went for, and the stair nearer than the house.
+    bool _stone_trip_open() const;
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;
     bool _get_glass(int n);

@@ -223,6 +223,16 @@ bool BotBuilder::_quarry_new(bool deep) {
         if (bad) continue;
         const GridCell s = _b.path_finder().stand_cell(BotGround::cell_centre({_site.face, c.i, c.j, _site.y}));
         if (s == NO_CELL || _water_near({s.face, s.i, s.j, s.y - 1})) continue;
+        // The server breaks nothing in the landing square's column nor on
+        // another's claim. A stair whose top is clear of them can still reach
+        // under them far down (the column narrows toward the core), and would
+        // end there after a long swing at rock it may not break: every column
+        // it will cut is looked at, down to the lowest layer.
+        bool refused = false;
+        for (int kk = 1; kk <= cols && s.y - kk >= LOWEST_STEP && !refused; ++kk)
+            for (int dy = 0; dy <= 2 && !refused; ++dy)
+                refused = _digs_refused({s.face, s.i + c.di * kk, s.j + c.dj * kk, s.y - kk + dy});
+        if (refused) continue;
         _quarry_used.insert({c.i, c.j});
         QuarryRecord q;
         q.start = s;
@@ -263,6 +273,13 @@ bool BotBuilder::_stone_enough() {
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
     const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.crafter().count(Vox::FURNACE) <= 0;
     return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
+}
+
+bool BotBuilder::_stone_trip_open() const {
+    Player* p = _b.player();
+    if (!p || !_quarry || _quarry->done || _stone_want <= _b.crafter().count(Vox::COBBLE)) return false;
+    const glm::dvec3 me = p->position_d();
+    return glm::distance(me, BotGround::cell_centre(_quarry_col(_quarry->step))) < glm::distance(me, _home_center());
 }
 
 void BotBuilder::_leave_pit() {
@@ -393,6 +410,12 @@ void BotBuilder::_quarry_step() {
     for (int y = nxt.y + 3, n = 0; n < 4 && _b.ground().block_at({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
         cells.insert(cells.begin(), GridCell{nxt.face, nxt.i, nxt.j, y});
     for (int dy : {2, 1, 0}) cells.push_back({nxt.face, nxt.i, nxt.j, nxt.y + dy});
+    // Rock the server will not let go of ends the stair here, before any swing at it.
+    for (const GridCell& c : cells)
+        if (_digs_refused(c)) {
+            give_up();
+            return;
+        }
     for (const GridCell& c : cells)
         if (_protected(c) && !_home_dig(c)) {
             _b.log("карьер упёрся в чужой дом - начну новый");

@@ -184,7 +184,9 @@ bool BotBuilder::_get_stone(int n) {
         if (_make_tool("dirt") && _b.crafter().tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
     }
     if (!_quarry || _quarry->done) {
-        if (!_quarry_new(_b.options().role == "miner")) {
+        const std::map<int, int> need = _need_counts(_missing());
+        const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
+        if (!_quarry_new(OreRules::deep_quarry(_b.options().role, of(Vox::COBBLE) + of(Vox::STONE_BRICK)))) {
             _b.log_once("noquarry", "ОТЧЁТ: негде копать карьер у дома", 600.0);
             return false;
         }

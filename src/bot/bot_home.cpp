@@ -482,6 +482,14 @@ bool BotBuilder::_build_step() {
     const std::vector<GridCell> missing = _missing();
     if (!missing.empty()) {
         _prepare_blocks();
+        // A trip for stone cut short (a meal, a forage walk, a fight) goes
+        // back down its stair while the bag lacks what it went for and the
+        // stair is nearer than the house: the few blocks in the bag would
+        // take the bot home and out to the quarry again for each such break.
+        if (_stone_trip_open()) {
+            _b.enter("quarry");
+            return true;
+        }
         if (_have_any_for(missing)) {
             _b.enter("build");
             return true;

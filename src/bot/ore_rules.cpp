@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bot/bot_home_file.h"
 #include "planet/vox.h"
 
 namespace {
@@ -25,6 +26,10 @@ bool OreRules::smelts_ore(const Work& w) {
 int OreRules::stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make) {
     const int want = plan_cobble + plan_stone_brick + STONE_SPARE + (furnace_to_make ? FURNACE_COBBLE : 0);
     return std::min(want, STONE_STACK);
+}
+
+bool OreRules::deep_quarry(std::string_view role, int plan_stone) {
+    return role == "miner" || plan_stone > stair_stone(QuarryRecord::SHALLOW);
 }
 
 int OreRules::glass_wanted(const Work& w, int plan_missing, int carried, int pad_missing, int queued, int output) {

@@ -30,6 +30,13 @@ public:
     // lacks in cobble and stone brick, 2 spare and 8 for a furnace still to
     // make, at most a stack.
     static int stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make);
+    // A house builder's stair goes deep in the miner role, and also while the
+    // plan lacks more stone (cobble and stone brick) than a shallow stair
+    // yields: else every bagful of a stone house is a new stair, cut through
+    // the soil above the rock again.
+    static bool deep_quarry(std::string_view role, int plan_stone);
+    // The stone a stair of that many columns yields at most: three cells a column.
+    static constexpr int stair_stone(int columns) { return 3 * columns; }
 
     // Glass still to smelt: the plan's missing panes (and the pad's while a
     // rocket is under way on the role job) less those carried, queued in the

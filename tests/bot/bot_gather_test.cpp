@@ -13,6 +13,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "bot/bot_house.h"
+#include "bot/ore_rules.h"
 #include "bot/bot_radiation.h"
 #include "creatures/animal_life.h"
 #include "creatures/chicken.h"
@@ -560,6 +561,123 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     const auto rec = BotHomeFile::read(BotHomeFile::path(dir, "Лесоруб"), why);
     ASSERT_TRUE(rec && rec->quarry) << why;
     EXPECT_EQ(rec->quarry->start, start);
+}
+
+// The server breaks no block in the landing square's column: a stair whose
+// top is clear of it reaches under it far down, where the column is nearer
+// the core. Such a stair is not chosen, and one that meets refused rock (a
+// guard the choice did not see) ends at that step instead of swinging at it.
+TEST_F(Gather, a_quarry_stair_keeps_out_of_rock_the_server_refuses_and_ends_before_a_swing_at_it) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+    ASSERT_TRUE(b.quarry_new(true));
+    const QuarryRecord first = *BotBuilderTestSeam::quarry(b);
+    // Guarded rock round the ninth column's feet only, nine layers down.
+    const GridCell deep = BotBuilderTestSeam::quarry_col(b, 9);
+    GuardNet guard;
+    guard.centre = BotGround::cell_centre(deep);
+    guard.r = 1.2;
+    ASSERT_TRUE(w().may_touch(BotGround::cell_centre(first.start)));
+    BotBuilderTestSeam::quarry(b).reset();
+    BotBuilderTestSeam::quarry_used(b).clear();
+    w().blocks().set_net(&guard);
+    const bool chosen = b.quarry_new(true);
+    const QuarryRecord q = chosen ? *BotBuilderTestSeam::quarry(b) : QuarryRecord{};
+    std::vector<GridCell> refused;
+    for (int k = 1; chosen && k <= q.max && q.start.y - k >= 6; ++k) {
+        const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+        for (int dy = 0; dy <= 2; ++dy)
+            if (!w().may_touch(BotGround::cell_centre({c.face, c.i, c.j, c.y + dy}))) refused.push_back(c);
+    }
+    w().blocks().set_net(nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(q.start != first.start || q.di != first.di || q.dj != first.dj);
+    EXPECT_TRUE(refused.empty()) << refused.size() << " cells of the stair the server would refuse";
+
+    // A guard over the next column once the stair is chosen: the step gives
+    // the quarry up at once, with no cell queued to swing at.
+    const GridCell next = BotBuilderTestSeam::quarry_col(b, 1);
+    guard.centre = BotGround::cell_centre({next.face, next.i, next.j, next.y + 1});
+    guard.r = 1.0;
+    w().blocks().set_net(&guard);
+    bot->enter("quarry");
+    run(60, [&] { return bot->state != "quarry"; });
+    const std::string state = bot->state;
+    const bool done = BotBuilderTestSeam::quarry(b)->done;
+    w().blocks().set_net(nullptr);
+    EXPECT_TRUE(done) << "state " << state;
+    EXPECT_NE(state, "dig");
+    EXPECT_TRUE(logged("ОТЧЁТ: карьер дальше не копается - начну новый"));
+    EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
+}
+
+// A stone house lacks far more stone than a shallow stair's three cells a
+// column: its stair goes deep, or every bagful would be a new stair cut
+// through the soil again. The last few stones come from a shallow one.
+TEST_F(Gather, a_stone_house_is_quarried_with_a_deep_stair_and_its_last_stones_with_a_shallow_one) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("warrior", floor);
+    bot->job = "home";
+    const auto stone_missing = [&] {
+        const auto need = b.need_counts(b.missing());
+        int n = 0;
+        for (int block : {int(Vox::COBBLE), int(Vox::STONE_BRICK)})
+            if (need.contains(block)) n += need.at(block);
+        return n;
+    };
+    ASSERT_GT(stone_missing(), OreRules::stair_stone(QuarryRecord::SHALLOW));
+    ASSERT_TRUE(b.get_stone(8));
+    ASSERT_TRUE(BotBuilderTestSeam::quarry(b));
+    EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::DEEP);
+
+    // The house built up to ten stone blocks: that stair was dug to its end.
+    BotBuilderTestSeam::quarry(b)->done = true;
+    int left = 0;
+    for (const GridCell& c : b.missing()) {
+        const auto need = b.need_counts({c});
+        const bool stone = need.contains(Vox::COBBLE) || need.contains(Vox::STONE_BRICK);
+        if (stone && left < 10) {
+            ++left;
+            continue;
+        }
+        w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::STONE);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    ASSERT_EQ(stone_missing(), 10);
+    ASSERT_TRUE(b.get_stone(8));
+    EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
+    EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::SHALLOW);
+}
+
+// A trip for the house's cobble cut short down the stair (a meal, a forage
+// walk) goes back to digging until the bag holds what it went for; the
+// blocks already in the bag are not walked home alone. At home the bag is
+// built with at once.
+TEST_F(Gather, a_stone_trip_broken_off_down_the_stair_digs_on_and_one_broken_off_at_home_builds) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("miner", floor);
+    bot->job = "home";
+    ASSERT_TRUE(b.get_stone(40));
+    ASSERT_EQ(bot->state, "quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::COBBLE) >= 12; })) << bot->state;
+    const GridCell down = Geom::block_at(scene.player->position_d());
+    const GridCell home = Geom::block_at(b.home_center());
+    struct Case {
+        const char* where;
+        GridCell at;
+        bool digs;
+    };
+    for (const Case& c : {Case{"down the stair", down, true}, Case{"at home", home, false}}) {
+        SCOPED_TRACE(c.where);
+        scene.stand(BlockCell{c.at.face, c.at.i, c.at.j, 0}, c.at.y - 1);
+        bot->enter("idle");
+        scene.frames(2);
+        bot->next();
+        const std::string to = bot->state == "goto" ? bot->walker().after() : bot->state;
+        if (c.digs) EXPECT_TRUE(to == "quarry" || to == "dig") << to;
+        else EXPECT_TRUE(to == "build" || to == "aim") << to;
+    }
 }
 
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
