@@ -423,6 +423,8 @@ private:
     struct PitClimb {
         int k = 0;
         bool carried = false;
+        // A side has a standing cell one step up.
+        bool step_up = false;
     };
     PitClimb _pit_climb(const GridCell& st) const;
     // The cell a pillar out rises from: `st` or a floor cell beside it, with
