@@ -265,8 +265,10 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
         // The lowest cell of the wall beside to stand on: the pillar's top is
         // one step up below it.
         // A cell one step up is no rim: a step cut into the wall, or a way
-        // on over open ground (`step_up`; see `_pit_pillar`).
-        if (_b.walker().free_stand({st.face, i, j, st.y + 1})) out.step_up = true;
+        // on over open ground (`step_up`; see `_pit_pillar`), unless it is a
+        // niche cut into the wall that leads nowhere but back down.
+        if (const GridCell n{st.face, i, j, st.y + 1}; _b.walker().free_stand(n) && !_pit_niche(n, st))
+            out.step_up = true;
         for (int h = 2; h <= PIT_PILLAR_MAX + 1; ++h) {
             if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
             const int k = h - 1;
@@ -290,6 +292,14 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
     out.k = k;
     out.carried = best_k > 0;
     return out;
+}
+
+bool BotBuilder::_pit_niche(const GridCell& n, const GridCell& st) const {
+    for (const BotPath::Step& step : _b.path_finder().steps(n)) {
+        const GridCell& to = step.cell;
+        if (to.face != st.face || to.i != st.i || to.j != st.j) return false;
+    }
+    return true;
 }
 
 std::pair<GridCell, BotBuilder::PitClimb> BotBuilder::_pit_base(const GridCell& st) const {
