@@ -426,8 +426,13 @@ private:
     struct PitClimb {
         int k = 0;
         bool carried = false;
+        // A side has a standing cell one step up.
+        bool step_up = false;
     };
     PitClimb _pit_climb(const GridCell& st) const;
+    // A standing cell `n` beside `st` with no step out of it but back into
+    // st's column: a step cut into the pit's wall.
+    bool _pit_niche(const GridCell& n, const GridCell& st) const;
     // The cell a pillar out rises from: `st` or a floor cell beside it, with
     // its climb; NO_CELL and no climb when none.
     std::pair<GridCell, PitClimb> _pit_base(const GridCell& st) const;

@@ -220,7 +220,7 @@ void BotBuilder::_escape_pit() {
         _pit_high = floor.open ? NO_CELL : refused_here ? floor.high : floor.good;
     }
     const bool closed = !_pit_open;
-    if (closed && _pit_pillar(st)) return;
+    if (_pit_pillar(st)) return;
     if (step.best.empty()) {
         // Walls with water behind them, or a floor where nothing may be dug
         // (the landing square): the floor is walked to a wall a step can be
@@ -264,8 +264,11 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
         if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
         // The lowest cell of the wall beside to stand on: the pillar's top is
         // one step up below it.
-        // A cell one step up is no rim: a step cut into the wall, or open
-        // ground (then the floor leads out, and the escape raises no pillar).
+        // A cell one step up is no rim: a step cut into the wall, or a way
+        // on over open ground (`step_up`; see `_pit_pillar`), unless it is a
+        // niche cut into the wall that leads nowhere but back down.
+        if (const GridCell n{st.face, i, j, st.y + 1}; _b.walker().free_stand(n) && !_pit_niche(n, st))
+            out.step_up = true;
         for (int h = 2; h <= PIT_PILLAR_MAX + 1; ++h) {
             if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
             const int k = h - 1;
@@ -289,6 +292,14 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
     out.k = k;
     out.carried = best_k > 0;
     return out;
+}
+
+bool BotBuilder::_pit_niche(const GridCell& n, const GridCell& st) const {
+    for (const BotPath::Step& step : _b.path_finder().steps(n)) {
+        const GridCell& to = step.cell;
+        if (to.face != st.face || to.i != st.i || to.j != st.j) return false;
+    }
+    return true;
 }
 
 std::pair<GridCell, BotBuilder::PitClimb> BotBuilder::_pit_base(const GridCell& st) const {
@@ -390,7 +401,9 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     GridCell base = st;
     if (k == 0) {
         const auto [from, climb] = _pit_base(st);
-        if (!climb.carried) return false;
+        // One step up leads on from here and the floor leads out of the pit:
+        // the walk failed for another reason, and a pillar would not mend it.
+        if (!climb.carried || (climb.step_up && _pit_open)) return false;
         base = from;
         k = climb.k;
     }
