@@ -364,8 +364,10 @@ private:
     bool _stair_footing(const GridCell& c) const;
     void _leave_pit();
     // A trip for stone is under way: the quarry open, the bag short of the
-    // cobble it went for, and the stair nearer than the house.
+    // cobble it is dug for, and the stair nearer than the house.
     bool _stone_trip_open() const;
+    // The cobble a house builder leaves its quarry with for the plan in use.
+    int _plan_stone_wanted() const;
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;
     bool _get_glass(int n);

@@ -269,15 +269,22 @@ bool BotBuilder::_stone_enough() {
     }
     // A miner's quarry, and an explorer's while its rocket is under way, are dug for ore.
     if (OreRules::wants_ore(work)) return false;
+    return cobble >= _plan_stone_wanted();
+}
+
+int BotBuilder::_plan_stone_wanted() const {
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
     const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.crafter().count(Vox::FURNACE) <= 0;
-    return cobble >= OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
+    return OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
 }
 
 bool BotBuilder::_stone_trip_open() const {
     Player* p = _b.player();
-    if (!p || !_quarry || _quarry->done || _stone_want <= _b.crafter().count(Vox::COBBLE)) return false;
+    // What the stair is dug for: a wish for stone, else the plan's (a wish
+    // once met is cleared and the stair digs on for the plan).
+    if (!p || !_quarry || _quarry->done) return false;
+    if (_b.crafter().count(Vox::COBBLE) >= std::max(_stone_want, _plan_stone_wanted())) return false;
     const glm::dvec3 me = p->position_d();
     return glm::distance(me, BotGround::cell_centre(_quarry_col(_quarry->step))) < glm::distance(me, _home_center());
 }

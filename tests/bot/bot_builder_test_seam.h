@@ -35,6 +35,7 @@ struct BotBuilderTestSeam {
     static std::optional<QuarryRecord>& quarry(BotBuilder& b) { return b._quarry; }
     static GridCell quarry_col(const BotBuilder& b, int k) { return b._quarry_col(k); }
     static std::set<std::pair<int, int>>& quarry_used(BotBuilder& b) { return b._quarry_used; }
+    static int& stone_want(BotBuilder& b) { return b._stone_want; }
     static bool in_quarry(const BotBuilder& b) { return b._in_quarry(); }
     static std::vector<GridCell> ore_tunnel(BotBuilder& b, const GridCell& cur) { return b._ore_tunnel(cur); }
     static std::vector<GridCell>& dig_q(BotBuilder& b) { return b._dig_q; }

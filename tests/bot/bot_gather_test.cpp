@@ -661,6 +661,8 @@ TEST_F(Gather, a_stone_trip_broken_off_down_the_stair_digs_on_and_one_broken_off
     ASSERT_TRUE(b.get_stone(40));
     ASSERT_EQ(bot->state, "quarry");
     ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::COBBLE) >= 12; })) << bot->state;
+    // The wish is met and cleared as the stair goes on; the plan's stone still lacks.
+    BotBuilderTestSeam::stone_want(b) = 0;
     const GridCell down = Geom::block_at(scene.player->position_d());
     const GridCell home = Geom::block_at(b.home_center());
     struct Case {
