@@ -378,6 +378,12 @@ private:
     bool _wait_by_furnace(engine::Node* furnace);
     // All the house still lacks is windows it can set, and their panes are all smelting.
     bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
+    // Blocks the bot lays, fetching included, while one pane smelts (45 s;
+    // about five a minute late in a house).
+    static constexpr int LAY_PER_PANE = 4;
+    // The walls left would be laid before the panes they wait on could
+    // smelt, and none of those panes is in the furnace yet: load it now.
+    bool _glass_ahead(const std::vector<GridCell>& missing) const;
     void _do_smelt(double delta);
     bool _get_sand(int n);
     void _sand_begin();

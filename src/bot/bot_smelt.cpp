@@ -189,6 +189,27 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     return panes >= int(missing.size());
 }
 
+bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
+    // A brick house's furnace is busy with its bricks; a sand search that
+    // failed once is left for the house's end.
+    if (_smelt_fail > 3 || _no_sand > 0) return false;
+    for (const GridCell& c : _cells)
+        if (_planned(c) == Vox::BRICK) return false;
+    int panes = 0, other = 0;
+    for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
+    // Windows alone left are the end's errand, which also waits.
+    if (panes == 0 || other == 0 || other > panes * LAY_PER_PANE) return false;
+    int done = 0;
+    if (const PlacedProp* f = _furnace()) {
+        // A full queue would turn the errand into the end's wait.
+        if (int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return false;
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs)
+            if (j.out == Vox::GLASS) return false;
+        if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) done = it->second;
+    }
+    return panes - _b.crafter().count(Vox::GLASS) - done > 0;
+}
+
 bool BotBuilder::_wait_by_furnace(engine::Node* node) {
     auto* f = static_cast<PlacedProp*>(node);
     Player* p = _b.player();

@@ -309,6 +309,68 @@ TEST_F(LastBlocks, the_porch_and_props_go_in_while_the_last_panes_smelt_and_the_
     }
 }
 
+// The walls' last cells and the windows left, sand and fuel in the bag:
+// near the end the panes go into the furnace first and smelt while the bot
+// lays the walls; early on the walls come first and the glass after them.
+TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) {
+    ground();
+    struct Case {
+        const char* what;
+        int panes, walls;
+        bool ahead;  // the glass is queued before the walls stand
+    };
+    const Case cases[] = {{"ten wall cells, eight panes", 8, 10, true}, {"thirty wall cells, two panes", 2, 30, false}};
+    int64_t seed = 91;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("warrior", site);
+        const auto panes = last_cells(plan, Vox::GLASS, c.panes);
+        const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
+        std::vector<GridCell> wall_cells, windows;
+        for (const PlanBlock& e : plan.blocks) {
+            if (walls(e)) wall_cells.push_back(e.cell);
+            if (panes(e)) windows.push_back(e.cell);
+        }
+        ASSERT_EQ(int(wall_cells.size()), c.walls);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
+                              {{Vox::LOG, 10}, {Vox::SAND, c.panes}, {Vox::STONE_BRICK, c.walls}, {Vox::COBBLE, 3},
+                               {ItemIds::SHARP_STONE, 1}},
+                              seed++);
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        const auto all_stand = [this](const std::vector<GridCell>& cells) {
+            return std::all_of(cells.begin(), cells.end(), [this](const GridCell& g) { return bot->ground().solid_at(g); });
+        };
+        bot->next();
+        int frame = 0, queued_at = -1, walls_at = -1, windows_at = -1;
+        bool smelting_meanwhile = false;
+        const bool done = run(60 * 60 * 15, [&] {
+            ++frame;
+            if (queued_at < 0 && logged("заложил в печь")) queued_at = frame;
+            if (walls_at < 0 && all_stand(wall_cells)) {
+                walls_at = frame;
+                smelting_meanwhile = !f->smelt_jobs.empty();
+            }
+            if (windows_at < 0 && all_stand(windows)) windows_at = frame;
+            return bot->job == "role";
+        });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        ASSERT_GE(walls_at, 0);
+        ASSERT_GE(queued_at, 0);
+        if (c.ahead) {
+            EXPECT_LT(queued_at, walls_at) << "the glass waited for the last wall cell";
+            EXPECT_TRUE(smelting_meanwhile) << "the bot waited out the smelt before laying the walls";
+        } else {
+            EXPECT_GT(queued_at, walls_at) << "the glass was started with most of the walls still to lay";
+        }
+        next_case();
+    }
+}
+
 // The two windows left, their panes in the furnace, but no way to set them
 // or to take the panes out: no reason to wait, and the house is reported
 // unfinished.
