@@ -384,6 +384,10 @@ private:
     // The walls left would be laid before the panes they wait on could
     // smelt, and none of those panes is in the furnace yet: load it now.
     bool _glass_ahead(const std::vector<GridCell>& missing) const;
+    // Errands the early glass started since a pane was last queued: a furnace
+    // that takes no sand would otherwise draw the bot from the walls for ever.
+    static constexpr int AHEAD_STARTS_MAX = 8;
+    int _ahead_starts = 0;
     void _do_smelt(double delta);
     bool _get_sand(int n);
     void _sand_begin();

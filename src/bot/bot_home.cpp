@@ -493,7 +493,10 @@ bool BotBuilder::_build_step() {
         // Glass fetched only once nothing else can be built leaves the bot
         // idle by the furnace for the whole smelt; started while the last
         // walls go up, the panes smelt while it lays them.
-        if (_glass_ahead(missing) && _get_glass(_need_counts(missing).at(Vox::GLASS))) return true;
+        if (_glass_ahead(missing) && _get_glass(_need_counts(missing).at(Vox::GLASS))) {
+            ++_ahead_starts;
+            return true;
+        }
         if (_have_any_for(missing)) {
             _b.enter("build");
             return true;

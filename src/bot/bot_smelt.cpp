@@ -93,6 +93,7 @@ void BotBuilder::_do_smelt(double) {
         // Ore carried was counted as iron already; fragments become iron only here.
         if (job->in == ItemIds::METAL_FRAGMENT) iron_queued += made;
     }
+    if (glass_queued > 0) _ahead_starts = 0;
     if (queued > 0) _b.log(engine::strf("заложил в печь: %d", queued));
     _b.next();
 }
@@ -192,7 +193,7 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // A brick house's furnace is busy with its bricks; a sand search that
     // failed once is left for the house's end.
-    if (_smelt_fail > 3 || _no_sand > 0) return false;
+    if (_smelt_fail > 3 || _no_sand > 0 || _ahead_starts >= AHEAD_STARTS_MAX) return false;
     for (const GridCell& c : _cells)
         if (_planned(c) == Vox::BRICK) return false;
     int panes = 0, other = 0;

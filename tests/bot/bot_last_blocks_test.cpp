@@ -319,6 +319,8 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
         int panes, walls;
         bool ahead;  // the glass is queued before the walls stand
     };
+    // Two panes smelt while some eight blocks go in: thirty wall cells are
+    // far too many to start the glass on.
     const Case cases[] = {{"ten wall cells, eight panes", 8, 10, true}, {"thirty wall cells, two panes", 2, 30, false}};
     int64_t seed = 91;
     for (const Case& c : cases) {
@@ -327,11 +329,9 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
         const HousePlan plan = BotPlans::world_plan("warrior", site);
         const auto panes = last_cells(plan, Vox::GLASS, c.panes);
         const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
-        std::vector<GridCell> wall_cells, windows;
-        for (const PlanBlock& e : plan.blocks) {
+        std::vector<GridCell> wall_cells;
+        for (const PlanBlock& e : plan.blocks)
             if (walls(e)) wall_cells.push_back(e.cell);
-            if (panes(e)) windows.push_back(e.cell);
-        }
         ASSERT_EQ(int(wall_cells.size()), c.walls);
         BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
                               {{Vox::LOG, 10}, {Vox::SAND, c.panes}, {Vox::STONE_BRICK, c.walls}, {Vox::COBBLE, 3},
@@ -344,16 +344,19 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
             return std::all_of(cells.begin(), cells.end(), [this](const GridCell& g) { return bot->ground().solid_at(g); });
         };
         bot->next();
-        int frame = 0, queued_at = -1, walls_at = -1, windows_at = -1;
+        int queued_at = -1, walls_at = -1, left_at_queue = -1, frame = 0;
         bool smelting_meanwhile = false;
         const bool done = run(60 * 60 * 15, [&] {
             ++frame;
-            if (queued_at < 0 && logged("заложил в печь")) queued_at = frame;
+            if (queued_at < 0 && logged("заложил в печь")) {
+                queued_at = frame;
+                left_at_queue = int(std::count_if(wall_cells.begin(), wall_cells.end(),
+                                                  [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+            }
             if (walls_at < 0 && all_stand(wall_cells)) {
                 walls_at = frame;
                 smelting_meanwhile = !f->smelt_jobs.empty();
             }
-            if (windows_at < 0 && all_stand(windows)) windows_at = frame;
             return bot->job == "role";
         });
         EXPECT_TRUE(done) << "state " << bot->state;
@@ -362,10 +365,10 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
         ASSERT_GE(walls_at, 0);
         ASSERT_GE(queued_at, 0);
         if (c.ahead) {
-            EXPECT_LT(queued_at, walls_at) << "the glass waited for the last wall cell";
+            EXPECT_GT(left_at_queue, 0) << "the glass waited for the last wall cell";
             EXPECT_TRUE(smelting_meanwhile) << "the bot waited out the smelt before laying the walls";
         } else {
-            EXPECT_GT(queued_at, walls_at) << "the glass was started with most of the walls still to lay";
+            EXPECT_LE(left_at_queue, 4 * c.panes) << "the glass was started with most of the walls still to lay";
         }
         next_case();
     }
