@@ -417,6 +417,16 @@ void BotBuilder::_house_step() {
     if (_work.empty() && _bp.site != _home.site) _use_plan(_home);
     const double far = glm::distance(p->position_d(), _home_center());
     if (far > FAR_HOME) {
+        // A home inside a guarded wreck's circle (or a place lately fled
+        // from) is out of reach for minutes: meanwhile the bot lays in the
+        // house's material outside, and rests only when there is none to
+        // gather. The searches pass over the barred ground themselves.
+        if (!_b.walk_barred(_home_center(), "").empty()) {
+            if (const std::vector<GridCell> missing = _missing(); !missing.empty() && _gather_for(missing)) {
+                _b.log_once("home_barred", "к дому пока не пройти - запасаю материал", 60.0);
+                return;
+            }
+        }
         ++_far_tries;
         if (_far_tries % 10 == 0) _b.log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
         _b.walker().go_to(_home_center(), "", 6.0);

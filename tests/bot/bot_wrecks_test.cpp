@@ -8,7 +8,8 @@
 // warrior goes at night where the others wait; a sapling goes onto a stump
 // with room above it, else onto open ground around the home; bricks and metal
 // for the house come from the furnace beside it; an explorer takes out of its
-// chest the rocket material the crew brought.
+// chest the rocket material the crew brought; a home inside a live guard's
+// circle waits while the bot gathers for it outside.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -260,6 +261,39 @@ TEST(BotWrecks, a_sleeping_bot_gets_up_when_a_guard_comes_for_it_and_runs_before
     EXPECT_TRUE(fled) << "state " << s.bot->state << ", health " << s.hero().health();
     EXPECT_FALSE(BotTestSeam::is_sleeping(*s.bot));
     EXPECT_EQ(least_hp, 20.0);
+}
+
+TEST(BotWrecks, a_home_inside_a_live_guards_circle_waits_while_the_bot_fells_a_tree_outside_it) {
+    Sandbox s;
+    s.make("farmer", 48);
+    BotBuilder& b = s.bot->builder();
+    // The wreck lies 44 m off, its robot up at its post; the home is 14 m
+    // from the wreck, well inside the circle, and the bot stands outside it.
+    CrashedPod* pod = s.wreck_at(44.0, /*guarded=*/true);
+    pod->guard().raise_body();
+    ASSERT_FALSE(pod->guard().robots().empty());
+    const glm::dvec3 post = pod->object_position();
+    BotBuilderTestSeam::set_site(b, s.cell(30, 0, s.top + 1));
+    // A tree behind the bot, away from the circle.
+    for (int y = s.top + 1; y <= s.top + 5; ++y) s.w().set_block_ijy(s.base.face, s.base.i - 6, s.base.j + 3, y, Vox::LOG);
+    s.w().set_block_ijy(s.base.face, s.base.i - 6, s.base.j + 3, s.top + 6, Vox::LEAVES);
+    ASSERT_TRUE(s.scene.run_until_idle());
+    s.hero().inv.give(ItemIds::SHARP_STONE, 1);
+    s.run(30, [] { return false; });
+    ASSERT_GT(glm::distance(s.hero().position_d(), post), Robot::GUARD_R + 2.0);
+    s.bot->job = "home";
+    s.bot->enter("rest");
+    double nearest = 1e9;
+    bool rested = false;
+    ASSERT_TRUE(s.run(60 * 90, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        rested = rested || s.said("туда пока не иду - там охрана челнока");
+        return s.bot->crafter().count(Vox::LOG) > 0;
+    })) << s.bot->state << " after " << s.bot->walker().after();
+    EXPECT_TRUE(s.said("к дому пока не пройти - запасаю материал"));
+    EXPECT_FALSE(rested) << "the walk home is not even tried while there is wood to fell";
+    EXPECT_GT(nearest, Robot::GUARD_R);
+    EXPECT_EQ(s.hero().health(), 20.0);
 }
 
 TEST(BotWrecks, an_armed_bot_leaves_the_shuttle_it_raced_for_once_it_lies_there_guarded) {
