@@ -28,6 +28,7 @@
 #include "sky/sky_part.h"
 #include "ui/hud.h"
 #include "offline_bot.h"
+#include "scene_night.h"
 #include "bot_test_seam.h"
 
 namespace {
@@ -86,19 +87,7 @@ struct HomeLife : ::testing::Test {
         return false;
     }
     glm::dvec3 centre(int di, int dj) const { return Geom::block_center(base.face, base.i + di, base.j + dj, top + 1); }
-    void night() {
-        Sky* sky = w().part<SkyPart>() ? w().part<SkyPart>()->sky() : nullptr;
-        ASSERT_NE(sky, nullptr);
-        double best_t = 0.0, best_h = 2.0;
-        for (int k = 0; k < 100; ++k) {
-            sky->time_of_day = k / 100.0;
-            sky->advance(0.0);
-            const double h = sky->sun_height(scene.up());
-            if (h < best_h) best_h = h, best_t = sky->time_of_day;
-        }
-        sky->time_of_day = best_t;
-        sky->advance(0.0);
-    }
+    void night() { ASSERT_TRUE(set_scene_midnight(scene)); }
     // A prop set down by the hero's own placing on the ground at (di, dj).
     PlacedProp* place(int item, int di, int dj) {
         hero().inv.give(item, 1);

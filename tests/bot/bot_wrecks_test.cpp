@@ -24,11 +24,10 @@
 #include "props/placed_prop.h"
 #include "player/hero_scene.h"
 #include "player/hero_life.h"
-#include "sky/sky.h"
-#include "sky/sky_part.h"
 #include "structures/crashed_pod.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "scene_night.h"
 #include "bot_test_seam.h"
 
 namespace {
@@ -90,19 +89,7 @@ struct Sandbox {
         if (!guarded) pod->take_guard_away();
         return pod;
     }
-    void night() {
-        Sky* sky = w().part<SkyPart>() ? w().part<SkyPart>()->sky() : nullptr;
-        ASSERT_NE(sky, nullptr);
-        double best_t = 0.0, best_h = 2.0;
-        for (int k = 0; k < 100; ++k) {
-            sky->time_of_day = k / 100.0;
-            sky->advance(0.0);
-            const double h = sky->sun_height(scene.up());
-            if (h < best_h) best_h = h, best_t = sky->time_of_day;
-        }
-        sky->time_of_day = best_t;
-        sky->advance(0.0);
-    }
+    void night() { ASSERT_TRUE(set_scene_midnight(scene)); }
 };
 
 }  // namespace
