@@ -770,6 +770,12 @@ private:
     bool _flee_guard_over();
     std::vector<BotPath::Zone> _guard_zones;
     double _guard_zones_t = -1.0e9;
+    // Where a walk does not go for the flames: a berth round each burning
+    // wreck's flame and each lightning tree fire within 150 m.
+    const std::vector<BotPath::Zone>& fire_zones();
+    bool fire_barred(const glm::dvec3& p);
+    std::vector<BotPath::Zone> _fire_zones;
+    double _fire_zones_t = -1.0e9;
     double _guard_watch_t = 0.0;
     CrashedPod* _wreck_near(double r);
     bool _wreck_step();

@@ -162,6 +162,8 @@ std::string Bot::walk_barred(const glm::dvec3& p, const std::string& after) {
     // Nearer a lying guard it rises, and within a live robot's circle the
     // robot walks up and shoots: the bot waits outside until the wreck burns.
     if (guard_barred(p)) return "туда пока не иду - там охрана челнока";
+    // A wreck's own job walks up to it and backs off once the hero burns.
+    if (after != "wreck" && fire_barred(p)) return "туда пока не иду - там огонь";
     return {};
 }
 

@@ -58,6 +58,10 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
         if (new_goal || a > 0) _walker.set_goal(_pick_goal());
         _walker.mark_furniture();
         _pathf->guarded = guard_zones();
+        if (_walker.after() != "wreck") {
+            const std::vector<BotPath::Zone>& fires = fire_zones();
+            _pathf->guarded.insert(_pathf->guarded.end(), fires.begin(), fires.end());
+        }
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
         _path = _pathf->find(_p->position_d(), _walker.goal());

@@ -9,7 +9,8 @@
 // with room above it, else onto open ground around the home; bricks and metal
 // for the house come from the furnace beside it; an explorer takes out of its
 // chest the rocket material the crew brought; a home inside a live guard's
-// circle waits while the bot gathers for it outside.
+// circle waits while the bot gathers for it outside; a walk goes round a
+// burning wreck's flames.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -218,6 +219,36 @@ TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_
     s.run(90, [] { return false; });
     s.bot->walker().go_to(s.on_ground(0.0), "", 1.0);
     EXPECT_EQ(s.bot->state, "goto");
+}
+
+// A wreck still burning lies across the straight way to the goal: the walk
+// goes round its flames (one step through them burns on for seconds, ~15
+// health), and a goal within their reach is not walked to at all.
+TEST(BotWrecks, a_walk_goes_round_a_burning_wreck_and_not_into_its_flames) {
+    Sandbox s;
+    s.make("builder", 32);
+    CrashedPod* pod = s.wreck_at(10.0);
+    pod->set_age(10.0);
+    ASSERT_TRUE(pod->fire_burning());
+    s.bot->enter("rest");
+    s.bot->walker().go_to(s.on_ground(20.0), "", 1.0);
+    ASSERT_EQ(s.bot->state, "goto");
+    bool burned = false;
+    double nearest = 1.0e9;
+    ASSERT_TRUE(s.run(60 * 60, [&] {
+        burned = burned || s.hero().life().is_burning();
+        for (const glm::dvec3& p : pod->fire_points())
+            nearest = std::min(nearest, glm::distance(p, s.hero().position_d()));
+        return glm::distance(s.hero().position_d(), s.on_ground(20.0)) < 1.5;
+    })) << s.bot->state << " at " << glm::distance(s.hero().position_d(), s.on_ground(20.0));
+    EXPECT_FALSE(burned);
+    EXPECT_GT(nearest, CrashedPod::FIRE_REACH);
+    EXPECT_TRUE(pod->fire_burning());
+    // Right by the flames: refused while they burn.
+    s.bot->enter("rest");
+    s.bot->walker().go_to(pod->fire_points().front(), "", 1.0);
+    EXPECT_EQ(s.bot->state, "rest");
+    EXPECT_TRUE(s.said("туда пока не иду - там огонь"));
 }
 
 // A bot asleep inside a robot's circle (its bed 26 m from a wreck that fell
