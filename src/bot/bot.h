@@ -774,6 +774,11 @@ private:
     // wreck's flame and each lightning tree fire within 150 m.
     const std::vector<BotPath::Zone>& fire_zones();
     bool fire_barred(const glm::dvec3& p);
+    // The nearest fire zone's middle within `r` of the hero.
+    std::optional<glm::dvec3> _fire_nearest(double r);
+    // A burning hero by a fire and nothing else on: the step away from it.
+    bool _fire_watch();
+    bool _flee_fire_over();
     std::vector<BotPath::Zone> _fire_zones;
     double _fire_zones_t = -1.0e9;
     double _guard_watch_t = 0.0;

@@ -263,6 +263,11 @@ void Bot::_do_flee(double delta) {
             if (jump && _body.jump()) ++stats["jumps"];
             return;
         }
+    } else if (_mode == "flee_fire") {
+        if (_flee_fire_over()) {
+            _end_mode();
+            return;
+        }
     } else if (_mode == "flee_guard") {
         if (_flee_guard_over()) {
             _end_mode();

@@ -6,6 +6,7 @@
 
 #include "bot/bot.h"
 #include "engine/scene/scene_tree.h"
+#include "player/hero_life.h"
 #include "player/player.h"
 #include "sky/weather_fx.h"
 #include "structures/crashed_pod.h"
@@ -21,6 +22,10 @@ constexpr double WRECK_FIRE_BERTH = CrashedPod::FIRE_REACH + 2.0;
 // A burning tree sets alight whoever stands within 2.5 m of its trunk.
 constexpr double TREE_FIRE_BERTH = 2.5 + 2.0;
 constexpr double FIRE_ZONES_EVERY = 1.0;
+// A burning hero nearer a flame than this steps away from it.
+constexpr double FIRE_FLEE_NEAR = 8.0;
+// Long enough to run out of any berth; the burning itself goes on 3.5 s.
+constexpr double FLEE_FIRE_MAX_T = 10.0;
 
 }  // namespace
 
@@ -55,4 +60,34 @@ bool Bot::fire_barred(const glm::dvec3& p) {
     for (const BotPath::Zone& z : fire_zones())
         if (glm::distance(p, z.centre) < z.radius) return true;
     return false;
+}
+
+std::optional<glm::dvec3> Bot::_fire_nearest(double r) {
+    if (!_p) return std::nullopt;
+    const glm::dvec3 me = _p->position_d();
+    std::optional<glm::dvec3> best;
+    double best_d = r;
+    for (const BotPath::Zone& z : fire_zones())
+        if (const double d = glm::distance(z.centre, me); d < best_d) {
+            best_d = d;
+            best = z.centre;
+        }
+    return best;
+}
+
+bool Bot::_fire_watch() {
+    // A wreck's own job backs off from its flames by itself.
+    if (!_p || !_mode.empty() || state == "wreck" || !_p->life().is_burning()) return false;
+    const auto fire = _fire_nearest(FIRE_FLEE_NEAR);
+    if (!fire) return false;
+    log_once("fire_flee", "горю - отхожу от огня", 30.0);
+    _flee_from = *fire;
+    _set_mode("flee_fire");
+    return true;
+}
+
+bool Bot::_flee_fire_over() {
+    if (_mode_t > FLEE_FIRE_MAX_T) return true;
+    if (const auto fire = _fire_nearest(FIRE_FLEE_NEAR)) _flee_from = *fire;
+    return !fire_barred(_p->position_d());
 }

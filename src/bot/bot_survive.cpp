@@ -124,8 +124,9 @@ bool Bot::_survive(double delta) {
     // bolt takes 12 of 20, a punch 16, and the flight after the first blow
     // came too late for the second.
     _guard_watch(delta);
+    _fire_watch();
     if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
-        _mode != "gun") {
+        _mode != "flee_fire" && _mode != "gun") {
         const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);
         if (c.fight) {
             log("зомби рядом - дерусь");
@@ -148,7 +149,7 @@ bool Bot::_survive(double delta) {
         _do_fight(delta);
         return true;
     }
-    if (_mode == "flee" || _mode == "flee_rad" || _mode == "flee_guard") {
+    if (_mode == "flee" || _mode == "flee_rad" || _mode == "flee_guard" || _mode == "flee_fire") {
         _do_flee(delta);
         return true;
     }

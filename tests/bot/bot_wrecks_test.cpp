@@ -10,7 +10,7 @@
 // for the house come from the furnace beside it; an explorer takes out of its
 // chest the rocket material the crew brought; a home inside a live guard's
 // circle waits while the bot gathers for it outside; a walk goes round a
-// burning wreck's flames.
+// burning wreck's flames, and a hero set alight by them steps away.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -224,7 +224,7 @@ TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_
 // A wreck still burning lies across the straight way to the goal: the walk
 // goes round its flames (one step through them burns on for seconds, ~15
 // health), and a goal within their reach is not walked to at all.
-TEST(BotWrecks, a_walk_goes_round_a_burning_wreck_and_not_into_its_flames) {
+TEST(BotWrecks, a_walk_goes_round_a_burning_wreck_and_a_burning_hero_steps_out_of_its_flames) {
     Sandbox s;
     s.make("builder", 32);
     CrashedPod* pod = s.wreck_at(10.0);
@@ -249,6 +249,21 @@ TEST(BotWrecks, a_walk_goes_round_a_burning_wreck_and_not_into_its_flames) {
     s.bot->walker().go_to(pod->fire_points().front(), "", 1.0);
     EXPECT_EQ(s.bot->state, "rest");
     EXPECT_TRUE(s.said("туда пока не иду - там огонь"));
+    // Set alight beside the flames with nothing else on: it steps out of
+    // their berth and the burning goes out.
+    BlockCell by = s.base;
+    by.i += 8;
+    s.scene.stand(by, s.top);
+    s.bot->enter("rest");
+    s.hero().life().survival.burning.ignite(5.0);
+    bool fled = false;
+    ASSERT_TRUE(s.run(60 * 20, [&] {
+        fled = fled || s.bot->mode() == "flee_fire";
+        return fled && s.bot->mode().empty() && !s.hero().life().is_burning();
+    })) << s.bot->mode();
+    EXPECT_TRUE(s.said("горю - отхожу от огня"));
+    for (const glm::dvec3& p : pod->fire_points())
+        EXPECT_GT(glm::distance(p, s.hero().position_d()), CrashedPod::FIRE_REACH + 1.0);
 }
 
 // A bot asleep inside a robot's circle (its bed 26 m from a wreck that fell
