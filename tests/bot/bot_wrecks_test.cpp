@@ -223,7 +223,8 @@ TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_
 
 // A wreck still burning lies across the straight way to the goal: the walk
 // goes round its flames (one step through them burns on for seconds, ~15
-// health), and a goal within their reach is not walked to at all.
+// health), and a goal within their reach is not walked to at all; a hero
+// set alight beside them steps out of their berth.
 TEST(BotWrecks, a_walk_goes_round_a_burning_wreck_and_a_burning_hero_steps_out_of_its_flames) {
     Sandbox s;
     s.make("builder", 32);
