@@ -390,9 +390,8 @@ void Bot::_quit_check(double delta) {
     std::error_code ec;
     if (!std::filesystem::exists(_o.quit_file, ec)) return;
     // A bot in the middle of a fight, a flight or a ride finishes it first.
-    const bool busy = _started && (_mode == "gun" || _mode == "fight" || _mode == "flee" || _mode == "flee_guard" || _mode == "flee_fire" ||
-                                   state == "ride" ||
-                                   state == "board");
+    const bool busy = _started && (_mode == "gun" || _mode == "fight" || _mode == "flee" || _mode == "flee_guard" ||
+                                   _mode == "flee_fire" || state == "ride" || state == "board");
     if (busy && _quit_wait < QUIT_WAIT_MAX) {
         _quit_wait += QUIT_PERIOD;
         log_once("quitwait", "смена: доделаю дело и выйду");
