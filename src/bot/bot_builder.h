@@ -235,7 +235,8 @@ private:
     GridCell _cell = NO_CELL;
     GridCell _last_cell = NO_CELL;
     GridCell _spot = NO_CELL;
-    GridCell _here_bad = NO_CELL;
+    // Cells whose placing from where the bot stood failed since its last block or walk.
+    std::unordered_set<GridCell> _here_bad;
     bool _aim_jump = false;
     int _jumps = 0;
     int _moves = 0;
@@ -246,7 +247,19 @@ private:
     std::set<GridCell> _plant_bad;
 
     void _do_build(double delta);
+    // A cell that the picking may lay now: empty, not given up, its block in
+    // the bag, of the phase under way or earlier, with a solid neighbour.
+    bool _buildable_now(const GridCell& c, int phase) const;
+    // The hero can set c from where it stands, without moving.
+    bool _placeable_here(const GridCell& c) const;
+    // The first cell after `first` in plan order, of the phase under way,
+    // that the hero can set from where it stands; NO_CELL when none.
+    GridCell _next_from_here(const GridCell& first, int phase) const;
     void _go_to_spot();
+    // The cells the picking may lay now within `within` metres of t.
+    std::vector<GridCell> _cells_near(const GridCell& t, double within) const;
+    // How many of `cells` the hero could set with its eye at `eye`.
+    int _reached_from(const glm::dvec3& eye, const std::vector<GridCell>& cells) const;
     bool _walkable_spot(const GridCell& s, int& checked);
     void _walk_to_spot(const GridCell& s, bool jump);
     void _cell_fail(const std::string& reason);

@@ -30,9 +30,15 @@ constexpr int SPOT_RANGE = 4;
 constexpr int SPOT_CANDIDATES = 30;
 constexpr double SPOT_SLACK = 0.4;
 constexpr int SPOT_PATH_CHECKS = 4;
+// Stands weighed against each other by the cells they reach, and the walk
+// that one more cell in reach is worth.
+constexpr int SPOT_CHOICES = 6;
+constexpr double SPOT_METRES_PER_CELL = 1.0;
 // Two reaches: nearer than this, a path search that runs out finds no way.
 constexpr double SPOT_NEAR_WALK = 12.0;
 constexpr double JUMP_RISE = 0.9;
+// The aim test's own bound on the eye's distance from the cell's centre.
+constexpr double AIM_SLACK = 0.6;
 // A walk ends within half a cell of its stand's centre; the stand's aims
 // and room were judged from the centre, so the body steps there before it
 // gives the stand up.
@@ -75,14 +81,11 @@ void BotBuilder::_do_build(double) {
     if (_b.state_time() < FIRST_PAUSE) return;
     const int phase = _phase_now();
     GridCell pick = NO_CELL;
-    for (const GridCell& c : _cells) {
-        if (_b.ground().solid_at(c)) continue;
-        auto it = _skip.find(c);
-        if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (!_have_block(_planned(c)) || _phase_of(c) > phase || !_supported(c)) continue;
-        pick = c;
-        break;
-    }
+    for (const GridCell& c : _cells)
+        if (_buildable_now(c, phase)) {
+            pick = c;
+            break;
+        }
     if (pick == NO_CELL) {
         const std::vector<GridCell> missing = _missing();
         if (missing.empty()) {
@@ -116,22 +119,82 @@ void BotBuilder::_do_build(double) {
         const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
         if (k >= 0 && p->inv.try_craft(k)) ++_b.stats["crafted"];
     }
+    // The next cell in order when the bot can set it from where it stands,
+    // else a later cell of the same phase that it can: a walk to a stand for
+    // the next cell leaves it where most of the cells after that one are out
+    // of reach, so every walk would lay two or three blocks.
+    const GridCell here = _placeable_here(pick) ? pick : _next_from_here(pick, phase);
+    if (here != NO_CELL) {
+        _cell = here;
+        _spot = NO_CELL;
+        _aim_jump = false;
+        _b.enter("aim");
+        return;
+    }
     if (pick != _last_cell) {
         _last_cell = pick;
         _bad_spots.clear();
         _moves = 0;
     }
     _cell = pick;
-    const bool overlaps = BlockPlacer::overlaps_player(pick, p->position_d(), p->up_vector());
-    // From where it stands, unless that already failed for this cell: a body
-    // that sways on a stair edge finds an aim one frame and loses it the next.
-    if (!overlaps && pick != _here_bad && BotHouse::aim_place(reader(), p->camera_position(), pick, reach())) {
-        _spot = NO_CELL;
-        _aim_jump = false;
-        _b.enter("aim");
-        return;
-    }
     _go_to_spot();
+}
+
+bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
+    if (_b.ground().solid_at(c)) return false;
+    auto it = _skip.find(c);
+    if (it != _skip.end() && it->second >= FAILS_SKIP) return false;
+    return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c);
+}
+
+bool BotBuilder::_placeable_here(const GridCell& c) const {
+    // Unless that already failed for this cell since the last block or walk:
+    // a body that sways on a stair edge finds an aim one frame and loses it
+    // the next, and a prop in the way of one cell stands in the way of its
+    // neighbours too.
+    const Player* p = _b.player();
+    return !_here_bad.contains(c) && !BlockPlacer::overlaps_player(c, p->position_d(), p->up_vector()) &&
+           BotHouse::aim_place(reader(), p->camera_position(), c, reach());
+}
+
+GridCell BotBuilder::_next_from_here(const GridCell& first, int phase) const {
+    const glm::dvec3 cam = _b.player()->camera_position();
+    const double far = reach() + AIM_SLACK;
+    // The lowest empty plan cell of each column: a cell laid over one would
+    // shut it in, so the plan's bottom-up order holds within a column.
+    std::unordered_map<GridCell, int> lowest;
+    for (const GridCell& c : _cells) {
+        if (_b.ground().solid_at(c)) continue;
+        auto [it, fresh] = lowest.try_emplace(GridCell{c.face, c.i, c.j, 0}, c.y);
+        if (!fresh) it->second = std::min(it->second, c.y);
+    }
+    // `first` is the first cell in plan order that may be laid now, so every
+    // other one comes after it.
+    for (const GridCell& c : _cells) {
+        if (c == first || glm::distance(BotGround::cell_centre(c), cam) > far || !_buildable_now(c, phase)) continue;
+        auto low = lowest.find(GridCell{c.face, c.i, c.j, 0});
+        if (low != lowest.end() && low->second < c.y) continue;
+        if (_placeable_here(c)) return c;
+    }
+    return NO_CELL;
+}
+
+std::vector<GridCell> BotBuilder::_cells_near(const GridCell& t, double within) const {
+    const int phase = _phase_now();
+    const glm::dvec3 ct = BotGround::cell_centre(t);
+    std::vector<GridCell> out;
+    for (const GridCell& c : _cells)
+        if (glm::distance(BotGround::cell_centre(c), ct) <= within && _buildable_now(c, phase)) out.push_back(c);
+    return out;
+}
+
+int BotBuilder::_reached_from(const glm::dvec3& eye, const std::vector<GridCell>& cells) const {
+    const auto read = reader();
+    const double far = reach() + AIM_SLACK;
+    int n = 0;
+    for (const GridCell& c : cells)
+        if (glm::distance(BotGround::cell_centre(c), eye) <= far && BotHouse::aim_place(read, eye, c, reach())) ++n;
+    return n;
 }
 
 void BotBuilder::_go_to_spot() {
@@ -167,23 +230,36 @@ void BotBuilder::_go_to_spot() {
             }
         }
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
-    std::optional<GridCell> jump_spot;
     const auto read = reader();
+    const size_t n = std::min(cands.size(), size_t(SPOT_CANDIDATES));
+    std::vector<Cand> plain;
+    std::vector<Cand> others;
+    for (size_t k = 0; k < n; ++k)
+        (BotHouse::aim_place(read, _eye_at(cands[k].c), t, reach()) ? plain : others).push_back(cands[k]);
+    // Of the nearest stands that reach the cell, the one that also reaches
+    // the most of the cells to lay next: a walk costs more than the blocks
+    // laid from its end, so a stand a few steps farther pays.
+    const size_t ranked = std::min(plain.size(), size_t(SPOT_CHOICES));
+    if (ranked > 1) {
+        const std::vector<GridCell> next = _cells_near(t, 2.0 * (reach() + AIM_SLACK));
+        for (size_t k = 0; k < ranked; ++k)
+            plain[k].d -= SPOT_METRES_PER_CELL * _reached_from(_eye_at(plain[k].c), next);
+        std::stable_sort(plain.begin(), plain.begin() + ranked,
+                         [](const Cand& a, const Cand& b) { return a.d < b.d; });
+    }
     int walks_checked = 0;
-    for (size_t k = 0; k < cands.size() && k < size_t(SPOT_CANDIDATES); ++k) {
-        const glm::dvec3 eye = _eye_at(cands[k].c);
-        if (BotHouse::aim_place(read, eye, t, reach())) {
-            if (!_walkable_spot(cands[k].c, walks_checked)) continue;
-            _walk_to_spot(cands[k].c, false);
+    for (const Cand& c : plain)
+        if (_walkable_spot(c.c, walks_checked)) {
+            _walk_to_spot(c.c, false);
             return;
         }
-        if (!jump_spot && BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()) &&
-            _walkable_spot(cands[k].c, walks_checked))
-            jump_spot = cands[k].c;
-    }
-    if (jump_spot) {
-        _walk_to_spot(*jump_spot, true);
-        return;
+    for (const Cand& c : others) {
+        const glm::dvec3 eye = _eye_at(c.c);
+        if (BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()) &&
+            _walkable_spot(c.c, walks_checked)) {
+            _walk_to_spot(c.c, true);
+            return;
+        }
     }
     if (_try_pillar(t)) return;
     _cell_fail("неоткуда дотянуться");
@@ -215,6 +291,7 @@ bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
 }
 
 void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
+    _here_bad.clear();
     _spot = s;
     _aim_jump = jump;
     if (_b.ground().stand_now() == s) _b.enter("aim");
@@ -266,7 +343,7 @@ void BotBuilder::_do_aim(double delta) {
             if (prop_takes_block(*p, _cell)) {
                 // Another stand, as when no aim is found from this one.
                 if (_spot != NO_CELL) _bad_spots.insert(_spot);
-                else _here_bad = _cell;
+                else _here_bad.insert(_cell);
                 _b.enter("build");
                 return;
             }
@@ -277,7 +354,7 @@ void BotBuilder::_do_aim(double delta) {
     if (!_aim_jump) {
         if (!floor) return;
         if (_spot != NO_CELL) _bad_spots.insert(_spot);
-        else _here_bad = _cell;
+        else _here_bad.insert(_cell);
         _b.enter("build");
         return;
     }
@@ -334,6 +411,7 @@ void BotBuilder::watch_pressed() {
 void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
+        _here_bad.clear();
         const int built = _built();
         if (built % 10 == 0 || built == int(_cells.size()))
             _b.log(engine::strf("строю %s: %d из %d", _title().c_str(), built, int(_cells.size())));

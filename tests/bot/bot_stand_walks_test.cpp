@@ -1,0 +1,101 @@
+// A role's whole house laid on flat ground from a bag that holds every block
+// it needs: how often the bot walks to a new stand, and how many blocks it
+// lays from each one.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <map>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "offline_bot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StandWalks : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_stands_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    std::unique_ptr<engine::ScopedLogCapture> capture;
+
+    void SetUp() override {
+        capture = std::make_unique<engine::ScopedLogCapture>(
+            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // What laying one house's blocks took.
+    struct Tally {
+        int walks = 0;   // walks that end at a stand to place from
+        int placed = 0;  // blocks laid
+    };
+
+    // The role's house at a fixed site on flat ground, its props given up, a
+    // bag with every block of the plan and food; stepped until no block is
+    // missing or `frames` have passed.
+    Tally lay_house(const std::string& role, int frames) {
+        Tally t;
+        const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+        scene.stand(base, top);
+        bot = add_offline_bot(scene, "Каменщик", role, dir, 42);
+        EXPECT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, site);
+        for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        std::map<int, int> need;
+        for (const PlanBlock& e : b.home().blocks) ++need[e.block];
+        for (auto [block, n] : need) hero.inv.give(ItemId(block), n + 4);
+        hero.inv.give(ItemIds::COOKED_BEEF, 16);
+        hero.inv.refresh_hotbar();
+        scene.frames(2);
+        bot->next();
+        bool walking = false;
+        const int placed0 = bot->stats["placed"];
+        for (int n = 0; n < frames && !b.missing().empty(); ++n) {
+            scene.frame();
+            const bool w = bot->state == "goto" && bot->walker().after() == "aim";
+            t.walks += w && !walking;
+            walking = w;
+        }
+        t.placed = bot->stats["placed"] - placed0;
+        return t;
+    }
+};
+
+}  // namespace
+
+struct StandWalksRole : StandWalks, ::testing::WithParamInterface<const char*> {};
+
+// From each stand the bot lays every cell it reaches there, not only the
+// next one in the plan's order, and walks to the stand that reaches the
+// most: a house of four hundred blocks and more costs a few dozen walks, not
+// one walk for every two or three blocks.
+TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_each_stand) {
+    const Tally t = lay_house(GetParam(), 20 * 60 * 60);
+    EXPECT_TRUE(bot->builder().missing().empty()) << bot->builder().missing().size() << " missing";
+    EXPECT_GE(t.placed, 390);
+    EXPECT_GE(t.placed, 10 * t.walks) << t.walks << " walks to a stand for " << t.placed << " blocks";
+}
+// Log walls, brick walls with cobble corners, a house with a launch pad.
+INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "warrior", "explorer"));
