@@ -253,7 +253,8 @@ private:
     // The hero can set c from where it stands, without moving.
     bool _placeable_here(const GridCell& c) const;
     // The first cell after `first` in plan order, of the phase under way,
-    // that the hero can set from where it stands; NO_CELL when none.
+    // that the hero can set from where it stands and that lies over no empty
+    // plan cell of its column; NO_CELL when none.
     GridCell _next_from_here(const GridCell& first, int phase) const;
     void _go_to_spot();
     // The cells the picking may lay now within `within` metres of t.
