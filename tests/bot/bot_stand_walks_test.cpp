@@ -11,6 +11,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
@@ -45,6 +46,7 @@ struct StandWalks : ::testing::Test {
     struct Tally {
         int walks = 0;   // walks that end at a stand to place from
         int placed = 0;  // blocks laid
+        int frames = 0;  // frames of play until the last one
     };
 
     // The role's house at a fixed site on flat ground, its props given up, a
@@ -77,6 +79,7 @@ struct StandWalks : ::testing::Test {
             const bool w = bot->state == "goto" && bot->walker().after() == "aim";
             t.walks += w && !walking;
             walking = w;
+            ++t.frames;
         }
         t.placed = bot->stats["placed"] - placed0;
         return t;
@@ -90,12 +93,15 @@ struct StandWalksRole : StandWalks, ::testing::WithParamInterface<const char*> {
 // From each stand the bot lays every cell it reaches there, not only the
 // next one in the plan's order, and walks to the stand that reaches the
 // most: a house of four hundred blocks and more costs a few dozen walks, not
-// one walk for every two or three blocks.
+// one walk for every two or three blocks. Standing still after a block, it
+// aims at the next one at once: well over two blocks a second of play.
 TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_each_stand) {
     const Tally t = lay_house(GetParam(), 20 * 60 * 60);
     EXPECT_TRUE(bot->builder().missing().empty()) << bot->builder().missing().size() << " missing";
     EXPECT_GE(t.placed, 390);
     EXPECT_GE(t.placed, 10 * t.walks) << t.walks << " walks to a stand for " << t.placed << " blocks";
+    const double seconds = t.frames * engine::SceneTree::PHYSICS_DT;
+    EXPECT_GE(t.placed, 2.2 * seconds) << t.placed << " blocks in " << seconds << " s of play";
 }
 // Log walls, brick walls with cobble corners, a house with a launch pad.
 INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "warrior", "explorer"));
