@@ -2,8 +2,11 @@
 // Which food the bot eats: the one that fills it best without waste, where a
 // food that overfills a little still outranks every food that fills less.
 // Raw meat and bait wait for real hunger, risky food loses a little, and seed
-// potatoes are kept back unless the bot is nearly starving. Near starving,
-// food that may come back up is eaten only when none that stays down is left.
+// potatoes are kept back unless the bot is nearly starving. A raw food comes
+// back up as often at any fullness, so food that stays down is eaten first
+// at every fullness; one that comes up often waits for real hunger, and one
+// that comes up seldom is eaten only while the bot's health can bear the
+// half minute of poisoning a throw-up brings.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +23,14 @@ public:
     // up are counted, is bait rather than a meal: it waits for real hunger
     // like raw meat, since each time it comes back up it also poisons.
     static constexpr double BAIT_BELOW = 0.1;
+    // Thrown up more often than this (raw fish, worms, raw chicken), a food
+    // waits for real hunger; wild mushrooms and raw potatoes come up less.
+    static constexpr double LOW_RISK = 0.2;
+    // The health a throw-up takes: the poisoning's rate for its whole time.
+    static double throw_up_cost();
+    // The health from which a seldom thrown-up food is eaten above real
+    // hunger: after a throw-up the bot still has the health to fight.
+    static double bear_throw_up();
 
     // The potatoes held back for planting: none without beds of its own, six
     // for the farmer, three for the others.
@@ -29,7 +40,8 @@ public:
     // The food to eat from the bag's (item, count) list in its order, -1 for none.
     // `toxin_room`: the toxin the body may still take before it starts to
     // hurt; a food carrying that much or more is never eaten, since bite after
-    // bite of bitter mushrooms poisons the hero to death.
+    // bite of bitter mushrooms poisons the hero to death. `health`: the
+    // hero's health now.
     static ItemId best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep,
-                       double toxin_room = 1.0e18);
+                       double toxin_room = 1.0e18, double health = 20.0);
 };
