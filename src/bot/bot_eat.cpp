@@ -24,9 +24,9 @@ ItemId Bot::_best_food() const {
     for (const auto& [item, n] : _p->inv.inventory) bag.emplace_back(item, n);
     // Seed potatoes are held back once the bot farms a plot of its own.
     // The toxin the body holds, taken in or still to come, is the hero's own
-    // toxin bar; a throw-up's poisoning is weighed against its health.
+    // toxin bar.
     const Vitals& v = _p->life().survival.vitals;
-    return BotFood::best(bag, _p->hunger(), _seed_keep(), Vitals::TOXIN_HURT - v.toxin - v.toxin_in, _p->health());
+    return BotFood::best(bag, _p->hunger(), _seed_keep(), Vitals::TOXIN_HURT - v.toxin - v.toxin_in);
 }
 
 int Bot::_seed_keep() const {

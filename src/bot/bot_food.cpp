@@ -1,18 +1,13 @@
 #include "bot/bot_food.h"
 
-#include "bot/bot_threat.h"
 #include "items/items.h"
-#include "player/eating.h"
 #include "player/vitals.h"
 
 double BotFood::score(double v, double f) { return f + v <= FULL_CAP ? v : FULL_CAP - (f + v - FULL_CAP); }
 
-double BotFood::throw_up_cost() { return Eating::POISON_TIME * Vitals::POISON_RATE; }
+double BotFood::heals_from() { return Vitals::HEAL_FROM; }
 
-double BotFood::bear_throw_up() { return throw_up_cost() + BotThreat::FIGHT_HP_FED; }
-
-ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room,
-                     double health) {
+ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room) {
     ItemId best = -1;
     double best_score = -1.0e18;
     bool best_safe = false;
@@ -25,9 +20,7 @@ ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, i
         // worth and one point more) the times it is thrown up.
         const double v = Items::food_value(item), c = FoodRules::raw_chance(item);
         if (c > 0.0 && !starving) {
-            if (c > LOW_RISK || v - c * (v + 1.0) < BAIT_BELOW) continue;
-            // The poisoning of a throw-up would leave the bot too weak to fight.
-            if (health < bear_throw_up()) continue;
+            if (c > LOW_RISK || v - c * (v + 1.0) < BAIT_BELOW || f >= heals_from()) continue;
         }
         if (item == Items::POTATO && n <= seed_keep && f >= SEED_BELOW) continue;
         if (FoodRules::toxin_of(item) > 0 && FoodRules::toxin_of(item) >= toxin_room) continue;

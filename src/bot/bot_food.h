@@ -5,8 +5,7 @@
 // potatoes are kept back unless the bot is nearly starving. A raw food comes
 // back up as often at any fullness, so food that stays down is eaten first
 // at every fullness; one that comes up often waits for real hunger, and one
-// that comes up seldom is eaten only while the bot's health can bear the
-// half minute of poisoning a throw-up brings.
+// that comes up seldom is eaten only below the fullness the hero heals from.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,11 +25,9 @@ public:
     // Thrown up more often than this (raw fish, worms, raw chicken), a food
     // waits for real hunger; wild mushrooms and raw potatoes come up less.
     static constexpr double LOW_RISK = 0.2;
-    // The health a throw-up takes: the poisoning's rate for its whole time.
-    static double throw_up_cost();
-    // The health from which a seldom thrown-up food is eaten above real
-    // hunger: after a throw-up the bot still has the health to fight.
-    static double bear_throw_up();
+    // From this fullness the hero heals: a bite thrown up there would only
+    // stop the healing, so food that may come back up is not eaten.
+    static double heals_from();
 
     // The potatoes held back for planting: none without beds of its own, six
     // for the farmer, three for the others.
@@ -40,8 +37,7 @@ public:
     // The food to eat from the bag's (item, count) list in its order, -1 for none.
     // `toxin_room`: the toxin the body may still take before it starts to
     // hurt; a food carrying that much or more is never eaten, since bite after
-    // bite of bitter mushrooms poisons the hero to death. `health`: the
-    // hero's health now.
+    // bite of bitter mushrooms poisons the hero to death.
     static ItemId best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep,
-                       double toxin_room = 1.0e18, double health = 20.0);
+                       double toxin_room = 1.0e18);
 };

@@ -270,7 +270,7 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
     // one point more and poisoning: bait, kept for real hunger like raw meat.
     // A wild mushroom, thrown up one time in ten, is still a (poor) meal.
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 12.0, 0), -1);
-    EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 16.0, 0), Items::MUSH_PODBER);
+    EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 12.0, 0), Items::MUSH_PODBER);
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 6.0, 0), Items::WORM);
     // A bite thrown up takes its worth and a point more and poisons, as often
     // at any fullness: whatever stays down is eaten first, however little it
@@ -322,36 +322,34 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
 // The game throws a raw food up by its own chance alone, whatever the
 // fullness: food that stays down comes first at every fullness; a food that
 // comes up three times in ten or more waits for real hunger; one that comes
-// up seldom (wild mushrooms, raw potatoes) is eaten above it only while the
-// health can bear the half minute of poisoning.
-TEST(BotFood, a_food_that_may_come_back_up_is_eaten_as_the_games_chance_and_the_health_allow) {
-    EXPECT_DOUBLE_EQ(BotFood::throw_up_cost(), 9.0);
-    EXPECT_DOUBLE_EQ(BotFood::bear_throw_up(), 15.0);
+// up seldom (wild mushrooms, raw potatoes) is eaten above real hunger only
+// below the fullness the hero heals from, where a throw-up would stop the
+// healing for nothing.
+TEST(BotFood, a_food_that_may_come_back_up_is_eaten_as_the_games_chance_and_the_fullness_allow) {
+    EXPECT_DOUBLE_EQ(BotFood::heals_from(), 16.0);
     struct Row {
         ItemId item;
-        double f, health;
-        bool alone;       // eaten when it is all the bag holds
+        double f;
+        bool alone;  // eaten when it is all the bag holds
     };
     const Row rows[] = {
-        {Items::MUSH_PODBER, 14.0, 20.0, true},  {Items::MUSH_PODBER, 10.0, 15.0, true},
-        {Items::MUSH_PODBER, 10.0, 14.9, false}, {Items::MUSH_PODBER, 6.0, 3.0, true},
-        {Items::POTATO, 14.0, 20.0, true},       {Items::POTATO, 12.0, 11.0, false},
-        {Items::POTATO, 5.0, 11.0, true},        {Items::FISH_PERCH, 14.0, 20.0, false},
-        {Items::FISH_PERCH, 8.0, 20.0, false},   {Items::FISH_PERCH, 6.0, 20.0, true},
-        {Items::FISH_PIKE, 10.0, 20.0, false},   {Items::FISH_PIKE, 4.0, 9.0, true},
-        {Items::WORM, 10.0, 20.0, false},        {Items::WORM, 6.0, 20.0, true},
-        {Items::RAW_CHICKEN, 10.0, 20.0, false}, {Items::RAW_CHICKEN, 6.0, 20.0, true},
-        {Items::RAW_BEEF, 8.0, 20.0, false},     {Items::RAW_BEEF, 3.0, 4.0, true},
-        {Items::APPLE, 14.0, 3.0, true},         {Items::COOKED_POTATO, 10.0, 3.0, true},
+        {Items::MUSH_PODBER, 14.0, true},   {Items::MUSH_PODBER, 15.9, true},  {Items::MUSH_PODBER, 16.0, false},
+        {Items::MUSH_PODBER, 6.0, true},    {Items::POTATO, 14.0, true},       {Items::POTATO, 16.5, false},
+        {Items::POTATO, 5.0, true},         {Items::FISH_PERCH, 14.0, false},  {Items::FISH_PERCH, 8.0, false},
+        {Items::FISH_PERCH, 6.0, true},     {Items::FISH_PIKE, 10.0, false},   {Items::FISH_PIKE, 4.0, true},
+        {Items::WORM, 10.0, false},         {Items::WORM, 6.0, true},          {Items::RAW_CHICKEN, 10.0, false},
+        {Items::RAW_CHICKEN, 6.0, true},    {Items::RAW_BEEF, 8.0, false},     {Items::RAW_BEEF, 3.0, true},
+        {Items::APPLE, 17.0, true},         {Items::COOKED_POTATO, 10.0, true}, {Items::COOKED_CHICKEN, 16.5, true},
     };
     using Bag = std::vector<std::pair<ItemId, int>>;
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << Items::name_of(r.item) << " at fullness " << r.f << ", health " << r.health);
-        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}}, r.f, 0, 1.0e18, r.health), r.alone ? r.item : -1);
-        // Beside one apple, in either order, the apple is eaten at every fullness.
-        const ItemId safe = FoodRules::raw_chance(r.item) > 0.0 ? ItemId(Items::APPLE) : r.item;
-        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}, {Items::APPLE, 1}}, r.f, 0, 1.0e18, r.health), safe);
-        EXPECT_EQ(BotFood::best(Bag{{Items::APPLE, 1}, {r.item, 9}}, r.f, 0, 1.0e18, r.health), safe);
+        SCOPED_TRACE(testing::Message() << Items::name_of(r.item) << " at fullness " << r.f);
+        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}}, r.f, 0), r.alone ? r.item : -1);
+        // Beside one apple, in either order, the apple is eaten at every
+        // fullness, unless the other food stays down as well and fills more.
+        const ItemId first = FoodRules::raw_chance(r.item) > 0.0 ? ItemId(Items::APPLE) : r.item;
+        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}, {Items::APPLE, 1}}, r.f, 0), first);
+        EXPECT_EQ(BotFood::best(Bag{{Items::APPLE, 1}, {r.item, 9}}, r.f, 0), first);
     }
 }
 
