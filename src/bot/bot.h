@@ -279,6 +279,9 @@ private:
     // fullness passes the mark that starts a search long before the bag holds
     // food: the search goes on for the food near at hand until the bag holds it.
     bool _food_trip = false;
+    // The woods a search that found nothing walked to last, newest at the
+    // back: a wood that fed nothing is not walked back to.
+    std::vector<glm::dvec3> _wood_walks;
     bool _need_food() const;
     bool _forage_step();
     bool _food_trip_step();

@@ -159,6 +159,10 @@ public:
     void want_apple_tree() { _tree_apple = true; }
     double no_apple_until() const { return _no_apple_until; }
     void allow_apple_trees() { _no_apple_until = 0.0; }
+    // The standing tree seen nearest to `me` farther off than `beyond` and
+    // within `within`, skipping those `skip` turns down: a wood to walk to.
+    std::optional<glm::dvec3> wood_seen(const glm::dvec3& me, double beyond, double within,
+                                        const std::function<bool(const glm::dvec3&)>& skip) const;
     // The follow-up of the walk a quarry detour cut off ("" when none waits).
     std::string resume_after() const { return _resume ? _resume->after : std::string(); }
     // `min_t`: the drops may still be on their way (a wreck's cargo online); look that long.

@@ -2,8 +2,10 @@
 // Which food the bot eats: the one that fills it best without waste, where a
 // food that overfills a little still outranks every food that fills less.
 // Raw meat and bait wait for real hunger, risky food loses a little, and seed
-// potatoes are kept back unless the bot is nearly starving. Near starving,
-// food that may come back up is eaten only when none that stays down is left.
+// potatoes are kept back unless the bot is nearly starving. A raw food comes
+// back up as often at any fullness, so food that stays down is eaten first
+// at every fullness; one that comes up often waits for real hunger, and one
+// that comes up seldom is eaten only below the fullness the hero heals from.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +22,12 @@ public:
     // up are counted, is bait rather than a meal: it waits for real hunger
     // like raw meat, since each time it comes back up it also poisons.
     static constexpr double BAIT_BELOW = 0.1;
+    // Thrown up more often than this (raw fish, worms, raw chicken), a food
+    // waits for real hunger; wild mushrooms and raw potatoes come up less.
+    static constexpr double LOW_RISK = 0.2;
+    // From this fullness the hero heals: a bite thrown up there would only
+    // stop the healing, so food that may come back up is not eaten.
+    static double heals_from();
 
     // The potatoes held back for planting: none without beds of its own, six
     // for the farmer, three for the others.

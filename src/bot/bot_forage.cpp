@@ -37,6 +37,12 @@ constexpr double DROP_R = 25.0;
 constexpr int FOOD_ENOUGH = 8;
 constexpr int FARMER_FOOD_ENOUGH = 4;
 constexpr double FOOD_R = 40.0;
+// Hungry with nothing near, the bot looks this far before it walks blind.
+constexpr double FAR_FOOD_R = 120.0;
+// A wood seen this far off at most is walked to for food; the woods walked to
+// last are remembered, and one within the food look of them is passed by.
+constexpr double WOOD_FOR_FOOD_R = 300.0;
+constexpr size_t WOOD_WALKS = 4;
 // A search that goes on past the hunger that started it takes the food this near.
 constexpr double TRIP_FOOD_R = 20.0;
 constexpr double FORAGE_MAX_T = 14.0;
@@ -101,6 +107,8 @@ bool Bot::_food_trip_step() {
 }
 
 bool Bot::_go_for_food(engine::Node* food) {
+    // Food found: every wood may feed the bot again.
+    _wood_walks.clear();
     _food_node = food;
     _food_mob.clear();
     _walker.go_to(static_cast<Pickup*>(food)->object_position(), "forage", 1.6);
@@ -195,17 +203,41 @@ bool Bot::_forage_step() {
     // one at two health for minutes, until the next blow or fall finished it.
     const bool mending = _p->health() <= BotThreat::FIGHT_HP_HUNGRY && f < Vitals::HEAL_FROM && _best_food() < 0;
     if (f < 11.0 || mending) {
+        // Food in sight beyond the near look comes before a walk blind: on
+        // bare ground the nearest apples and mushrooms often lie 60 to 120 m
+        // off, and walks of 40 to 60 m in fresh headings led away from them
+        // as often as toward them until the bot starved.
+        if (engine::Node* food = _find_food(FAR_FOOD_R)) return _go_for_food(food);
         ++_food_miss;
         if (_food_miss % 4 == 1)
             log_once("nofood",
                       engine::strf("ОТЧЁТ: еды рядом не нашёл (сытость %.0f/20, в сумке %d) - иду искать дальше", f,
                                    _food_points()),
                       300.0);
-        // A fresh direction, out of every radiation zone and ban if it can be.
         const glm::dvec3 u = _body.up();
         glm::dvec3 goal = _p->position_d();
         const auto clear = [this](const glm::dvec3& g) { return !in_hot(g) && !rad_banned(g); };
         const auto on_ground = [this](const glm::dvec3& g) { return _world ? over_ground(*_world, g) : g; };
+        // Apples fall and mushrooms grow where trees stand on grass: a wood
+        // the tree search saw (most often the wood of the last felling) is
+        // where food is to be had. A bare site's farmer walked 40 to 60 m in
+        // fresh headings about its home, seeing nothing past the loaded
+        // ground, while the wood it fetched its logs from lay 150 m off.
+        const auto walked = [this](const glm::dvec3& at) {
+            for (const glm::dvec3& g : _wood_walks)
+                if (glm::distance(g, at) < FOOD_R) return true;
+            return false;
+        };
+        const std::optional<glm::dvec3> wood = _builder->wood_seen(
+            _p->position_d(), FOOD_R, WOOD_FOR_FOOD_R, [&](const glm::dvec3& at) { return walked(at) || !clear(at); });
+        if (wood) {
+            _wood_walks.push_back(*wood);
+            if (_wood_walks.size() > WOOD_WALKS) _wood_walks.erase(_wood_walks.begin());
+            _builder->allow_apple_trees();
+            _walker.go_to(*wood, "", 5.0);
+            return true;
+        }
+        // A fresh direction, out of every radiation zone and ban if it can be.
         for (int k = 0; k < 8; ++k) {
             const double turn = k < 4 ? _rng.randf_range(-1.2, 1.2) : _rng.randf_range(-M_PI, M_PI);
             glm::dvec3 dir = glm::angleAxis(turn, u) * _p->look().forward();

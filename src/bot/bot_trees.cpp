@@ -162,6 +162,17 @@ bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
     return true;
 }
 
+std::optional<glm::dvec3> BotBuilder::wood_seen(const glm::dvec3& me, double beyond, double within,
+                                                const std::function<bool(const glm::dvec3&)>& skip) const {
+    const std::optional<GridCell> t = _trees.nearest_seen(me, [&](const GridCell& c) {
+        const glm::dvec3 at = BotGround::cell_centre(c);
+        const double d = glm::distance(at, me);
+        return d > beyond && d <= within && !skip(at) && _seen_tree(c);
+    });
+    if (!t) return std::nullopt;
+    return BotGround::cell_centre(*t);
+}
+
 bool BotBuilder::_seen_tree(const GridCell& t) const {
     if (_bad_trees.contains(t) || _protected(t)) return false;
     // Out of the loaded ground it is taken on trust; in it, it must still stand.

@@ -465,6 +465,96 @@ TEST_F(Gather, a_loaded_tree_seen_from_elsewhere_is_walked_to_and_felled_without
     EXPECT_EQ(bot->ground().block_at(trunk), Vox::AIR);
 }
 
+// A hungry farmer on a bare site: no food anywhere near, the only tree it
+// knows seen 58 columns off, and apples on the ground on past that tree, out
+// of every look from the site. Walks of 40 to 60 m in fresh headings about
+// the site saw none of them; the walk to the wood brings them in sight, and
+// the bot eats. Each row: the columns from the site to the apples.
+TEST_F(Gather, a_hungry_farmer_whose_nearest_food_lies_past_a_wood_it_saw_walks_there_and_eats) {
+    // A level stone road 13 columns wide from the site to 100 columns off,
+    // and one trunk standing on it 58 columns off.
+    for (int di = -6; di <= 100; ++di)
+        for (int dj = -6; dj <= 6; ++dj) {
+            for (int y = top - 3; y <= top; ++y) block(di, dj, y, Vox::STONE);
+            for (int y = top + 1; y <= top + 8; ++y) block(di, dj, y, Vox::AIR);
+        }
+    const GridCell trunk = cell(58, 0, top + 1);
+    for (int y = top + 1; y <= top + 5; ++y) block(58, 0, y, Vox::LOG);
+    block(58, 0, top + 6, Vox::LEAVES);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top);
+    start("farmer");
+    // Seen from a look made out there, as on the walk for its logs.
+    BotBuilder& b = bot->builder();
+    TreeSearch& look = BotBuilderTestSeam::look(b);
+    const auto read = b.reader();
+    look.begin(trunk, false);
+    while (!look.scanned()) look.scan(read, [](const GridCell&) { return true; });
+    ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
+    const int rows[] = {70, 90};
+    for (const int cols : rows) {
+        SCOPED_TRACE(testing::Message() << "apples " << cols << " columns off");
+        // A bare planet but for these apples: the wild food that the ground
+        // brings as it loads is taken away as it comes.
+        std::vector<engine::NodeRef> mine;
+        const auto bare = [&] {
+            for (engine::Node* n : w().children()) {
+                bool kept = false;
+                for (const engine::NodeRef& m : mine) kept = kept || m.get() == n;
+                if (dynamic_cast<Pickup*>(n) && !kept) n->queue_free();
+            }
+        };
+        bare();
+        scene.frames(2);
+        // Back on its bare site, its bag empty but for raw meat (no chicken
+        // hunt; no tool, so no apple tree is felled), and hungry.
+        scene.stand(base, top);
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(ItemIds::RAW_CHICKEN, 1);
+        hero.life().survival.vitals.hunger = 10.0;
+        hero.life().survival.vitals.health = 20.0;
+        for (int k = 0; k < 4; ++k) {
+            auto* a = w().make_child<Apple>();
+            a->set_place(Geom::direction(base.face, base.i + cols + k % 2 + 0.5, base.j + k / 2 + 0.5) *
+                         Geom::layer_radius(top + 1));
+            a->align_to_surface();
+            mine.emplace_back(a);
+        }
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        bot->enter("idle");
+        // Fed: the fullness back above where the search began, within the
+        // three minutes in which the hunger would otherwise sink to 7.
+        bool died = false;
+        const bool fed = run(60 * 180, [&] {
+            bare();
+            died = died || hero.health() <= 0.0;
+            return hero.hunger() >= 12.0;
+        });
+        EXPECT_TRUE(fed) << "state " << bot->state << ", fullness " << hero.hunger() << ", "
+                         << glm::distance(hero.position_d(), BotGround::cell_centre(trunk)) << " m from the tree";
+        EXPECT_FALSE(died);
+    }
+    // A wood the last search walked to and found nothing at is passed by:
+    // the next search from the site draws a heading instead.
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    scene.frames(2);
+    scene.stand(base, top);
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(ItemIds::RAW_CHICKEN, 1);
+    scene.player->life().survival.vitals.hunger = 10.0;
+    const auto goal_off_trunk = [&] {
+        bot->enter("idle");
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        EXPECT_TRUE(BotTestSeam::forage_step(*bot));
+        EXPECT_EQ(bot->state, "goto");
+        return glm::distance(bot->walker().goal(), BotGround::cell_centre(trunk));
+    };
+    EXPECT_LT(goal_off_trunk(), 1.0);
+    EXPECT_GT(goal_off_trunk(), 5.0);
+}
+
 // A tree given up far from home (no way to strike it) is followed by a look
 // from where the bot stands; the ladder would walk it home without a log
 // first and send it back out. An apple search ends as before.

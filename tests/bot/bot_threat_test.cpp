@@ -270,12 +270,12 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
     // one point more and poisoning: bait, kept for real hunger like raw meat.
     // A wild mushroom, thrown up one time in ten, is still a (poor) meal.
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 12.0, 0), -1);
-    EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 16.0, 0), Items::MUSH_PODBER);
+    EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 12.0, 0), Items::MUSH_PODBER);
     EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 6.0, 0), Items::WORM);
-    // Near starving a bite thrown up takes its worth and a point more and
-    // poisons: whatever stays down is eaten first, however little it fills,
-    // in either order of the bag; among foods that may come back up, and above
-    // that hunger, the scores decide.
+    // A bite thrown up takes its worth and a point more and poisons, as often
+    // at any fullness: whatever stays down is eaten first, however little it
+    // fills, in either order of the bag; among foods that may come back up
+    // the scores decide.
     struct Pick {
         Bag bag;
         double f;
@@ -286,7 +286,7 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
         {{{Items::APPLE, 2}, {Items::RAW_BEEF, 3}}, 2.0, Items::APPLE},
         {{{Items::FISH_PIKE, 1}, {Items::MUSH_PODBER, 2}, {Items::BOILED_EGG, 1}}, 4.0, Items::BOILED_EGG},
         {{{Items::MUSH_PODBER, 2}, {Items::RAW_CHICKEN, 1}}, 5.0, Items::RAW_CHICKEN},
-        {{{Items::FISH_PIKE, 1}, {Items::APPLE, 2}}, 12.0, Items::FISH_PIKE},
+        {{{Items::FISH_PIKE, 1}, {Items::APPLE, 2}}, 12.0, Items::APPLE},
     };
     for (const Pick& p : picks)
         EXPECT_EQ(BotFood::best(p.bag, p.f, 0), p.eaten) << Items::name_of(p.bag[0].first) << " first, at " << p.f;
@@ -317,6 +317,40 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
     for (const Toxic& t : toxic)
         EXPECT_EQ(BotFood::best({{t.item, 5}}, t.f, 0, t.room), t.eaten) << Items::name_of(t.item) << ", room " << t.room;
     EXPECT_EQ(BotFood::best({{Items::MUSH_SYROEZHKA, 5}, {Items::MUSH_PODBER, 1}}, 12.0, 0, 8.0), Items::MUSH_PODBER);
+}
+
+// The game throws a raw food up by its own chance alone, whatever the
+// fullness: food that stays down comes first at every fullness; a food that
+// comes up three times in ten or more waits for real hunger; one that comes
+// up seldom (wild mushrooms, raw potatoes) is eaten above real hunger only
+// below the fullness the hero heals from, where a throw-up would stop the
+// healing for nothing.
+TEST(BotFood, a_food_that_may_come_back_up_is_eaten_as_the_games_chance_and_the_fullness_allow) {
+    EXPECT_DOUBLE_EQ(BotFood::heals_from(), 16.0);
+    struct Row {
+        ItemId item;
+        double f;
+        bool alone;  // eaten when it is all the bag holds
+    };
+    const Row rows[] = {
+        {Items::MUSH_PODBER, 14.0, true},   {Items::MUSH_PODBER, 15.9, true},  {Items::MUSH_PODBER, 16.0, false},
+        {Items::MUSH_PODBER, 6.0, true},    {Items::POTATO, 14.0, true},       {Items::POTATO, 16.5, false},
+        {Items::POTATO, 5.0, true},         {Items::FISH_PERCH, 14.0, false},  {Items::FISH_PERCH, 8.0, false},
+        {Items::FISH_PERCH, 6.0, true},     {Items::FISH_PIKE, 10.0, false},   {Items::FISH_PIKE, 4.0, true},
+        {Items::WORM, 10.0, false},         {Items::WORM, 6.0, true},          {Items::RAW_CHICKEN, 10.0, false},
+        {Items::RAW_CHICKEN, 6.0, true},    {Items::RAW_BEEF, 8.0, false},     {Items::RAW_BEEF, 3.0, true},
+        {Items::APPLE, 17.0, true},         {Items::COOKED_POTATO, 10.0, true}, {Items::COOKED_CHICKEN, 16.5, true},
+    };
+    using Bag = std::vector<std::pair<ItemId, int>>;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << Items::name_of(r.item) << " at fullness " << r.f);
+        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}}, r.f, 0), r.alone ? r.item : -1);
+        // Beside one apple, in either order, the apple is eaten at every
+        // fullness, unless the other food stays down as well and fills more.
+        const ItemId first = FoodRules::raw_chance(r.item) > 0.0 ? ItemId(Items::APPLE) : r.item;
+        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}, {Items::APPLE, 1}}, r.f, 0), first);
+        EXPECT_EQ(BotFood::best(Bag{{Items::APPLE, 1}, {r.item, 9}}, r.f, 0), first);
+    }
 }
 
 TEST(BotAim, the_sideways_spread_grows_with_moving_a_running_foe_and_a_fresh_sight) {
