@@ -24,6 +24,8 @@ constexpr int MOVES_MAX = 4;
 constexpr int QUEUE_MAX = 12;
 constexpr int LOWEST_STEP = 6;
 constexpr int ORE_DETOURS = 12;
+// Times a step's column is dug out again after its dig was cut short.
+constexpr int REDIGS_MAX = 8;
 constexpr int ORE_SEEN = 2;
 constexpr int ORE_SEEN_SCANNER = 5;
 constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
@@ -371,10 +373,16 @@ void BotBuilder::_quarry_step() {
     // The last step's column is dug out before the stair goes on: a dig cut
     // short (the night, a meal, a request) or sand fallen in leaves rock
     // where the walk down ends, and the next column would be queued where no
-    // stand reaches it. A cell it may not dig ends the quarry here. Once a
-    // step: a dig that ends with the rock still there (no tool for it, say)
-    // would otherwise send the bot between the two states for ever.
-    if (k > 0 && q.redug != k) {
+    // stand reaches it. A cell it may not dig ends the quarry here. A meal
+    // comes in bites and the ladder decides after each, so the dig-out is
+    // itself cut short and begun again; a few times a step only: a dig that
+    // ends with the rock still there (no tool for it, say) would otherwise
+    // send the bot between the two states for ever.
+    if (q.redug != k) {
+        q.redug = k;
+        q.redigs = 0;
+    }
+    if (k > 0 && q.redigs < REDIGS_MAX) {
         std::vector<GridCell> rock;
         for (int dy : {2, 1, 0}) {
             const GridCell c{cur.face, cur.i, cur.j, cur.y + dy};
@@ -387,7 +395,7 @@ void BotBuilder::_quarry_step() {
             rock.push_back(c);
         }
         if (!rock.empty()) {
-            q.redug = k;
+            ++q.redigs;
             _start_dig(std::move(rock), "quarry");
             return;
         }

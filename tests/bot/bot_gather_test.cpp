@@ -1508,6 +1508,38 @@ TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_fr
         }
 }
 
+// A meal down the stair comes in bites, and the ladder decides anew after
+// each: the step's column, broken into by one bite and dug out again, was
+// broken into by the next, and the stair went on past its rock. The next
+// column was queued where no stand reached it, and the quarry was given up
+// for a new one cut through the soil again.
+TEST_F(Gather, a_meal_of_several_bites_down_the_stair_leaves_the_step_it_broke_into_dug_out_and_the_stair_goes_on) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("miner", floor);
+    bot->job = "home";
+    ASSERT_TRUE(b.get_stone(60));
+    ASSERT_EQ(bot->state, "quarry");
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    // The frame the fifth column is queued, before its rock is broken.
+    ASSERT_TRUE(run(60 * 200, [&] { return q.step >= 5; })) << bot->state;
+    const GridCell fifth = BotBuilderTestSeam::quarry_col(b, 5);
+    ASSERT_TRUE(bot->ground().solid_at(fifth));
+    Player& hero = *scene.player;
+    hero.inv.give(Items::APPLE, 6);
+    hero.life().survival.vitals.hunger = 12.0;
+    const int eaten = bot->stats["eaten"];
+    ASSERT_TRUE(run(60 * 120, [&] { return q.step >= 9 || q.done; }))
+        << "step " << q.step << ", state " << bot->state;
+    EXPECT_GE(bot->stats["eaten"], eaten + 2) << "the meal was not taken in bites";
+    EXPECT_FALSE(q.done);
+    EXPECT_FALSE(logged("карьер дальше не копается"));
+    for (int k = 5; k <= 8; ++k)
+        for (int dy : {0, 1, 2}) {
+            const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+            EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
+        }
+}
+
 // A stair runs from step to step without the ladder. A miner short of food
 // dug on past apples lying by its stair until the starving watch called it,
 // deep down and far from them; now the food rung is asked between two steps.
