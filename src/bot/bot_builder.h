@@ -335,6 +335,8 @@ private:
     std::unordered_set<GridCell> _dig_bad;
     int _dig_moves = 0;
     GridCell _dig_moves_cell = NO_CELL;
+    // Stands of the current dig that a walk found no way to.
+    std::unordered_set<GridCell> _dig_no_way;
     GridCell _dig_cell = NO_CELL;
     std::set<std::pair<int, int>> _quarry_used;
     int _sand_rows = 0;

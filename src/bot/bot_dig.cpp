@@ -43,6 +43,7 @@ bool is_ore(int id) { return id == Vox::IRON_ORE || id == Vox::COPPER_ORE || id 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
     _dig_q = std::move(cells);
     _dig_after = after;
+    _dig_no_way.clear();
     _b.enter("dig");
 }
 
@@ -69,6 +70,7 @@ void BotBuilder::_do_dig(double delta) {
     }
     if (_dig_q.empty()) {
         _b.body().mouse(false);
+        _dig_no_way.clear();
         const std::string after = _dig_after;
         _dig_after.clear();
         if (after.empty()) _start_collect(p->position_d(), 6.0, false);
@@ -161,7 +163,7 @@ GridCell BotBuilder::_dig_stand(const GridCell& c) const {
         for (int dj = -3; dj <= 3; ++dj)
             for (int dy : DIG_STAND_LAYERS) {
                 const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (s == c || !_b.walker().free_stand(s)) continue;
+                if (s == c || !_b.walker().free_stand(s) || _dig_no_way.contains(s)) continue;
                 if (!BotHouse::aim_hit(read, _eye_at(s), c, reach())) continue;
                 const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
                 if (d < best_d) {

@@ -65,6 +65,14 @@ bool BotBuilder::_in_quarry() const {
 void BotBuilder::no_path() {
     Player* p = _b.player();
     if (!p || glm::distance(p->position_d(), _b.walker().goal()) <= std::max(_b.walker().goal_radius(), 2.0) + 1.0) return;
+    // A dig's stand is picked beside the cell it strikes, down here with the
+    // bot: a way up the stair and back down leads to the same spot, and the
+    // dig sent the bot up and down its stair at every move. The stand is
+    // left out of the dig's next choice instead; the walk ends here.
+    if (_in_quarry() && _b.walker().after() == "dig") {
+        _dig_no_way.insert(Geom::block_at(_b.walker().goal()));
+        return;
+    }
     if (_in_quarry() && _b.walker().after() != "resume") {
         const Resume saved{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
         _resume = saved;
