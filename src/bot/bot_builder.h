@@ -407,7 +407,10 @@ private:
     std::optional<Resume> _resume;
     // Pit escapes since the walk last arrived; the bot clears it on arrival.
     int _escapes = 0;
+    // The bot stands, or a cell lies, down in its quarry: a few layers below
+    // the top and beside a column dug so far.
     bool _in_quarry() const;
+    bool _in_quarry_at(const GridCell& st) const;
     void _do_resume();
     void _escape_pit();
     // Where no step may be cut (the server refuses every dig in the landing
