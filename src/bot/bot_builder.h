@@ -355,6 +355,8 @@ private:
     std::unordered_set<GridCell> _dig_bad;
     int _dig_moves = 0;
     GridCell _dig_moves_cell = NO_CELL;
+    // Stands of the current dig that a walk found no way to.
+    std::unordered_set<GridCell> _dig_no_way;
     GridCell _dig_cell = NO_CELL;
     std::set<std::pair<int, int>> _quarry_used;
     int _sand_rows = 0;
@@ -425,7 +427,10 @@ private:
     std::optional<Resume> _resume;
     // Pit escapes since the walk last arrived; the bot clears it on arrival.
     int _escapes = 0;
+    // The bot stands, or a cell lies, down in its quarry: a few layers below
+    // the top and beside a column dug so far.
     bool _in_quarry() const;
+    bool _in_quarry_at(const GridCell& st) const;
     void _do_resume();
     void _escape_pit();
     // Where no step may be cut (the server refuses every dig in the landing

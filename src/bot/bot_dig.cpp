@@ -24,6 +24,8 @@ constexpr int MOVES_MAX = 4;
 constexpr int QUEUE_MAX = 12;
 constexpr int LOWEST_STEP = 6;
 constexpr int ORE_DETOURS = 12;
+// Times a step's column is dug out again after its dig was cut short.
+constexpr int REDIGS_MAX = 8;
 constexpr int ORE_SEEN = 2;
 constexpr int ORE_SEEN_SCANNER = 5;
 constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
@@ -41,6 +43,7 @@ bool is_ore(int id) { return id == Vox::IRON_ORE || id == Vox::COPPER_ORE || id 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
     _dig_q = std::move(cells);
     _dig_after = after;
+    _dig_no_way.clear();
     _b.enter("dig");
 }
 
@@ -67,6 +70,7 @@ void BotBuilder::_do_dig(double delta) {
     }
     if (_dig_q.empty()) {
         _b.body().mouse(false);
+        _dig_no_way.clear();
         const std::string after = _dig_after;
         _dig_after.clear();
         if (after.empty()) _start_collect(p->position_d(), 6.0, false);
@@ -159,7 +163,7 @@ GridCell BotBuilder::_dig_stand(const GridCell& c) const {
         for (int dj = -3; dj <= 3; ++dj)
             for (int dy : DIG_STAND_LAYERS) {
                 const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
-                if (s == c || !_b.walker().free_stand(s)) continue;
+                if (s == c || !_b.walker().free_stand(s) || _dig_no_way.contains(s)) continue;
                 if (!BotHouse::aim_hit(read, _eye_at(s), c, reach())) continue;
                 const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
                 if (d < best_d) {
@@ -371,10 +375,16 @@ void BotBuilder::_quarry_step() {
     // The last step's column is dug out before the stair goes on: a dig cut
     // short (the night, a meal, a request) or sand fallen in leaves rock
     // where the walk down ends, and the next column would be queued where no
-    // stand reaches it. A cell it may not dig ends the quarry here. Once a
-    // step: a dig that ends with the rock still there (no tool for it, say)
-    // would otherwise send the bot between the two states for ever.
-    if (k > 0 && q.redug != k) {
+    // stand reaches it. A cell it may not dig ends the quarry here. A meal
+    // comes in bites and the ladder decides after each, so the dig-out is
+    // itself cut short and begun again; a few times a step only: a dig that
+    // ends with the rock still there (no tool for it, say) would otherwise
+    // send the bot between the two states for ever.
+    if (q.redug != k) {
+        q.redug = k;
+        q.redigs = 0;
+    }
+    if (k > 0 && q.redigs < REDIGS_MAX) {
         std::vector<GridCell> rock;
         for (int dy : {2, 1, 0}) {
             const GridCell c{cur.face, cur.i, cur.j, cur.y + dy};
@@ -387,7 +397,7 @@ void BotBuilder::_quarry_step() {
             rock.push_back(c);
         }
         if (!rock.empty()) {
-            q.redug = k;
+            ++q.redigs;
             _start_dig(std::move(rock), "quarry");
             return;
         }

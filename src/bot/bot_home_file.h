@@ -26,11 +26,13 @@ struct QuarryRecord {
     int n = 0;
     bool done = false;
     // Not saved: the walk back to the current column, the last step's cells,
-    // ore detours at this step, the step whose column was dug out again.
+    // ore detours at this step, the step whose column is being dug out again
+    // and how many times it was.
     bool walked = false;
     std::vector<GridCell> cells;
     int ores_k = 0;
     int redug = -1;
+    int redigs = 0;
 };
 
 struct BotHomeRecord {

@@ -51,9 +51,10 @@ double toward_goal(const GridCell& st, int di, int dj, const glm::dvec3& goal) {
 
 }  // namespace
 
-bool BotBuilder::_in_quarry() const {
+bool BotBuilder::_in_quarry() const { return _in_quarry_at(_b.ground().stand_now()); }
+
+bool BotBuilder::_in_quarry_at(const GridCell& st) const {
     if (!_quarry) return false;
-    const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL || st.face != _quarry->start.face || st.y > _quarry->start.y - QUARRY_DEPTH) return false;
     for (int k = 0; k <= _quarry->step; ++k) {
         const GridCell c = _quarry_col(k);
@@ -65,6 +66,15 @@ bool BotBuilder::_in_quarry() const {
 void BotBuilder::no_path() {
     Player* p = _b.player();
     if (!p || glm::distance(p->position_d(), _b.walker().goal()) <= std::max(_b.walker().goal_radius(), 2.0) + 1.0) return;
+    // A dig's stand down the stair, with the bot down there too: a way up the
+    // stair and back down leads to the same spot, and the dig sent the bot up
+    // and down its stair at every move. The stand is left out of the dig's
+    // next choice instead; the walk ends here.
+    const GridCell goal = Geom::block_at(_b.walker().goal());
+    if (_in_quarry() && _b.walker().after() == "dig" && _in_quarry_at(goal)) {
+        _dig_no_way.insert(goal);
+        return;
+    }
     if (_in_quarry() && _b.walker().after() != "resume") {
         const Resume saved{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
         _resume = saved;

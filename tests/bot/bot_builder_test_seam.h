@@ -39,6 +39,7 @@ struct BotBuilderTestSeam {
     static bool in_quarry(const BotBuilder& b) { return b._in_quarry(); }
     static std::vector<GridCell> ore_tunnel(BotBuilder& b, const GridCell& cur) { return b._ore_tunnel(cur); }
     static std::vector<GridCell>& dig_q(BotBuilder& b) { return b._dig_q; }
+    static GridCell dig_stand(const BotBuilder& b, const GridCell& c) { return b._dig_stand(c); }
     static const std::unordered_set<GridCell>& dig_bad(const BotBuilder& b) { return b._dig_bad; }
     static std::unordered_set<GridCell>& dig_bad(BotBuilder& b) { return b._dig_bad; }
     static int& no_sand(BotBuilder& b) { return b._no_sand; }

@@ -1051,6 +1051,48 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
 }
 
+// A dig down the stair whose stand lies in a pocket of the rock no path
+// leads into: the walk there found no way, the detour up the stair and the
+// walk taken up again came back down to the same spot, and the dig sent the
+// bot up and down its stair once a move before it gave the cell up. The
+// stand is left out instead, and the dig chooses on from where it stands.
+TEST_F(Gather, a_dig_stand_no_path_leads_to_down_the_stair_is_left_out_without_a_walk_up_the_stair) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    ASSERT_TRUE(b.quarry_new(false));
+    QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    const int steps = 10;
+    for (int k = 0; k < steps; ++k) {
+        const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
+        for (int dy = 0; dy <= 2; ++dy) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
+    }
+    q.step = steps;
+    const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
+    // Rock three columns to the side of the bottom, and beyond it a sealed
+    // pocket two high: the one place it is struck from.
+    const int si = q.dj, sj = q.di;
+    const GridCell rock{bottom.face, bottom.i + si * 3, bottom.j + sj * 3, bottom.y};
+    const GridCell pocket{bottom.face, bottom.i + si * 4, bottom.j + sj * 4, bottom.y};
+    for (int dy = 0; dy <= 1; ++dy) w().set_block_ijy(pocket.face, pocket.i, pocket.j, pocket.y + dy, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(bottom, bottom.y - 1);
+    ASSERT_EQ(bot->ground().stand_now(), bottom);
+    ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
+    ASSERT_EQ(BotBuilderTestSeam::dig_stand(b, rock), pocket);
+    BotBuilderTestSeam::dig_q(b) = {rock};
+    bot->enter("dig");
+    bool up_the_stair = false;
+    double nearest_top = 1e9;
+    run(60 * 90, [&] {
+        up_the_stair = up_the_stair || bot->state == "resume" || bot->walker().after() == "resume";
+        nearest_top = std::min(nearest_top, glm::distance(scene.player->position_d(), BotGround::cell_centre(q.start)));
+        return BotBuilderTestSeam::dig_q(b).empty() && bot->state != "dig";
+    });
+    EXPECT_FALSE(up_the_stair);
+    EXPECT_GT(nearest_top, 8.0);
+    EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty()) << "state " << bot->state;
+}
+
 // Ore in the rock the stair stands on: every floor of a step is ore, where
 // the search from the step, from the one below or from two below finds it.
 // A tunnel to it would take the step's floor away, and the bot below could
@@ -1592,6 +1634,38 @@ TEST_F(Gather, a_quarry_step_cut_short_is_dug_out_first_and_the_stair_goes_on_fr
     EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
     EXPECT_FALSE(logged("карьер дальше не копается"));
     for (int k = 5; k <= 7; ++k)
+        for (int dy : {0, 1, 2}) {
+            const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
+            EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
+        }
+}
+
+// A meal down the stair comes in bites, and the ladder decides anew after
+// each: the step's column, broken into by one bite and dug out again, was
+// broken into by the next, and the stair went on past its rock. The next
+// column was queued where no stand reached it, and the quarry was given up
+// for a new one cut through the soil again.
+TEST_F(Gather, a_meal_of_several_bites_down_the_stair_leaves_the_step_it_broke_into_dug_out_and_the_stair_goes_on) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("miner", floor);
+    bot->job = "home";
+    ASSERT_TRUE(b.get_stone(60));
+    ASSERT_EQ(bot->state, "quarry");
+    const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    // The frame the fifth column is queued, before its rock is broken.
+    ASSERT_TRUE(run(60 * 200, [&] { return q.step >= 5; })) << bot->state;
+    const GridCell fifth = BotBuilderTestSeam::quarry_col(b, 5);
+    ASSERT_TRUE(bot->ground().solid_at(fifth));
+    Player& hero = *scene.player;
+    hero.inv.give(Items::APPLE, 6);
+    hero.life().survival.vitals.hunger = 12.0;
+    const int eaten = bot->stats["eaten"];
+    ASSERT_TRUE(run(60 * 120, [&] { return q.step >= 9 || q.done; }))
+        << "step " << q.step << ", state " << bot->state;
+    EXPECT_GE(bot->stats["eaten"], eaten + 2) << "the meal was not taken in bites";
+    EXPECT_FALSE(q.done);
+    EXPECT_FALSE(logged("карьер дальше не копается"));
+    for (int k = 5; k <= 8; ++k)
         for (int dy : {0, 1, 2}) {
             const GridCell c = BotBuilderTestSeam::quarry_col(b, k);
             EXPECT_FALSE(bot->ground().solid_at({c.face, c.i, c.j, c.y + dy})) << "column " << k << " layer +" << dy;
