@@ -291,6 +291,9 @@ private:
     // accepts it; none when the column has no stand or the site is refused.
     std::optional<std::pair<GridCell, SiteEarth>> _survey_column(const SurveyCheck& check, const GridCell& base,
                                                                   std::pair<int, int> off) const;
+    // The cell a walk to `goal` ends standing in: the nearest layer to the
+    // goal's own with ground under it (a treetop is no place a walk ends).
+    GridCell _walk_end(const SurveyCheck& check, const glm::dvec3& goal) const;
     // Whether a pass from `base` would take a site within LOOK_RADIUS columns.
     static constexpr int LOOK_RADIUS = 12;
     bool _site_near(const SurveyCheck& check, const GridCell& base) const;

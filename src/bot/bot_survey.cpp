@@ -8,10 +8,12 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
 #include "bot/survey_ring.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "player/player.h"
 #include "world/world.h"
 
@@ -74,6 +76,18 @@ std::optional<std::pair<GridCell, SiteEarth>> BotBuilder::_survey_column(const S
         return std::pair{site, std::move(*earth)};
     }
     return std::nullopt;
+}
+
+GridCell BotBuilder::_walk_end(const SurveyCheck& check, const glm::dvec3& goal) const {
+    const BlockCell at = Geom::block_at(goal);
+    for (int k = 0; k <= BotPath::STAND_REACH; ++k)
+        for (const int dy : {-k, k}) {
+            const GridCell c{at.face, at.i, at.j, at.y + dy};
+            if (!BotHouse::stand(check.read, c)) continue;
+            const BlockId below = BlockId(check.read(c.face, c.i, c.j, c.y - 1));
+            if (!Vox::is_log(below) && !Vox::is_leaves(below)) return c;
+        }
+    return NO_CELL;
 }
 
 bool BotBuilder::_site_near(const SurveyCheck& check, const GridCell& base) const {
@@ -159,9 +173,7 @@ glm::dvec3 BotBuilder::_walk_on_goal(const SurveyCheck& check) const {
     // whose pass would take a site near its start saves the passes that the
     // woods, slopes and water of the others would refuse. The radius leaves
     // the walk room to end a few columns off its goal.
-    const auto promising = [&](const glm::dvec3& g) {
-        return _site_near(check, _b.path_finder().stand_cell(g));
-    };
+    const auto promising = [&](const glm::dvec3& g) { return _site_near(check, _walk_end(check, g)); };
     return _b.survey_goal(crowd, examined, promising);
 }
 

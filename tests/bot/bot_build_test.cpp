@@ -299,6 +299,36 @@ TEST_F(BuildSandbox, on_wooded_generated_ground_the_pass_after_a_failed_one_take
     }
 }
 
+// The look ahead judges a way on from where its walk would end: on the
+// ground of the goal's column, not on a treetop nearer the goal's height
+// (a goal beyond a dip lies layers above the ground there), where no walk
+// ends and whose pass would find no ground to stand a house on.
+TEST_F(BuildSandbox, the_look_ahead_judges_a_way_on_from_the_ground_at_its_goal_not_from_a_treetop) {
+    scene.flatten(base, top, 8, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const BotBuilder& b = bot->builder();
+    const int i = base.i + 5, j = base.j + 2;
+    const GridCell ground{base.face, i, j, top + 1};
+    struct Case {
+        const char* what;
+        int crown;  // the block four layers over the ground, with air above it
+    };
+    const Case cases[] = {
+        {"bare ground under the goal", Vox::AIR},
+        {"leaves of a crown under the goal", Vox::LEAVES},
+        {"the top log of a trunk under the goal", Vox::LOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w().set_block_ijy(base.face, i, j, top + 4, c.crown);
+        // The goal hangs in the air above the crown, as one beyond a dip does.
+        const glm::dvec3 goal = Geom::block_center(base.face, i, j, top + 5);
+        EXPECT_EQ(BotBuilderTestSeam::walk_end(b, goal), ground);
+    }
+}
+
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
