@@ -684,9 +684,12 @@ public:
     glm::dvec3 shore_goal();
     // The walk after a site survey that found nothing: zero when the walk
     // should pick its own goal (bot_walk.cpp). Off the colony it turns aside
-    // from ground that `examined` says a pass would find refused.
+    // from ground that `examined` says a pass would find refused, and
+    // further, when one of those turns leads there, to a goal `promising`
+    // says a pass would find a site at.
     glm::dvec3 survey_goal(const std::vector<glm::dvec3>& crowd,
-                           const std::function<bool(const glm::dvec3&)>& examined);
+                           const std::function<bool(const glm::dvec3&)>& examined,
+                           const std::function<bool(const glm::dvec3&)>& promising);
 private:
     int _spread_n = 0;
     int _survey_fails = 0;

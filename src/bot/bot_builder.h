@@ -295,8 +295,30 @@ private:
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
+    // What a pass judges a column by, gathered once a frame.
+    struct SurveyCheck {
+        std::string role;
+        bool shelter = false;
+        SiteBlueprint plan;
+        std::vector<glm::dvec3> avoid;
+        int relax = 0;
+        std::vector<BotRadiation::Zone> zones;
+        BotHouse::BlockReader read;
+        BotHouse::TouchTest touch;
+    };
+    SurveyCheck _survey_check() const;
+    // The site centred on the column at `off` from `base`, when the check
+    // accepts it; none when the column has no stand or the site is refused.
+    std::optional<std::pair<GridCell, SiteEarth>> _survey_column(const SurveyCheck& check, const GridCell& base,
+                                                                  std::pair<int, int> off) const;
+    // The cell a walk to `goal` ends standing in: the nearest layer to the
+    // goal's own with ground under it (a treetop is no place a walk ends).
+    GridCell _walk_end(const SurveyCheck& check, const glm::dvec3& goal) const;
+    // Whether a pass from `base` would take a site within LOOK_RADIUS columns.
+    static constexpr int LOOK_RADIUS = 12;
+    bool _site_near(const SurveyCheck& check, const GridCell& base) const;
     // Where to walk after a pass that found no site.
-    glm::dvec3 _walk_on_goal(const std::vector<glm::dvec3>& homes, const std::vector<BotRadiation::Zone>& zones) const;
+    glm::dvec3 _walk_on_goal(const SurveyCheck& check) const;
 
     // --- the starting kit
     BotKit _kit;

@@ -8,10 +8,12 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
 #include "bot/survey_ring.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
+#include "planet/vox.h"
 #include "player/player.h"
 #include "world/world.h"
 
@@ -38,6 +40,67 @@ void BotBuilder::_survey_begin() {
     _b.board().refresh();
 }
 
+BotBuilder::SurveyCheck BotBuilder::_survey_check() const {
+    SurveyCheck out;
+    out.role = _survey_role();
+    out.shelter = out.role == "shelter";
+    out.plan = BotPlans::site_blueprint(out.role);
+    // Other bots' homes on this server and planet keep their distance.
+    for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
+        if (r.contains("home"))
+            if (auto v = BotShared::to_v3(r["home"])) out.avoid.push_back(*v);
+    out.relax = out.shelter ? 0 : std::min(_survey.fails() / 8, 3);
+    out.zones = _b.hot_zones();
+    out.read = reader();
+    World* w = _b.world();
+    out.touch = [w](const glm::dvec3& pos) { return w && w->may_touch(pos); };
+    return out;
+}
+
+std::optional<std::pair<GridCell, SiteEarth>> BotBuilder::_survey_column(const SurveyCheck& check,
+                                                                        const GridCell& base,
+                                                                        std::pair<int, int> off) const {
+    const int ci = base.i + off.first, cj = base.j + off.second;
+    if (ci < 0 || cj < 0 || ci >= Geom::COLS || cj >= Geom::COLS) return std::nullopt;
+    // Only the stand layer nearest the base's is tried.
+    for (int dy : SURVEY_LAYERS) {
+        const GridCell c{base.face, ci, cj, base.y + dy};
+        if (!BotHouse::stand(check.read, c)) continue;
+        // A home at a ruin's edge is a home every walk to it is refused.
+        if (near_ruin(BotGround::cell_centre(c), check.zones)) return std::nullopt;
+        const GridCell site{c.face, ci - check.plan.w / 2, cj - check.plan.d / 2, c.y};
+        auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false,
+                                         check.shelter ? SHELTER_SPREAD : SPREAD, check.relax);
+        // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
+        if (!earth || (check.role == "explorer" && !_b.pad_site_ok(site))) return std::nullopt;
+        return std::pair{site, std::move(*earth)};
+    }
+    return std::nullopt;
+}
+
+GridCell BotBuilder::_walk_end(const SurveyCheck& check, const glm::dvec3& goal) const {
+    const BlockCell at = Geom::block_at(goal);
+    for (int k = 0; k <= BotPath::STAND_REACH; ++k)
+        for (const int dy : {-k, k}) {
+            const GridCell c{at.face, at.i, at.j, at.y + dy};
+            if (!BotHouse::stand(check.read, c)) continue;
+            const BlockId below = BlockId(check.read(c.face, c.i, c.j, c.y - 1));
+            if (!Vox::is_log(below) && !Vox::is_leaves(below)) return c;
+        }
+    return NO_CELL;
+}
+
+bool BotBuilder::_site_near(const SurveyCheck& check, const GridCell& base) const {
+    if (base == NO_CELL) return false;
+    // The ring is nearest first: the columns within the radius come first.
+    static const std::vector<std::pair<int, int>> RING = SurveyRing::offsets();
+    for (const auto& off : RING) {
+        if (off.first * off.first + off.second * off.second > LOOK_RADIUS * LOOK_RADIUS) break;
+        if (_survey_column(check, base, off)) return true;
+    }
+    return false;
+}
+
 void BotBuilder::_do_survey(double delta) {
     Player* p = _b.player();
     World* w = _b.world();
@@ -48,82 +111,48 @@ void BotBuilder::_do_survey(double delta) {
         _b.enter("walk");
         return;
     }
-    const std::string role = _survey_role();
-    const bool shelter = role == "shelter";
-    const SiteBlueprint plan = BotPlans::site_blueprint(role);
-    // Other bots' homes on this server and planet keep their distance.
-    const auto homes = [this] {
-        std::vector<glm::dvec3> out;
-        for (const engine::Json& r : _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()))
-            if (r.contains("home"))
-                if (auto v = BotShared::to_v3(r["home"])) out.push_back(*v);
-        return out;
-    };
-    std::vector<glm::dvec3> avoid = homes();
-    const auto read = reader();
-    const BotHouse::TouchTest touch = [w](const glm::dvec3& pos) { return w->may_touch(pos); };
-    const int relax = shelter ? 0 : std::min(_survey.fails() / 8, 3);
-    const std::vector<BotRadiation::Zone> zones = _b.hot_zones();
-    const GridCell& base = _survey.base();
+    SurveyCheck check = _survey_check();
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         const auto off = _survey.next();
         if (!off) {
-            const std::string title(BotPlans::title(role));
+            const std::string title(BotPlans::title(check.role));
             _b.log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
             if (_survey.fails() % 5 == 0)
                 _b.log(engine::strf("ОТЧЁТ: %d раз не нашёл места под %s", _survey.fails(), title.c_str()));
-            if (shelter) {
+            if (check.shelter) {
                 _work.clear();
                 if (_site != NO_CELL) _use_plan(_home);
                 _b.enter("idle");
                 return;
             }
-            _b.walker().set_next_goal(_walk_on_goal(avoid, zones));
+            _b.walker().set_next_goal(_walk_on_goal(check));
             _b.enter("walk");
             return;
         }
-        const auto [x, y] = *off;
-        const int ci = base.i + x, cj = base.j + y;
-        if (ci < 0 || cj < 0 || ci >= Geom::COLS || cj >= Geom::COLS) continue;
-        for (int dy : SURVEY_LAYERS) {
-            const GridCell c{base.face, ci, cj, base.y + dy};
-            if (!BotHouse::stand(read, c)) continue;
-            // A home at a ruin's edge is a home every walk to it is refused.
-            if (near_ruin(BotGround::cell_centre(c), zones)) break;
-            const GridCell site{c.face, ci - plan.w / 2, cj - plan.d / 2, c.y};
-            const auto earth = BotHouse::site_plan(read, touch, plan, site, avoid, false,
-                                                   shelter ? SHELTER_SPREAD : SPREAD, relax);
-            // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
-            const bool pad_ok = role != "explorer" || _b.pad_site_ok(site);
-            if (earth && pad_ok) {
-                // The board was read when the pass began; a bot that chose its
-                // site since then must count before this one is taken.
-                _b.board().refresh();
-                avoid = homes();
-                if (!BotHouse::site_plan(read, touch, plan, site, avoid, false, shelter ? SHELTER_SPREAD : SPREAD,
-                                         relax))
-                    break;
-                _site_found(site, *earth);
-                return;
-            }
-            break;
-        }
+        const auto found = _survey_column(check, _survey.base(), *off);
+        if (!found) continue;
+        // The board was read when the pass began; a bot that chose its site
+        // since then must count before this one is taken.
+        _b.board().refresh();
+        check.avoid = _survey_check().avoid;
+        if (!_survey_column(check, _survey.base(), *off)) continue;
+        _site_found(found->first, found->second);
+        return;
     }
 }
 
-glm::dvec3 BotBuilder::_walk_on_goal(const std::vector<glm::dvec3>& homes,
-                                     const std::vector<BotRadiation::Zone>& zones) const {
+glm::dvec3 BotBuilder::_walk_on_goal(const SurveyCheck& check) const {
     // A stroll of a few metres would bring the next pass back over the
     // columns just refused, or towards the homes that crowded them.
     const GridCell& base = _survey.base();
     const glm::dvec3 here = BotGround::cell_centre(base);
     std::vector<glm::dvec3> crowd;
-    for (const glm::dvec3& h : homes)
+    for (const glm::dvec3& h : check.avoid)
         if (glm::distance(h, here) < SPREAD + SurveyRing::RADIUS) crowd.push_back(h);
     // A ruin whose margin took columns of this pass pushes as hard as a home
     // standing where that margin comes nearest: walking on along the same
     // line leads deeper into ground that is refused.
-    for (const BotRadiation::Zone& z : zones) {
+    for (const BotRadiation::Zone& z : check.zones) {
         const double d = glm::distance(here, z.centre);
         const double edge = d - (z.radius + RUIN_MARGIN);
         if (edge < SurveyRing::RADIUS && d > 1e-6) crowd.push_back(here + (z.centre - here) / d * std::max(1.0, edge));
@@ -135,12 +164,17 @@ glm::dvec3 BotBuilder::_walk_on_goal(const std::vector<glm::dvec3>& homes,
     for (const GridCell& c : _survey.refused(_b.planet_index()))
         if (c != base) walked.push_back(BotGround::cell_centre(c));
     const auto examined = [&](const glm::dvec3& g) {
-        if (near_ruin(g, zones)) return true;
+        if (near_ruin(g, check.zones)) return true;
         for (const glm::dvec3& c : walked)
             if (glm::distance(g, c) < 2.0 * SurveyRing::RADIUS) return true;
         return false;
     };
-    return _b.survey_goal(crowd, examined);
+    // The loaded ground ahead can be judged from here: of the ways on, one
+    // whose pass would take a site near its start saves the passes that the
+    // woods, slopes and water of the others would refuse. The radius leaves
+    // the walk room to end a few columns off its goal.
+    const auto promising = [&](const glm::dvec3& g) { return _site_near(check, _walk_end(check, g)); };
+    return _b.survey_goal(crowd, examined, promising);
 }
 
 void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {

@@ -127,7 +127,8 @@ glm::dvec3 Bot::_pick_goal_raw() {
 }
 
 glm::dvec3 Bot::survey_goal(const std::vector<glm::dvec3>& crowd,
-                            const std::function<bool(const glm::dvec3&)>& examined) {
+                            const std::function<bool(const glm::dvec3&)>& examined,
+                            const std::function<bool(const glm::dvec3&)>& promising) {
     if (!_p) return glm::dvec3(0.0);
     // The colony's ground is judged by its water; in the spawn town the walk
     // out of it comes first.
@@ -137,7 +138,13 @@ glm::dvec3 Bot::survey_goal(const std::vector<glm::dvec3>& crowd,
     const double turn = _rng.randf_range(-0.6, 0.6);
     const glm::dvec3 g =
         SurveyRing::fresh_ground(me, _body.up(), _p->look().forward(), crowd, turn, _rng.randf_range(0.0, 12.0));
-    return SurveyRing::clear_of(me, g, _body.up(), examined);
+    // The look ahead is the dear test: each turn is judged once.
+    bool found = false;
+    const glm::dvec3 best = SurveyRing::clear_of(me, g, _body.up(), [&](const glm::dvec3& c) {
+        found = !examined(c) && promising(c);
+        return !found;
+    });
+    return found ? best : SurveyRing::clear_of(me, g, _body.up(), examined);
 }
 
 void Bot::_do_walk(double delta) {

@@ -251,6 +251,84 @@ TEST_F(BuildSandbox, a_survey_pushed_back_by_a_home_walks_on_beside_the_ground_i
     EXPECT_GE(glm::distance(goal, earlier), 2.0 * SurveyRing::RADIUS - 1.0) << "the next pass overlaps the first one";
 }
 
+// The generated ground a little way out from the landing point is wooded,
+// hilly and wet: most passes there find no site, and a walk on that is only
+// new ground can meet the same woods pass after pass. From places where a
+// pass fails, the walk on leads to ground where the next pass takes a site.
+TEST_F(BuildSandbox, on_wooded_generated_ground_the_pass_after_a_failed_one_takes_a_site) {
+    struct Case {
+        const char* role;
+        int di, dj;  // the start, in columns from the landing point
+    };
+    const Case cases[] = {
+        {"explorer", -17, 59},
+        {"explorer", 0, -62},
+        {"miner", 23, -58},
+        {"farmer", -31, 53},
+    };
+    const auto ground_top = [this](const BlockCell& col) {
+        int y = Geom::LAYERS - 10;
+        for (;; --y) {
+            const BlockId id = BlockId(w().get_block_ijy(col.face, col.i, col.j, y));
+            if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
+        }
+    };
+    const BlockCell land = scene.spawn_cell();
+    const std::string refused = "рядом негде строить";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " at " + std::to_string(c.di) + ", " + std::to_string(c.dj));
+        const BlockCell col{land.face, land.i + c.di, land.j + c.dj, 0};
+        // Over the column first, so that its chunks are there to stand on.
+        scene.player->set_position_d(HeroScene::standing_on(col, Geom::LAYERS - 10));
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(col, ground_top(col));
+        // Each case is a bot new to this world: no home file, no neighbours.
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        lines.clear();
+        bot = add_bot(c.role);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        scene.player->inv.give(Items::APPLE, 20);
+        run(60 * 60 * 4, [&] { return bot->builder().has_site() || count(refused) >= 6; });
+        EXPECT_GE(count(refused), 1) << "the first pass took a site: not a place where passes fail";
+        EXPECT_TRUE(bot->builder().has_site());
+        EXPECT_EQ(count(refused), 1) << "a pass after the failed one found no site either";
+        bot->queue_free();
+        scene.frame();
+    }
+}
+
+// The look ahead judges a way on from where its walk would end: on the
+// ground of the goal's column, not on a treetop nearer the goal's height
+// (a goal beyond a dip lies layers above the ground there), where no walk
+// ends and whose pass would find no ground to stand a house on.
+TEST_F(BuildSandbox, the_look_ahead_judges_a_way_on_from_the_ground_at_its_goal_not_from_a_treetop) {
+    scene.flatten(base, top, 8, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const BotBuilder& b = bot->builder();
+    const int i = base.i + 5, j = base.j + 2;
+    const GridCell ground{base.face, i, j, top + 1};
+    struct Case {
+        const char* what;
+        int crown;  // the block four layers over the ground, with air above it
+    };
+    const Case cases[] = {
+        {"bare ground under the goal", Vox::AIR},
+        {"leaves of a crown under the goal", Vox::LEAVES},
+        {"the top log of a trunk under the goal", Vox::LOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w().set_block_ijy(base.face, i, j, top + 4, c.crown);
+        // The goal hangs in the air above the crown, as one beyond a dip does.
+        const glm::dvec3 goal = Geom::block_center(base.face, i, j, top + 5);
+        EXPECT_EQ(BotBuilderTestSeam::walk_end(b, goal), ground);
+    }
+}
+
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);

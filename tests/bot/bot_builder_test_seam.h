@@ -23,6 +23,11 @@ struct BotBuilderTestSeam {
         return b._surface_cells(test, r, n);
     }
 
+    // The survey's look ahead: where a walk to `goal` ends standing.
+    static GridCell walk_end(const BotBuilder& b, const glm::dvec3& goal) {
+        return b._walk_end(b._survey_check(), goal);
+    }
+
     // Trees and drops.
     static const TreeSearch& trees(const BotBuilder& b) { return b._trees; }
     static TreeSearch& look(BotBuilder& b) { return b._trees; }
