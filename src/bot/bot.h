@@ -253,6 +253,10 @@ private:
     BotFoe _nearest_foe(double radius);
     // Foes within r that the bot had given up on are foes again.
     void _heed_strikers(double r);
+    // The foe is a wolf (angry, or it would be no foe).
+    bool _wolf_foe() const;
+    // The wolf foe still hunts the bot: angry, alive and not yet given up.
+    bool _wolf_chasing() const;
     ItemId _weapon() const;
     bool _revenging() const;
     bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }

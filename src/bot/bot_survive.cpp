@@ -115,7 +115,13 @@ bool Bot::_survive(double delta) {
     // Creatures: rationed, and not while a player is being paid back.
     if (_scan_t <= 0.0 && !_revenging() && _mode != "gun") {
         _scan_t = BotThreat::SCAN_EVERY;
-        _foe = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false));
+        // An angry wolf runs at 6.5 m/s, climbs the hills the bot runs over
+        // and gives up only beyond 30 m: a flight that ended at the scan's
+        // 10 m (or where the ground rose) stopped the bot, the wolf caught
+        // up, and the bot ran again and again until bitten to death.
+        const bool wolf_after = _mode == "flee" && _wolf_chasing();
+        if (BotFoe next = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false)); next.valid() || !wolf_after)
+            _foe = next;
         if (_mode != "fight" && _inside_home() && _foe.valid() &&
             glm::distance(_foe.position(), _p->position_d()) > BotThreat::HOME_WALLS)
             _foe.clear();
@@ -127,7 +133,7 @@ bool Bot::_survive(double delta) {
     _fire_watch();
     if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
         _mode != "flee_fire" && _mode != "gun") {
-        const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);
+        const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0, _wolf_foe());
         if (c.fight) {
             log("зомби рядом - дерусь");
             _set_mode("fight");

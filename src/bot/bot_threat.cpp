@@ -1,6 +1,7 @@
 #include "bot/bot_threat.h"
 
-BotThreat::Choice BotThreat::choose(bool has_weapon, double hp, double fullness, bool has_food) {
+BotThreat::Choice BotThreat::choose(bool has_weapon, double hp, double fullness, bool has_food, bool wolf) {
+    if (wolf) return {true, ""};
     const double need = (fullness >= FED || has_food) ? FIGHT_HP_FED : FIGHT_HP_HUNGRY;
     if (has_weapon && hp > need) return {true, ""};
     return {false, has_weapon ? "мало здоровья" : "бить нечем"};

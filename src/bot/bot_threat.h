@@ -16,6 +16,14 @@ public:
     static constexpr double MAX_HEIGHT = 2.6;      // a foe farther along the up is out of reach
     static constexpr double RAD_LIMIT_RAID = 15.0;
     static constexpr double RAD_LIMIT = 21.0;      // above full health: leave at once
+    // An angry wolf gives up a player more than 30 m off (flat) or 25 s
+    // after its last hurt; a flight from it lasts until then.
+    static constexpr double WOLF_GIVES_UP = 32.0;
+    static constexpr double WOLF_FLEE_MAX_T = 30.0;
+    // Fighting a wolf the bot keeps between these distances (flat, from
+    // the eye): inside a blow's reach of 6 m, outside its bite of 1.7 m.
+    static constexpr double WOLF_KEEP_NEAR = 4.0;
+    static constexpr double WOLF_KEEP_FAR = 5.0;
     static constexpr std::string_view HIT_NOTE = " вас ударил";
     static constexpr std::string_view GUARD_CAUSE = "робот-охранник";
 
@@ -23,7 +31,10 @@ public:
         bool fight = false;
         std::string why;  // the reason of a flight ("бить нечем", "мало здоровья")
     };
-    static Choice choose(bool has_weapon, double hp, double fullness, bool has_food);
+    // An angry wolf (`wolf`) is always fought, with fists if need be: it
+    // outlasts a flight (25 s, at 6.5 m/s against the bot's 7.6, over
+    // ground that trips the bot up) but not a fight at a blow's reach.
+    static Choice choose(bool has_weapon, double hp, double fullness, bool has_food, bool wolf = false);
     // How far the creature scan reaches.
     static double scan_radius(std::string_view mode, std::string_view role, bool protecting);
 

@@ -28,6 +28,7 @@ TEST(BotThreat, fights_or_flees_by_weapon_health_and_food) {
         bool food;
         bool fight;
         const char* why;
+        bool wolf = false;
     };
     const Case cases[] = {
         {true, 7.0, 16.0, false, true, ""},
@@ -37,9 +38,12 @@ TEST(BotThreat, fights_or_flees_by_weapon_health_and_food) {
         {true, 11.0, 2.0, false, false, "мало здоровья"},
         {true, 6.0, 20.0, true, false, "мало здоровья"},
         {false, 20.0, 20.0, true, false, "бить нечем"},
+        // An angry wolf outruns no flight for long, but a fight at reach it loses.
+        {false, 20.0, 20.0, true, true, "", true},
+        {true, 3.0, 2.0, false, true, "", true},
     };
     for (const Case& c : cases) {
-        const auto got = BotThreat::choose(c.weapon, c.hp, c.fullness, c.food);
+        const auto got = BotThreat::choose(c.weapon, c.hp, c.fullness, c.food, c.wolf);
         EXPECT_EQ(got.fight, c.fight) << c.hp << " hp, fullness " << c.fullness;
         EXPECT_EQ(got.why, c.why) << c.hp << " hp, fullness " << c.fullness;
     }

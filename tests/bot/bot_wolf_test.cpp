@@ -1,0 +1,131 @@
+// An angry wolf on the real hero of a headless game scene, on level stone
+// ground. It runs at 6.5 m/s and bites 10 of the hero's 20 every 1.1 s; it
+// gives a player up only 25 s after its last hurt or beyond 30 m. Stood at
+// with an axe, it bit the bot to death before the axe's fifth blow; run
+// from, it caught the bot where the ground rose. Kept beyond its bite and
+// within a blow's reach, it dies without biting, even to bare fists.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "creatures/creatures_part.h"
+#include "creatures/wolf.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "offline_bot.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    bool armed;
+    double hp;
+    std::vector<double> wolves;  // each wolf's distance along +i, in columns
+    int wall_behind;             // a wall this many columns along −i (0: none)
+    double hp_left;              // the health the bot keeps at least
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+const Case CASES[] = {
+    {"axe_full_health", true, 20.0, {9.0}, 0, 20.0},
+    {"axe_one_bite_from_death", true, 9.0, {9.0}, 0, 9.0},
+    {"fists_full_health", false, 20.0, {9.0}, 0, 20.0},
+    {"fists_one_bite_from_death", false, 9.0, {9.0}, 0, 9.0},
+    // Already at its heels: one bite may land before the bot is clear.
+    {"axe_wolf_close_by", true, 20.0, {3.0}, 0, 10.0},
+    // Backed against a wall the bot jumps it or fights where it stands.
+    {"axe_wall_behind", true, 20.0, {9.0}, 3, 10.0},
+    {"axe_two_wolves", true, 20.0, {9.0, 11.0}, 0, 10.0},
+};
+
+struct WolfFight : ::testing::TestWithParam<Case> {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    engine::ScopedLogCapture cap{[](engine::LogLevel, std::string_view) {}};
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        bot = add_offline_bot(scene, "Волчатник", "explorer", dir(), 7);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir(), ec);
+    }
+    static std::filesystem::path dir() {
+        return std::filesystem::temp_directory_path() / ("lv_bot_wolf_" + std::to_string(::getpid()));
+    }
+    World& w() { return *scene.world; }
+    void ground(int wall_behind) {
+        for (int di = -60; di <= 60; ++di)
+            for (int dj = -60; dj <= 60; ++dj) {
+                for (int y = top - 3; y <= top; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+                const int blk = wall_behind > 0 && di == -wall_behind ? Vox::STONE : Vox::AIR;
+                for (int y = top + 1; y <= top + 8; ++y)
+                    w().set_block_ijy(base.face, base.i + di, base.j + dj, y, y <= top + 3 ? blk : Vox::AIR);
+            }
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+    glm::dvec3 spot(double di, double dj) const {
+        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * (Geom::layer_radius(top + 1) + 0.4);
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    Vitals& vitals() { return scene.player->life().survival.vitals; }
+};
+
+}  // namespace
+
+TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
+    const Case& c = GetParam();
+    ground(c.wall_behind);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    scene.player->inv.inventory.clear();
+    if (c.armed) scene.player->inv.give(ItemIds::AXE_IRON, 1);
+    scene.player->inv.give(ItemIds::APPLE, 4);
+    vitals().health = c.hp;
+    std::vector<Wolf*> wolves;
+    for (double d : c.wolves) {
+        Wolf* wolf = w().part<CreaturesPart>()->animals().spawn_wolf(spot(d, 0.0));
+        ASSERT_NE(wolf, nullptr);
+        // Struck by someone else: angry, and after the nearest player.
+        wolf->hurt_feedback(spot(0.0, 0.0));
+        wolves.push_back(wolf);
+    }
+    const auto all_dead = [&] {
+        for (const Wolf* wolf : wolves)
+            if (!wolf->creature_dead()) return false;
+        return true;
+    };
+    bool ran = false;
+    run(60 * 40, [&] {
+        ran = ran || bot->mode() == "flee";
+        // Below 16 the hero does not heal, from 15 up it does not eat: only
+        // the wolves' bites count.
+        vitals().hunger = 15.5;
+        return bot->stats["deaths"] > 0 || all_dead();
+    });
+    EXPECT_EQ(bot->stats["deaths"], 0) << "bitten to death";
+    EXPECT_TRUE(all_dead()) << "a wolf lives on";
+    EXPECT_GE(vitals().health, c.hp_left);
+    EXPECT_FALSE(ran) << "the bot ran from a wolf that outlasts a flight";
+    EXPECT_EQ(bot->stats["kills"], int(wolves.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wolf, WolfFight, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.what); });
