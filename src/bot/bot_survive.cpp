@@ -24,6 +24,8 @@ namespace {
 constexpr double FAST_FALL = -14.0;
 constexpr double FALL_MEMORY = 0.7;
 constexpr double HURT_NEAR = 5.0;
+// The game notes a blow's cause in the step it lands: a cause this fresh is the blow just felt.
+constexpr double GAME_CAUSE_FRESH = 1.0;
 constexpr double ATTACKER_CREATURE = 2.2;
 constexpr double GUN_RANGE = 55.0;
 constexpr double FIST_RANGE = 8.0;
@@ -277,7 +279,7 @@ bool Bot::_check_death() {
 std::string Bot::_harm_here(bool starved) const {
     if (starved) return "голод";
     if (_guard_hurts()) return std::string(BotThreat::GUARD_CAUSE);
-    if (_foe.valid()) return "убил зомби";
+    if (_foe.valid()) return BotThreat::creature_cause(_foe.creature() ? _foe.creature()->creature_label() : "");
     if (_radiation() > 0.0) return "радиация";
     if (_p->life().survival.vitals.breath_toxic()) return "ядовитый воздух";
     return {};
@@ -289,7 +291,16 @@ void Bot::_note_hurt(double dmg) {
     const std::string note = notice_of(*_p);
     s.notice = note;
     s.fell = _now - _fall_t < FALL_MEMORY;
-    s.creature_near = _nearest_foe(HURT_NEAR).valid();
+    // The creature is the one the game itself blamed for the blow (the
+    // labelled creature nearest the blow's source) when a foe stands near;
+    // without that record, the nearest foe.
+    const BotFoe near = _nearest_foe(HURT_NEAR);
+    const HeroStats& hs = _p->life().survival.stats;
+    std::string creature = near.creature() ? near.creature()->creature_label() : std::string();
+    if (hs.cause_age(_p->life().now_s()) < GAME_CAUSE_FRESH && BotThreat::names_creature(hs.cause()))
+        creature = hs.cause();
+    s.creature_near = near.valid();
+    s.creature = creature;
     s.guard_near = _guard_hurts();
     s.radiation = _radiation() > 0.0;
     s.toxic_air = _p->life().survival.vitals.breath_toxic();

@@ -48,6 +48,8 @@ public:
         bool fell = false;         // a fast fall less than 0.7 s ago
         std::string_view notice;   // the visible HUD notice
         bool creature_near = false;
+        // The label of that creature as the game names it ("Волк"), "" unknown.
+        std::string_view creature;
         bool guard_near = false;   // a crash's guard robot or spider bot within its reach
         bool radiation = false;
         bool toxic_air = false;
@@ -60,6 +62,15 @@ public:
     // mushroom toxin leave no sign the bot watches, so without this their
     // deaths read as unexplained.
     static std::string game_cause(std::string_view hero_cause);
+
+    // The game's cause names a creature (its label), not one of its own
+    // causes of harm.
+    static bool names_creature(std::string_view hero_cause);
+    // The cause for a death by a creature of this label: "убил" and the
+    // label with a small first letter ("убил волк"), "убила" for a name
+    // whose first word is feminine ("убила матка выводка"); "убил зомби"
+    // for a creature with no label.
+    static std::string creature_cause(std::string_view label);
 
     // A rebirth between two frames: health rose by more than 6 while the
     // body jumped more than 8 m, or a bag of 3 or more emptied while it

@@ -6,6 +6,7 @@
 // within a blow's reach, it dies without biting, even to bare fists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 
 #include <glm/geometric.hpp>
@@ -13,10 +14,12 @@
 #include "bot/bot.h"
 #include "creatures/creatures_part.h"
 #include "creatures/wolf.h"
+#include "creatures/zombie.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "scene_night.h"
 
 namespace {
 
@@ -43,12 +46,13 @@ const Case CASES[] = {
     {"axe_two_wolves", true, 20.0, {9.0, 11.0}, 0, 10.0},
 };
 
-struct WolfFight : ::testing::TestWithParam<Case> {
+struct WolfScene : ::testing::Test {
     HeroScene scene{3};
     Bot* bot = nullptr;
     BlockCell base;
     int top = 0;
-    engine::ScopedLogCapture cap{[](engine::LogLevel, std::string_view) {}};
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());
@@ -87,6 +91,26 @@ struct WolfFight : ::testing::TestWithParam<Case> {
     }
     Vitals& vitals() { return scene.player->life().survival.vitals; }
 };
+
+struct WolfFight : WolfScene, ::testing::WithParamInterface<Case> {};
+
+enum class Killer { WOLF, ZOMBIE };
+
+struct Death {
+    const char* what;
+    Killer killer;
+    const char* cause;  // the bot's report
+    const char* game;   // what the game itself recorded
+};
+
+void PrintTo(const Death& d, std::ostream* os) { *os << d.what; }
+
+const Death DEATHS[] = {
+    {"by_a_wolf", Killer::WOLF, "ОТЧЁТ: погиб (убил волк)", "Волк"},
+    {"by_a_zombie", Killer::ZOMBIE, "ОТЧЁТ: погиб (убил зомби)", "Зомби"},
+};
+
+struct DeathBy : WolfScene, ::testing::WithParamInterface<Death> {};
 
 }  // namespace
 
@@ -129,3 +153,39 @@ TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
 
 INSTANTIATE_TEST_SUITE_P(Wolf, WolfFight, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.what); });
+
+// One blow from death with the killer at its side, at night (a zombie walks
+// only then): the report names the creature the game blamed. Every creature
+// death read "убил зомби", a wolf's too.
+TEST_P(DeathBy, the_death_report_names_the_creature_that_killed) {
+    const Death& d = GetParam();
+    ground(0);
+    // A pen of stone the bot cannot run out of.
+    for (int di = -2; di <= 2; ++di)
+        for (int dj = -2; dj <= 2; ++dj)
+            if (std::abs(di) == 2 || std::abs(dj) == 2)
+                for (int y = top + 1; y <= top + 4; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    ASSERT_TRUE(set_scene_midnight(scene));
+    scene.player->inv.inventory.clear();
+    vitals().health = 4.0;
+    CreaturesPart* part = w().part<CreaturesPart>();
+    if (d.killer == Killer::WOLF) {
+        Wolf* wolf = part->animals().spawn_wolf(spot(1.0, 0.0));
+        ASSERT_NE(wolf, nullptr);
+        wolf->hurt_feedback(spot(0.0, 0.0));
+    } else {
+        ASSERT_NE(part->zombies().make_zombie(spot(1.0, 0.0)), nullptr);
+    }
+    ASSERT_TRUE(run(60 * 20, [&] {
+        vitals().hunger = 10.0;  // no healing
+        return bot->stats["deaths"] > 0;
+    })) << "the bot outlived the blow";
+    EXPECT_TRUE(any_line_has(lines, d.cause)) << d.cause;
+    EXPECT_EQ(scene.player->life().survival.stats.last_death_cause, d.game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Death, DeathBy, ::testing::ValuesIn(DEATHS),
+                         [](const ::testing::TestParamInfo<Death>& i) { return std::string(i.param.what); });
