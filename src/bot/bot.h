@@ -913,4 +913,10 @@ private:
     bool _ignored(const CreatureTag& c) const;
     double _mode_check_t = 0.0;
     glm::dvec3 _mode_last_pos{0.0};
+    // Backing off from a wolf: where the body stood last frame, and the
+    // seconds left of a run sideways (to this side, ±1) once a wall stopped it.
+    glm::dvec3 _kite_last{0.0};
+    double _kite_side_t = 0.0;
+    int _kite_side = 1;
+    bool _kite_was_back = false;
 };

@@ -124,7 +124,11 @@ bool Bot::_survive(double delta) {
         const bool wolf_after = _mode == "flee" && _wolf_chasing();
         if (BotFoe next = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false)); next.valid() || !wolf_after)
             _foe = next;
-        if (_mode != "fight" && _inside_home() && _foe.valid() &&
+        // A wolf covers the 2.5 m in less than a scan's quarter second: let
+        // in through a house's gap (or onto a site with no walls yet) it bit
+        // before the bot knew of it. Out beyond the walls it cannot be struck,
+        // and the fight gives it up after 12 s.
+        if (_mode != "fight" && _inside_home() && _foe.valid() && !_wolf_foe() &&
             glm::distance(_foe.position(), _p->position_d()) > BotThreat::HOME_WALLS)
             _foe.clear();
     }

@@ -19,6 +19,9 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "bot_test_seam.h"
 #include "scene_night.h"
 
 namespace {
@@ -30,6 +33,7 @@ struct Case {
     std::vector<double> wolves;  // each wolf's distance along +i, in columns
     int wall_behind;             // a wall this many columns along −i (0: none)
     double hp_left;              // the health the bot keeps at least
+    bool on_site = false;        // the bot stands on its house site, no wall built yet
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -44,6 +48,10 @@ const Case CASES[] = {
     // Backed against a wall the bot jumps it or fights where it stands.
     {"axe_wall_behind", true, 20.0, {9.0}, 3, 10.0},
     {"axe_two_wolves", true, 20.0, {9.0, 11.0}, 0, 10.0},
+    // Inside its house only a foe within 2.5 m counts, the walls keep the
+    // rest out; on a site with no walls yet the wolf came that near and bit
+    // before the next scan.
+    {"axe_on_its_bare_site", true, 20.0, {9.0}, 0, 20.0, true},
 };
 
 struct WolfScene : ::testing::Test {
@@ -119,6 +127,13 @@ TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
     ground(c.wall_behind);
     scene.stand(base, top);
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    if (c.on_site) {
+        BotBuilderTestSeam::kit(bot->builder()).skip();
+        BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i - 3, base.j - 3, top + 1});
+        bot->job = "role";
+        bot->enter("rest");
+        ASSERT_TRUE(BotTestSeam::inside_home(*bot));
+    }
     scene.player->inv.inventory.clear();
     if (c.armed) scene.player->inv.give(ItemIds::AXE_IRON, 1);
     scene.player->inv.give(ItemIds::APPLE, 4);
