@@ -26,6 +26,7 @@
 #include "bot/bot_fitout.h"
 #include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
+#include "bot/bot_kite.h"
 #include "bot/bot_frame_trace.h"
 #include "bot/bot_ground.h"
 #include "bot/bot_options.h"
@@ -913,10 +914,7 @@ private:
     bool _ignored(const CreatureTag& c) const;
     double _mode_check_t = 0.0;
     glm::dvec3 _mode_last_pos{0.0};
-    // Backing off from a wolf: where the body stood last frame, and the
-    // seconds left of a run sideways (to this side, ±1) once a wall stopped it.
+    // Backing off from a wolf, and where the body stood last frame.
+    BotKite _kite;
     glm::dvec3 _kite_last{0.0};
-    double _kite_side_t = 0.0;
-    int _kite_side = 1;
-    bool _kite_was_back = false;
 };

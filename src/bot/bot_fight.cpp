@@ -28,10 +28,6 @@ constexpr double IGNORE_FOR = 60.0;
 constexpr double PLAYER_CHASE = 14.0;
 constexpr double BOT_BLOWS = 1.6;
 constexpr double CLOSE_IN = 1.9;
-// Backing off at under this share of a run's pace is a wall behind; the run
-// along it then lasts this long.
-constexpr double KITE_BLOCKED = 0.3;
-constexpr double KITE_SIDE_T = 1.2;
 constexpr double FLEE_GONE = 22.0;
 constexpr double FLEE_MAX_T = 15.0;
 constexpr double FLEE_RAD_MAX_T = 120.0;
@@ -198,29 +194,22 @@ void Bot::_do_fight(double delta) {
     // It runs at 6.5 m/s, the bot backs off at 7.6, and every blow knocks it
     // back: kept beyond its bite and within the blow's reach, it never bites.
     // It comes to the bot: the bot never walks at it (out of its house).
+    // A wall behind is run along, the wolf in front falling behind (a
+    // pursuer slower than its prey).
     const bool forward = !wolf && fl > CLOSE_IN;
-    bool back = wolf && fl < BotThreat::WOLF_KEEP_NEAR;
-    // A wall behind stops the backing off: the bot runs along it instead,
-    // the wolf in front falling behind (a pursuer slower than its prey).
-    _kite_side_t -= delta;
-    if (back && _kite_was_back && _kite_side_t <= 0.0 && delta > 0.0 &&
-        glm::distance(me, _kite_last) < KITE_BLOCKED * _p->sprint_speed * delta) {
-        _kite_side_t = KITE_SIDE_T;
-        _kite_side = -_kite_side;
-    }
+    const BotKite::Keys kite = wolf ? _kite.step(fl, glm::distance(me, _kite_last), delta, _p->sprint_speed)
+                                    : BotKite::Keys{};
     _kite_last = me;
-    _kite_was_back = back && _kite_side_t <= 0.0;
-    const bool side = back && _kite_side_t > 0.0;
-    back = back && !side;
     _body.key(engine::Key::W, forward);
-    _body.key(engine::Key::S, back);
-    _body.key(engine::Key::D, side && _kite_side > 0);
-    _body.key(engine::Key::A, side && _kite_side < 0);
-    _body.key(engine::Key::SHIFT, back || side);
+    _body.key(engine::Key::S, kite.back);
+    _body.key(engine::Key::D, kite.right);
+    _body.key(engine::Key::A, kite.left);
+    _body.key(engine::Key::SHIFT, kite.any());
+    if (kite.jump && _body.jump()) ++stats["jumps"];
     _mode_check_t += delta;
     if (_mode_check_t >= CHECK_EVERY) {
         _mode_check_t = 0.0;
-        if ((forward || back) && glm::distance(me, _mode_last_pos) < 0.3 && _body.jump()) ++stats["jumps"];
+        if (forward && glm::distance(me, _mode_last_pos) < 0.3 && _body.jump()) ++stats["jumps"];
         _mode_last_pos = me;
     }
     // A blow only while the hero's own reach finds this very foe.

@@ -20,9 +20,6 @@ public:
     // after its last hurt; a flight from it lasts until then.
     static constexpr double WOLF_GIVES_UP = 32.0;
     static constexpr double WOLF_FLEE_MAX_T = 30.0;
-    // Fighting a wolf the bot backs off when it comes nearer than this (flat,
-    // from the eye): inside a blow's reach of 6 m, outside its bite of 1.7 m.
-    static constexpr double WOLF_KEEP_NEAR = 4.0;
     static constexpr std::string_view HIT_NOTE = " вас ударил";
     static constexpr std::string_view GUARD_CAUSE = "робот-охранник";
 
