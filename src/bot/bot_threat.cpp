@@ -84,7 +84,7 @@ std::string BotThreat::creature_cause(std::string_view label) {
     // A first word ending in а or я is feminine (матка, мухоловка,
     // матриарха); "Воин Кварры" is a man by its first word.
     const size_t blank = name.find(U' ');
-    const char32_t last = name[(blank == std::u32string::npos ? name.size() : blank) - 1];
+    const char32_t last = name[(blank == std::u32string::npos || blank == 0 ? name.size() : blank) - 1];
     const bool feminine = last == U'а' || last == U'я';
     return (feminine ? "убила " : "убил ") + engine::Utf8::encode(name);
 }
