@@ -26,6 +26,7 @@
 #include "bot/bot_fitout.h"
 #include "bot/bot_file_writer.h"
 #include "bot/bot_foe.h"
+#include "bot/bot_kite.h"
 #include "bot/bot_frame_trace.h"
 #include "bot/bot_ground.h"
 #include "bot/bot_options.h"
@@ -253,6 +254,10 @@ private:
     BotFoe _nearest_foe(double radius);
     // Foes within r that the bot had given up on are foes again.
     void _heed_strikers(double r);
+    // The foe is a wolf (angry, or it would be no foe).
+    bool _wolf_foe() const;
+    // The wolf foe still hunts the bot: angry, alive and not yet given up.
+    bool _wolf_chasing() const;
     ItemId _weapon() const;
     bool _revenging() const;
     bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }
@@ -915,4 +920,7 @@ private:
     bool _ignored(const CreatureTag& c) const;
     double _mode_check_t = 0.0;
     glm::dvec3 _mode_last_pos{0.0};
+    // Backing off from a wolf, and where the body stood last frame.
+    BotKite _kite;
+    glm::dvec3 _kite_last{0.0};
 };

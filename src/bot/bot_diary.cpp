@@ -27,6 +27,7 @@ constexpr DiaryRow DIARY[] = {
 constexpr DiaryRow DEATH_DIARY[] = {
     {"голод", "погиб от голода"},
     {"убил зомби", "погиб - загрызли зомби"},
+    {"убил волк", "погиб - загрыз волк"},
     {"радиация", "погиб от радиации в руинах"},
     {"робот-охранник", "погиб - подстрелила охрана упавшего челнока"},
     {"падение", "разбился, упал с высоты"},
@@ -53,6 +54,9 @@ std::string death_note(std::string_view cause) {
     for (const DiaryRow& r : DEATH_DIARY)
         if (cause == r.key) return std::string(r.note);
     if (cause.empty() || cause == "?" || starts(cause, "удар игрока")) return "погиб";
+    // Any other creature by its name: the verb is the creature's, not the bot's.
+    for (std::string_view by : {std::string_view("убил "), std::string_view("убила ")})
+        if (starts(cause, by) && cause.size() > by.size()) return "погиб в схватке: " + std::string(cause.substr(by.size()));
     return "погиб - " + std::string(cause);
 }
 

@@ -102,6 +102,14 @@ void Bot::_heed_strikers(double r) {
     });
 }
 
+bool Bot::_wolf_foe() const { return dynamic_cast<const Wolf*>(_foe.creature()) != nullptr; }
+
+bool Bot::_wolf_chasing() const {
+    const auto* wolf = dynamic_cast<const Wolf*>(_foe.creature());
+    return wolf && _p && !_foe.done() && hunts(*wolf) &&
+           glm::distance(wolf->creature_position(), _p->position_d()) < BotThreat::WOLF_GIVES_UP;
+}
+
 ItemId Bot::_weapon() const {
     if (!_p) return -1;
     ItemId best = -1;
@@ -153,7 +161,8 @@ void Bot::_do_fight(double delta) {
         _end_mode();
         return;
     }
-    if (_p->health() < BotThreat::FLEE_HP) {
+    const bool wolf = _wolf_foe();
+    if (_p->health() < BotThreat::FLEE_HP && !wolf) {
         log(engine::strf("мало здоровья (%.0f) - убегаю", _p->health()));
         _flee_from = _foe.position();
         _set_mode("flee");
@@ -161,7 +170,7 @@ void Bot::_do_fight(double delta) {
     }
     const ItemId weapon = _weapon();
     if (weapon < 0 || !_crafter.hold(weapon)) {
-        if (!_foe.is_player()) {
+        if (!_foe.is_player() && !wolf) {
             _flee_from = _foe.position();
             _set_mode("flee");
             return;
@@ -180,11 +189,27 @@ void Bot::_do_fight(double delta) {
     const double fl = glm::length(flat);
     _body.turn_to(flat, delta, 9.0);
     _body.pitch_to(std::atan2(glm::dot(to, up), fl), delta, 4.0);
-    _body.key(engine::Key::W, fl > CLOSE_IN);
+    // An angry wolf bites 10 of 20 every 1.1 s from 1.7 m and has 10 hit
+    // points, five blows of a tool: stood at, it bit twice before the fifth.
+    // It runs at 6.5 m/s, the bot backs off at 7.6, and every blow knocks it
+    // back: kept beyond its bite and within the blow's reach, it never bites.
+    // It comes to the bot: the bot never walks at it (out of its house).
+    // A wall behind is run along, the wolf in front falling behind (a
+    // pursuer slower than its prey).
+    const bool forward = !wolf && fl > CLOSE_IN;
+    const BotKite::Keys kite = wolf ? _kite.step(fl, glm::distance(me, _kite_last), delta, _p->sprint_speed)
+                                    : BotKite::Keys{};
+    _kite_last = me;
+    _body.key(engine::Key::W, forward);
+    _body.key(engine::Key::S, kite.back);
+    _body.key(engine::Key::D, kite.right);
+    _body.key(engine::Key::A, kite.left);
+    _body.key(engine::Key::SHIFT, kite.any());
+    if (kite.jump && _body.jump()) ++stats["jumps"];
     _mode_check_t += delta;
     if (_mode_check_t >= CHECK_EVERY) {
         _mode_check_t = 0.0;
-        if (fl > CLOSE_IN && glm::distance(me, _mode_last_pos) < 0.3 && _body.jump()) ++stats["jumps"];
+        if (forward && glm::distance(me, _mode_last_pos) < 0.3 && _body.jump()) ++stats["jumps"];
         _mode_last_pos = me;
     }
     // A blow only while the hero's own reach finds this very foe.
@@ -273,7 +298,9 @@ void Bot::_do_flee(double delta) {
             _end_mode();
             return;
         }
-    } else if (_foe.done() || glm::distance(_foe.position(), me) > FLEE_GONE || _mode_t > FLEE_MAX_T) {
+    } else if (const bool wolf = _wolf_foe(); _foe.done() ||
+               glm::distance(_foe.position(), me) > (wolf ? BotThreat::WOLF_GIVES_UP : FLEE_GONE) ||
+               _mode_t > (wolf ? BotThreat::WOLF_FLEE_MAX_T : FLEE_MAX_T)) {
         _foe.clear();
         _end_mode();
         return;

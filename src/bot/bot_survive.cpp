@@ -24,6 +24,8 @@ namespace {
 constexpr double FAST_FALL = -14.0;
 constexpr double FALL_MEMORY = 0.7;
 constexpr double HURT_NEAR = 5.0;
+// The game notes a blow's cause in the step it lands: a cause this fresh is the blow just felt.
+constexpr double GAME_CAUSE_FRESH = 1.0;
 constexpr double ATTACKER_CREATURE = 2.2;
 constexpr double GUN_RANGE = 55.0;
 constexpr double FIST_RANGE = 8.0;
@@ -115,8 +117,18 @@ bool Bot::_survive(double delta) {
     // Creatures: rationed, and not while a player is being paid back.
     if (_scan_t <= 0.0 && !_revenging() && _mode != "gun") {
         _scan_t = BotThreat::SCAN_EVERY;
-        _foe = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false));
-        if (_mode != "fight" && _inside_home() && _foe.valid() &&
+        // An angry wolf runs at 6.5 m/s, climbs the hills the bot runs over
+        // and gives up only beyond 30 m: a flight that ended at the scan's
+        // 10 m (or where the ground rose) stopped the bot, the wolf caught
+        // up, and the bot ran again and again until bitten to death.
+        const bool wolf_after = _mode == "flee" && _wolf_chasing();
+        if (BotFoe next = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false)); next.valid() || !wolf_after)
+            _foe = next;
+        // A wolf covers the 2.5 m in less than a scan's quarter second: let
+        // in through a house's gap (or onto a site with no walls yet) it bit
+        // before the bot knew of it. Out beyond the walls it cannot be struck,
+        // and the fight gives it up after 12 s.
+        if (_mode != "fight" && _inside_home() && _foe.valid() && !_wolf_foe() &&
             glm::distance(_foe.position(), _p->position_d()) > BotThreat::HOME_WALLS)
             _foe.clear();
     }
@@ -127,7 +139,7 @@ bool Bot::_survive(double delta) {
     _fire_watch();
     if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
         _mode != "flee_fire" && _mode != "gun") {
-        const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0);
+        const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0, _wolf_foe());
         if (c.fight) {
             log("зомби рядом - дерусь");
             _set_mode("fight");
@@ -271,7 +283,7 @@ bool Bot::_check_death() {
 std::string Bot::_harm_here(bool starved) const {
     if (starved) return "голод";
     if (_guard_hurts()) return std::string(BotThreat::GUARD_CAUSE);
-    if (_foe.valid()) return "убил зомби";
+    if (_foe.valid()) return BotThreat::creature_cause(_foe.creature() ? _foe.creature()->creature_label() : "");
     if (_radiation() > 0.0) return "радиация";
     if (_p->life().survival.vitals.breath_toxic()) return "ядовитый воздух";
     return {};
@@ -283,7 +295,16 @@ void Bot::_note_hurt(double dmg) {
     const std::string note = notice_of(*_p);
     s.notice = note;
     s.fell = _now - _fall_t < FALL_MEMORY;
-    s.creature_near = _nearest_foe(HURT_NEAR).valid();
+    // The creature is the one the game itself blamed for the blow (the
+    // labelled creature nearest the blow's source) when a foe stands near;
+    // without that record, the nearest foe.
+    const BotFoe near = _nearest_foe(HURT_NEAR);
+    const HeroStats& hs = _p->life().survival.stats;
+    std::string creature = near.creature() ? near.creature()->creature_label() : std::string();
+    if (hs.cause_age(_p->life().now_s()) < GAME_CAUSE_FRESH && BotThreat::names_creature(hs.cause()))
+        creature = hs.cause();
+    s.creature_near = near.valid();
+    s.creature = creature;
     s.guard_near = _guard_hurts();
     s.radiation = _radiation() > 0.0;
     s.toxic_air = _p->life().survival.vitals.breath_toxic();

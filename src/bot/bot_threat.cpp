@@ -1,6 +1,9 @@
 #include "bot/bot_threat.h"
 
-BotThreat::Choice BotThreat::choose(bool has_weapon, double hp, double fullness, bool has_food) {
+#include "engine/core/utf8.h"
+
+BotThreat::Choice BotThreat::choose(bool has_weapon, double hp, double fullness, bool has_food, bool wolf) {
+    if (wolf) return {true, ""};
     const double need = (fullness >= FED || has_food) ? FIGHT_HP_FED : FIGHT_HP_HUNGRY;
     if (has_weapon && hp > need) return {true, ""};
     return {false, has_weapon ? "мало здоровья" : "бить нечем"};
@@ -25,7 +28,7 @@ std::string BotThreat::hurt_cause(const Signs& s) {
     if (std::string nick = striker(s.notice); !nick.empty()) return "удар игрока " + nick;
     // A guard's bolt or punch takes 12 to 16 at once, more than any zombie.
     if (s.guard_near) return std::string(GUARD_CAUSE);
-    if (s.creature_near) return "убил зомби";
+    if (s.creature_near) return creature_cause(s.creature);
     if (s.radiation) return "радиация";
     if (s.toxic_air) return "ядовитый воздух";
     if (s.poisoned) return "отравление";
@@ -48,11 +51,12 @@ constexpr CauseRow GAME_CAUSES[] = {
     {"Падение с высоты", "падение"},
     {"Огонь", "огонь"},
     {"Молния", "молния"},
-    // The creatures that kill most, as the bot's own signs name them, so the
-    // diary finds its sentence whichever of the two saw the death.
-    {"Зомби", "убил зомби"},
     {"Робот-охранник", BotThreat::GUARD_CAUSE},
 };
+// The causes the hero notes for harm that comes from no creature; any other
+// name is a creature's label (the game names a blow by the labelled creature
+// nearest its source) and reads as the bot's own signs name that creature.
+constexpr std::string_view NOT_CREATURES[] = {"Колючки", "Копьё Кварры", "Турель", "Нападение"};
 constexpr std::string_view UNKNOWN_CAUSE = "Неизвестная причина";
 
 }  // namespace
@@ -61,7 +65,28 @@ std::string BotThreat::game_cause(std::string_view hero_cause) {
     if (hero_cause.empty() || hero_cause == UNKNOWN_CAUSE) return {};
     for (const CauseRow& r : GAME_CAUSES)
         if (r.hero == hero_cause) return std::string(r.bot);
-    return std::string(hero_cause);
+    return names_creature(hero_cause) ? creature_cause(hero_cause) : std::string(hero_cause);
+}
+
+bool BotThreat::names_creature(std::string_view hero_cause) {
+    if (hero_cause.empty() || hero_cause == UNKNOWN_CAUSE) return false;
+    for (const CauseRow& r : GAME_CAUSES)
+        if (r.hero == hero_cause) return false;
+    for (std::string_view other : NOT_CREATURES)
+        if (other == hero_cause) return false;
+    return true;
+}
+
+std::string BotThreat::creature_cause(std::string_view label) {
+    if (label.empty()) return "убил зомби";
+    std::u32string name = engine::Utf8::decode(label);
+    name[0] = engine::Utf8::lower(name[0]);
+    // A first word ending in а or я is feminine (матка, мухоловка,
+    // матриарха); "Воин Кварры" is a man by its first word.
+    const size_t blank = name.find(U' ');
+    const char32_t last = name[(blank == std::u32string::npos || blank == 0 ? name.size() : blank) - 1];
+    const bool feminine = last == U'а' || last == U'я';
+    return (feminine ? "убила " : "убил ") + engine::Utf8::encode(name);
 }
 
 bool BotThreat::reborn(double hp, double hp_prev, int bag, int bag_prev, double jumped) {

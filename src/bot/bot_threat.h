@@ -16,6 +16,10 @@ public:
     static constexpr double MAX_HEIGHT = 2.6;      // a foe farther along the up is out of reach
     static constexpr double RAD_LIMIT_RAID = 15.0;
     static constexpr double RAD_LIMIT = 21.0;      // above full health: leave at once
+    // An angry wolf gives up a player more than 30 m off (flat) or 25 s
+    // after its last hurt; a flight from it lasts until then.
+    static constexpr double WOLF_GIVES_UP = 32.0;
+    static constexpr double WOLF_FLEE_MAX_T = 30.0;
     static constexpr std::string_view HIT_NOTE = " вас ударил";
     static constexpr std::string_view GUARD_CAUSE = "робот-охранник";
 
@@ -23,7 +27,10 @@ public:
         bool fight = false;
         std::string why;  // the reason of a flight ("бить нечем", "мало здоровья")
     };
-    static Choice choose(bool has_weapon, double hp, double fullness, bool has_food);
+    // An angry wolf (`wolf`) is always fought, with fists if need be: it
+    // outlasts a flight (25 s, at 6.5 m/s against the bot's 7.6, over
+    // ground that trips the bot up) but not a fight at a blow's reach.
+    static Choice choose(bool has_weapon, double hp, double fullness, bool has_food, bool wolf = false);
     // How far the creature scan reaches.
     static double scan_radius(std::string_view mode, std::string_view role, bool protecting);
 
@@ -37,6 +44,8 @@ public:
         bool fell = false;         // a fast fall less than 0.7 s ago
         std::string_view notice;   // the visible HUD notice
         bool creature_near = false;
+        // The label of that creature as the game names it ("Волк"), "" unknown.
+        std::string_view creature;
         bool guard_near = false;   // a crash's guard robot or spider bot within its reach
         bool radiation = false;
         bool toxic_air = false;
@@ -49,6 +58,15 @@ public:
     // mushroom toxin leave no sign the bot watches, so without this their
     // deaths read as unexplained.
     static std::string game_cause(std::string_view hero_cause);
+
+    // The game's cause names a creature (its label), not one of its own
+    // causes of harm.
+    static bool names_creature(std::string_view hero_cause);
+    // The cause for a death by a creature of this label: "убил" and the
+    // label with a small first letter ("убил волк"), "убила" for a name
+    // whose first word is feminine ("убила матка выводка"); "убил зомби"
+    // for a creature with no label.
+    static std::string creature_cause(std::string_view label);
 
     // A rebirth between two frames: health rose by more than 6 while the
     // body jumped more than 8 m, or a bag of 3 or more emptied while it

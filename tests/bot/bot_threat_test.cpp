@@ -28,6 +28,7 @@ TEST(BotThreat, fights_or_flees_by_weapon_health_and_food) {
         bool food;
         bool fight;
         const char* why;
+        bool wolf = false;
     };
     const Case cases[] = {
         {true, 7.0, 16.0, false, true, ""},
@@ -37,9 +38,12 @@ TEST(BotThreat, fights_or_flees_by_weapon_health_and_food) {
         {true, 11.0, 2.0, false, false, "мало здоровья"},
         {true, 6.0, 20.0, true, false, "мало здоровья"},
         {false, 20.0, 20.0, true, false, "бить нечем"},
+        // An angry wolf outruns no flight for long, but a fight at reach it loses.
+        {false, 20.0, 20.0, true, true, "", true},
+        {true, 3.0, 2.0, false, true, "", true},
     };
     for (const Case& c : cases) {
-        const auto got = BotThreat::choose(c.weapon, c.hp, c.fullness, c.food);
+        const auto got = BotThreat::choose(c.weapon, c.hp, c.fullness, c.food, c.wolf);
         EXPECT_EQ(got.fight, c.fight) << c.hp << " hp, fullness " << c.fullness;
         EXPECT_EQ(got.why, c.why) << c.hp << " hp, fullness " << c.fullness;
     }
@@ -93,6 +97,11 @@ TEST(BotThreat, the_cause_of_harm_is_the_first_sign_that_applies) {
     EXPECT_EQ(signs(true, "Вася вас ударил", true, true, true, true), "падение");
     EXPECT_EQ(signs(false, "Вася вас ударил", true, true, true, true), "удар игрока Вася");
     EXPECT_EQ(signs(false, "В вас ударила молния!", true, true, false, false), "убил зомби");
+    // The creature by the name the game gives it.
+    BotThreat::Signs bitten;
+    bitten.creature_near = bitten.radiation = true;
+    bitten.creature = "Волк";
+    EXPECT_EQ(BotThreat::hurt_cause(bitten), "убил волк");
     EXPECT_EQ(signs(false, "", false, true, true, true), "радиация");
     EXPECT_EQ(signs(false, "", false, false, true, true), "ядовитый воздух");
     EXPECT_EQ(signs(false, "", false, false, false, true), "отравление");
@@ -118,6 +127,15 @@ TEST(BotThreat, the_games_own_death_cause_is_put_in_the_reports_words) {
         {"Зомби", "убил зомби"},
         {"Робот-охранник", "робот-охранник"},
         {"Копьё Кварры", "Копьё Кварры"},  // named by the game, kept as it is
+        {"Колючки", "Колючки"},
+        {"Турель", "Турель"},
+        {"Нападение", "Нападение"},
+        // Any other name is a creature's label, the killer in the bot's words.
+        {"Волк", "убил волк"},
+        {"Паук-робот", "убил паук-робот"},
+        {"Воин Кварры", "убил воин Кварры"},
+        {"Матка выводка", "убила матка выводка"},
+        {"Мухоловка", "убила мухоловка"},
         {"Неизвестная причина", ""},
         {"", ""},
     };
