@@ -465,6 +465,8 @@ struct EarlyBedCase {
     int laid_up_to;  // plan cells at or below this layer above the site are laid beforehand; -1: none
 };
 
+void PrintTo(const EarlyBedCase& c, std::ostream* os) { *os << c.name; }
+
 struct EarlyBed : BuildSandbox, ::testing::WithParamInterface<EarlyBedCase> {};
 
 TEST_P(EarlyBed, the_bed_goes_in_once_its_corner_stands_long_before_the_walls_are_done) {
