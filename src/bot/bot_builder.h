@@ -14,6 +14,7 @@
 //   bot_smelt.cpp     "smelt": loading the furnace
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
 //   bot_pit.cpp       "resume": the way out of the quarry or a pit
+//   bot_early_bed.cpp the bed set in ahead of the walls
 // Its parts keep their own state: BotKit ("kit": the starting kit from the
 // town chest), DropCollector ("collect": drops), SurveyRing and TreeSearch
 // (the columns a survey and a look for trees read), PressedBlocks (blocks
@@ -62,6 +63,9 @@ struct UseJob {
     std::optional<std::pair<int, int>> line;
     GridCell stand_used{-1, -1, -1, -1};
     double pressed = -100.0;
+    // Set ahead of the house's walls (the early bed): a failure leaves the
+    // prop to the end of the build instead of giving it up.
+    bool early = false;
 };
 
 class BotBuilder {
@@ -278,7 +282,13 @@ private:
     bool _try_place();
     void _do_wait_block(double delta);
     PressedBlocks _pressed;
-    void _start_prop(const PlanProp* record);
+    void _start_prop(const PlanProp* record, bool early = false);
+    // --- the bed set in as soon as its corner of the house stands (bot_early_bed.cpp)
+    bool _early_bed();
+    bool _bed_corner_stands(const GridCell& bed) const;
+    bool _early_bed_off = false;
+    int _early_bed_tries = 0;
+    static constexpr int EARLY_BED_TRIES = 3;
     bool _lack_material();
     void _use_go();
     std::optional<glm::dvec3> _use_aim(const glm::dvec3& eye) const;

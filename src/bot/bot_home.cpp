@@ -488,6 +488,9 @@ bool BotBuilder::_build_step() {
         _start_dig(cut, "");
         return true;
     }
+    // The bed ahead of the walls: until it stands in the house, every
+    // night is a walk to the town's bed and back.
+    if (_early_bed()) return true;
     // 3. The blocks, or what they lack.
     const std::vector<GridCell> missing = _missing();
     if (!missing.empty()) {

@@ -83,6 +83,9 @@ void BotBuilder::_do_build(double) {
     // the pause would cost a fifth of a second for every block of a house.
     if (_b.state_time() < FIRST_PAUSE && !_set_still) return;
     _set_still = false;
+    // A build goes from cell to cell without the house step: the bed is
+    // asked for between two cells as well.
+    if (_early_bed()) return;
     const int phase = _phase_now();
     GridCell pick = NO_CELL;
     for (const GridCell& c : _cells)
@@ -429,7 +432,7 @@ void BotBuilder::_do_wait_block(double) {
 
 // ---------------------------------------------------------------- props
 
-void BotBuilder::_start_prop(const PlanProp* record) {
+void BotBuilder::_start_prop(const PlanProp* record, bool early) {
     if (!record) {
         _b.next();
         return;
@@ -460,6 +463,7 @@ void BotBuilder::_start_prop(const PlanProp* record) {
     job.stand = record->stand;
     job.tag = record->tag;
     job.mount = record->mount;
+    job.early = early;
     if ((record->item == ItemIds::DOOR || record->item == ItemIds::BED) && record->stand != NO_CELL) {
         const int di = record->stand.i - record->cell.i, dj = record->stand.j - record->cell.j;
         if ((di == 0) != (dj == 0)) job.line = std::pair{di == 0 ? 0 : (di > 0 ? 1 : -1), dj == 0 ? 0 : (dj > 0 ? 1 : -1)};
@@ -664,7 +668,9 @@ void BotBuilder::_use_success() {
 
 void BotBuilder::_use_fail(const std::string& reason) {
     if (_use && _use->kind == "prop") {
-        _props_bad.insert(_use->tag);
+        // A bed tried ahead of the walls is tried again at the build's end.
+        if (_use->early) _early_bed_off = true;
+        else _props_bad.insert(_use->tag);
         _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (%s)", std::string(Items::name_of(_use->item)).c_str(),
                              reason.c_str()));
     } else if (_use) {

@@ -6,6 +6,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_threat.h"
+#include "bot/night_ahead.h"
 #include "creatures/night_watch.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -28,6 +29,10 @@ constexpr double BED_NEAR = 1.6;
 constexpr double AT_BED = WorldReach::PROP_REACH;
 constexpr double FOE_WAKES = 7.0;
 constexpr double CHECK_EVERY = 5.0;
+// A bot's pace on a long walk (measured: 130-140 m walks to the town's bed
+// took 45-75 s), and the least sleep a walk to bed is made for.
+constexpr double WALK_PACE = 2.5;
+constexpr double SLEEP_WORTH = 30.0;
 constexpr const char* SLEEP_BREAK[] = {"idle", "rest",  "walk",    "quarry",  "dig",   "seek_tree",
                                        "chop", "survey", "sand",   "forage",  "plant", "harvest",
                                        "clear", "greet", "build",  "collect", "aim"};
@@ -84,6 +89,16 @@ bool Bot::_sleep_step() {
         return false;
     PlacedProp* bed = _my_bed();
     if (!bed || glm::distance(bed->position, _p->position_d()) > SLEEP_FAR) return false;
+    // Night here is not yet night at a bed across the planet's curve: a bot
+    // that set out for the town's bed as its own night fell found the
+    // town's morning there, slept none or half a minute, and walked back.
+    if (const SkyClock* clock = SkyPart::clock_of(*_world); clock && glm::dot(bed->position, bed->position) > 1e-6) {
+        const double need = glm::distance(bed->position, _p->position_d()) / WALK_PACE + SLEEP_WORTH;
+        if (NightAhead::seconds_left(*clock, glm::normalize(bed->position), need) < need) {
+            log_once("bed_morning", "у кровати скоро утро - не успею выспаться, займусь делами", 240.0);
+            return false;
+        }
+    }
     ++_sleep_tries;
     _sleep_next = _now + 20.0;
     log_once("to_bed", "ночь - иду спать в свою кровать", 240.0);

@@ -533,6 +533,70 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
     EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
 }
 
+// A bed set in makes the player's home point, and the night's bed is the
+// home point's: with the bed left to the build's end, each night of the build
+// was a walk to the town's bed, often more than 100 m off, and back. The bed
+// goes in once the floor under it and the walls beside it stand, and before
+// those never, or its other half could lie across a wall cell still to come.
+struct EarlyBedCase {
+    const char* name;
+    int laid_up_to;  // plan cells at or below this layer above the site are laid beforehand; -1: none
+};
+
+void PrintTo(const EarlyBedCase& c, std::ostream* os) { *os << c.name; }
+
+struct EarlyBed : BuildSandbox, ::testing::WithParamInterface<EarlyBedCase> {};
+
+TEST_P(EarlyBed, the_bed_goes_in_once_its_corner_stands_long_before_the_walls_are_done) {
+    const EarlyBedCase& k = GetParam();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("warrior");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::STONE_BRICK, 260);
+    hero.inv.give(Vox::PLANKS, 90);
+    hero.inv.give(Vox::COBBLE, 50);
+    hero.inv.give(Vox::GLASS, 20);
+    hero.inv.give(Vox::LOG, 8);
+    hero.inv.give(Vox::DIRT, 10);
+    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+        hero.inv.give(item, 1);
+    hero.inv.give(Vox::FURNACE, 1);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    std::vector<GridCell> corner;  // planned blocks beside and under the bed's cell
+    for (const PlanBlock& pb : b.plan().blocks) {
+        const GridCell& c = pb.cell;
+        if (c.y - site.y <= k.laid_up_to) w().set_block_ijy(c.face, c.i, c.j, c.y, BlockId(pb.block));
+        if (c.face == bed->cell.face && std::abs(c.i - bed->cell.i) <= 1 && std::abs(c.j - bed->cell.j) <= 1 &&
+            (c.y == bed->cell.y || c.y == bed->cell.y - 1))
+            corner.push_back(c);
+    }
+    ASSERT_FALSE(corner.empty());
+    const size_t cells = b.cells().size();
+    bot->next();
+    const bool over = run(60 * 60 * 12, [&] { return b.prop_node("bed") != nullptr || bot->job == "role"; });
+    ASSERT_TRUE(over) << "state " << bot->state;
+    ASSERT_NE(b.prop_node("bed"), nullptr);
+    // Long before the walls are done: more than half the house still to lay.
+    EXPECT_GT(b.missing().size(), cells / 2) << "of " << cells;
+    for (const GridCell& c : corner) EXPECT_TRUE(bot->ground().solid_at(c)) << c.i << "," << c.j << "," << c.y;
+    // The bag's bed went into the house, and nothing was given up on the way.
+    EXPECT_EQ(bot->crafter().count(ItemIds::BED), 0);
+    EXPECT_FALSE(logged("не смог поставить"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, EarlyBed,
+                         ::testing::Values(EarlyBedCase{"bare_site", -1}, EarlyBedCase{"floor_and_first_course", 1}),
+                         [](const ::testing::TestParamInfo<EarlyBedCase>& i) { return std::string(i.param.name); });
+
 TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);

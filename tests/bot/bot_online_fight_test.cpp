@@ -14,11 +14,13 @@
 #include "bot/bot_house.h"
 #include "bot/bot_relations.h"
 #include "bot/bot_requests.h"
+#include "creatures/night_watch.h"
 #include "items/items.h"
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "net/kit_ledger.h"
 #include "sky/sky_clock.h"
+#include "sky/sky_part.h"
 #include "net/net_rig.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
@@ -289,6 +291,62 @@ TEST_F(Duel, at_night_a_bot_sleeps_in_its_own_bed_and_gets_up_in_the_morning) {
     clock.advance(0.0);
     EXPECT_TRUE(run_until(20.0, [&] { return log.count("[bot Аркаша] утро - встаю") > 0; }));
     EXPECT_FALSE(BotTestSeam::is_sleeping(*pa->bot));
+}
+
+// Night at the bot is not yet night at a bed across the planet's curve, nor
+// long night: a bot that set out for the town's bed as its own night fell
+// found the morning there, slept none or half a minute and walked back. A
+// bed whose morning comes before the walk and half a minute of sleep is
+// not walked to; the same bed in a long night is.
+TEST_F(Duel, a_bed_whose_morning_comes_before_the_walk_and_a_short_sleep_is_not_gone_to) {
+    PlacedProp* bed = a_places(ItemIds::BED, 2);
+    ASSERT_NE(bed, nullptr);
+    ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr);
+    SkyClock& clock = *rig.server->net->sky_clock();
+    const glm::dvec3 up = glm::normalize(bed->position);
+    double dark_t = 0.0, dark_h = 2.0;
+    for (int k = 0; k < 100; ++k) {
+        clock.time_of_day = k / 100.0;
+        clock.advance(0.0);
+        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
+    }
+    // The clock's times a second apart from the darkest hour to the dawn at the bed.
+    SkyClock probe(clock);
+    probe.from_server = true;
+    probe.time_of_day = dark_t;
+    probe.advance(0.0);
+    std::vector<double> times;
+    while (probe.sun_height(up) < NightWatch::NIGHT_SUN && times.size() < 1000) {
+        times.push_back(probe.time_of_day);
+        probe.advance(1.0);
+    }
+    ASSERT_GT(times.size(), 60u);
+    struct Case {
+        double before_dawn;  // seconds of night left at the bed
+        bool sleeps;
+    };
+    // Each case from where A placed the bed: the day's work between them walks it off.
+    Player& hero = *pa->hs->player;
+    const glm::dvec3 start = hero.position_d();
+    for (const Case k : {Case{12.0, false}, Case{double(times.size() - 1), true}}) {
+        SCOPED_TRACE(k.before_dawn);
+        hero.set_position_d(start);
+        hero.velocity = glm::dvec3(0.0);
+        clock.time_of_day = times[times.size() - 1 - size_t(k.before_dawn)];
+        clock.advance(0.0);
+        // Once A's game has the server's new time.
+        const double set = clock.time_of_day;
+        ASSERT_TRUE(run_until(5.0, [&] {
+            const SkyClock* seen = SkyPart::clock_of(*pa->hs->world);
+            return seen && std::abs(seen->time_of_day - set) < 0.005;
+        }));
+        ASSERT_TRUE(BotTestSeam::night(*pa->bot));
+        pa->bot->next();
+        EXPECT_EQ(run_until(20.0, [&] { return BotTestSeam::is_sleeping(*pa->bot); }), k.sleeps)
+            << "state " << pa->bot->state;
+    }
+    EXPECT_EQ(log.count("[bot Аркаша] у кровати скоро утро - не успею выспаться, займусь делами"), 1);
+    EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
 }
 
 TEST_F(Duel, a_walk_to_bed_that_ends_a_step_short_still_sleeps_within_a_players_reach_of_it) {
