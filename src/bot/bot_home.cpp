@@ -428,6 +428,16 @@ void BotBuilder::_house_step() {
                 return;
             }
         }
+        // A trip for stone cut short out on the stair (a look for apple
+        // trees, a meal, a fight) goes back down it while the bag lacks what
+        // it went for and the stair is nearer than the house, as it does
+        // nearer home: the stair's foot lies farther than this from the
+        // house, and each such break took the bot home with a few blocks
+        // and out again.
+        if (_work.empty() && _stone_trip_open()) {
+            _b.enter("quarry");
+            return;
+        }
         ++_far_tries;
         if (_far_tries % 10 == 0) _b.log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
         const GridCell st = _b.ground().stand_now();
