@@ -498,7 +498,7 @@ private:
     // nothing is cut or raised there, the bot jumps off where the fall costs
     // little health and lands nearer the goal, and walks on from below.
     static constexpr int HOP_DEEPEST = 12;
-    static constexpr double HOP_HURT_MAX = 6.0;
+    static constexpr double HOP_HURT_MAX = 8.0;
     static constexpr double HOP_HEALTH_LEFT = 10.0;
     static constexpr double HOP_TIME = 8.0;
     struct Hop {

@@ -129,6 +129,7 @@ const LedgeCase LEDGES[] = {
     {"five layers up on a three-column top, full health", 5, 3, 20.0, true},
     {"seven layers up on a single column, full health", 7, 1, 20.0, true},
     {"eight layers up on a five-column top, full health", 8, 5, 20.0, true},
+    {"ten layers up on a three-column top, full health", 10, 3, 20.0, true},
     {"six layers up with 5 health: it waits on the top until the fall leaves it half its health", 6, 3, 5.0, true},
     {"fourteen layers up: a fall that costs most of the health is never jumped", 14, 3, 20.0, false},
 };
