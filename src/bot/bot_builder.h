@@ -199,6 +199,11 @@ private:
     std::set<std::string> _props_bad;
     std::string& _work;
     int _far_tries = 0;
+    // Walks home tried one after another from one stand: a walk that fails
+    // at once there is tried again only after a rest, not frame after frame.
+    static constexpr int FAR_TRIES_IN_PLACE = 3;
+    GridCell _far_cell{-1, -1, -1, -1};
+    int _far_in_place = 0;
     bool _moved_said = false;
     bool _bad_file_said = false;
     // The plan's cells as last seen: counted from afar, a released chunk is no house.
@@ -544,6 +549,27 @@ private:
     int _stair_gap(const GridCell& st) const;
     // Stands a pit pillar failed from: not tried there again.
     std::unordered_set<GridCell> _pit_pillar_bad;
+
+    // --- off a ledge no walking step goes down (bot_ledge.cpp)
+    // A top whose every side drops deeper than a step goes down is no pit:
+    // nothing is cut or raised there, the bot jumps off where the fall costs
+    // little health and lands nearer the goal, and walks on from below.
+    static constexpr int HOP_DEEPEST = 12;
+    static constexpr double HOP_HURT_MAX = 8.0;
+    static constexpr double HOP_HEALTH_LEFT = 10.0;
+    static constexpr double HOP_TIME = 8.0;
+    struct Hop {
+        GridCell from = NO_CELL, to = NO_CELL;
+        Resume walk;
+        double t = 0.0;
+    };
+    std::optional<Hop> _hop;
+    // Landings a jump failed to reach: not jumped for again.
+    std::unordered_set<GridCell> _hop_bad;
+    // The health a fall of `layers` takes.
+    double _fall_hurt(int layers) const;
+    bool _hop_down(const GridCell& st);
+    void _do_hop(double delta);
 
     // --- scaffolds (bot_scaffold.cpp)
     struct Pillar {

@@ -37,7 +37,7 @@ BotBuilder::BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& w
 bool BotBuilder::runs(const std::string& s) {
     static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
                                                "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand", "smelt",
-                                               "resume"};
+                                               "resume", "hop"};
     return MINE.contains(s);
 }
 
@@ -58,6 +58,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "sand") _do_sand(delta);
     else if (s == "smelt") _do_smelt(delta);
     else if (s == "resume") _do_resume();
+    else if (s == "hop") _do_hop(delta);
 }
 
 void BotBuilder::on_enter(const std::string& s) {
@@ -427,12 +428,31 @@ void BotBuilder::_house_step() {
                 return;
             }
         }
+        // A trip for stone cut short out on the stair (a look for apple
+        // trees, a meal, a fight) goes back down it while the bag lacks what
+        // it went for and the stair is nearer than the house, as it does
+        // nearer home: the stair's foot lies farther than this from the
+        // house, and each such break took the bot home with a few blocks
+        // and out again.
+        if (_work.empty() && _stone_trip_open()) {
+            _b.enter("quarry");
+            return;
+        }
         ++_far_tries;
         if (_far_tries % 10 == 0) _b.log(engine::strf("ОТЧЁТ: никак не дойду до своего дома (%.0f м)", far));
+        const GridCell st = _b.ground().stand_now();
+        _far_in_place = st == _far_cell ? _far_in_place + 1 : 0;
+        _far_cell = st;
+        if (_far_in_place >= FAR_TRIES_IN_PLACE) {
+            _far_in_place = 0;
+            _b.enter("rest");
+            return;
+        }
         _b.walker().go_to(_home_center(), "", 6.0);
         return;
     }
     _far_tries = 0;
+    _far_in_place = 0;
     if (_build_step()) return;
     const std::vector<GridCell> missing = _missing();
     // Every pane the house still lacks is smelting: the wait ends with the

@@ -191,6 +191,9 @@ void BotBuilder::_escape_pit() {
     // Down its own stair where a step's floor is gone: the blocks put back
     // under the feet are the step again.
     if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
+    // On a top every side of which drops deeper than a step: a step cut or a
+    // pillar raised there only leads higher.
+    if (_hop_down(st)) return;
     const bool refused_here = _digs_refused(st);
     PitStep step = _pit_step(st);
     // Cut from about where the last step was cut, no higher: no height gained.

@@ -772,6 +772,42 @@ TEST_F(Gather, a_stone_trip_broken_off_down_the_stair_digs_on_and_one_broken_off
     }
 }
 
+// The same break farther down the stair than the house's walking-home
+// distance: the foot of a long stair lies there, and each break (a look for
+// apple trees, a meal) took the bot home with a few blocks and out again.
+// It digs on; with what it went for in the bag it leaves for home.
+TEST_F(Gather, a_stone_trip_broken_off_at_the_foot_of_a_long_stair_digs_on_until_the_bag_holds_the_stone) {
+    const int floor = 21;
+    BotBuilder& b = quarry_ready("warrior", floor);
+    bot->job = "home";
+    scene.player->inv.give(Vox::PLANKS, 64);
+    scene.player->inv.give(Vox::LOG, 64);
+    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_EQ(bot->state, "quarry");
+    const auto from_home = [&] { return glm::distance(scene.player->position_d(), b.home_center()); };
+    ASSERT_TRUE(run(60 * 300, [&] { return from_home() > 25.0 && bot->state == "dig"; }))
+        << bot->state << ", " << from_home() << " m from home, step " << BotBuilderTestSeam::quarry(b)->step;
+    ASSERT_FALSE(BotBuilderTestSeam::quarry(b)->done);
+    const int cobble = bot->crafter().count(Vox::COBBLE);
+    ASSERT_LT(cobble, 64);
+    struct Case {
+        const char* what;
+        int carried;
+        bool digs;
+    };
+    for (const Case& c : {Case{"a part load", cobble, true}, Case{"what it went for", 64, false}}) {
+        SCOPED_TRACE(c.what);
+        scene.player->inv.take_from_bag(Vox::COBBLE, bot->crafter().count(Vox::COBBLE));
+        scene.player->inv.give(Vox::COBBLE, c.carried);
+        bot->enter("idle");
+        scene.frames(2);
+        bot->next();
+        const std::string to = bot->state == "goto" ? bot->walker().after() : bot->state;
+        if (c.digs) EXPECT_TRUE(to == "quarry" || to == "dig") << "state " << bot->state << ">" << to;
+        else EXPECT_EQ(bot->state == "goto" ? to : bot->state, "") << "state " << bot->state;
+    }
+}
+
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
     const int floor = 16;
     BotBuilder& b = quarry_ready("explorer", floor);

@@ -153,7 +153,8 @@ TEST_F(WaterPitGround, with_no_way_out_the_bot_says_so_and_eats_what_it_carries)
     builder_down(6);
     Player& hero = *scene.player;
     bot->next();
-    ASSERT_TRUE(run(60 * 45, [&] { return said("ОТЧЁТ: иду, а ни на шаг не сдвинулся"); }));
+    // The walk home, failing at once from the one cell, is given up for a rest.
+    ASSERT_TRUE(run(60 * 45, [&] { return bot->state == "rest"; })) << "state " << bot->state;
     EXPECT_TRUE(said("ОТЧЁТ: застрял в яме"));
     EXPECT_EQ(bot->ground().stand_now(), cell(0, 0, floor_of(6) + 1));
     // Hungry down there with apples in the bag: they are eaten.

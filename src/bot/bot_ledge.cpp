@@ -1,0 +1,137 @@
+// Off a ledge: a walk that finds no path from the top of a rock whose every
+// side drops deeper than a walking step goes down. There is no wall to cut a
+// step into and none to raise a pillar against, and the walk would be tried
+// again frame after frame where the bot stands. Its floor is walked for an
+// edge whose drop the fall takes little health for and whose landing lies
+// nearer the goal with a way on from it; the bot walks to that edge, steps
+// off, and takes the walk up again from the ground below.
+#include <cmath>
+#include <deque>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_body.h"
+#include "planet/geom.h"
+#include "player/hero_damage.h"
+#include "player/hero_life.h"
+#include "player/player.h"
+
+namespace {
+
+constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+// The landing must bring the bot this much nearer the goal than it stands.
+constexpr double HOP_GAIN = 0.5;
+// The edge is walked to within this, and the landing column's centre steered for.
+constexpr double EDGE_NEAR = 0.35;
+// A landing tried with a path on from it, nearest the goal first.
+constexpr int HOP_TRIES = 3;
+
+struct Edge {
+    GridCell from, to;
+    double gap;
+};
+
+}  // namespace
+
+double BotBuilder::_fall_hurt(int layers) const {
+    const Player* p = _b.player();
+    const double g = p ? p->gravity : 24.0;
+    const double v = std::sqrt(2.0 * g * std::max(layers, 0));
+    return std::max(0.0, (v + HeroDamage::FALL_HURT_FROM) * HeroDamage::FALL_FACTOR);
+}
+
+bool BotBuilder::_hop_down(const GridCell& st) {
+    Player* p = _b.player();
+    if (!p || st == NO_CELL || _in_quarry()) return false;
+    const glm::dvec3 goal = _b.walker().goal();
+    const double here = glm::distance(BotGround::cell_centre(st), goal);
+    const double health = p->life().survival.vitals.health;
+    // The floor as the hero walks it (a step up of one layer, drops of up to
+    // the path finder's), and the edges of it a deeper drop goes over.
+    std::vector<Edge> edges;
+    std::deque<GridCell> open{st};
+    std::unordered_set<GridCell> seen{st};
+    while (!open.empty()) {
+        const GridCell c = open.front();
+        open.pop_front();
+        for (const auto& s : SIDES) {
+            const int i = c.i + s[0], j = c.j + s[1];
+            if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+            if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) continue;
+            bool step = false;
+            for (int dy = 1; dy >= -BotPath::DROP; --dy) {
+                const GridCell n{c.face, i, j, c.y + dy};
+                if (!_b.walker().free_stand(n)) continue;
+                if (dy > 0 && _b.ground().solid_at({c.face, c.i, c.j, c.y + 2})) break;
+                step = true;
+                if (seen.insert(n).second) open.push_back(n);
+                break;
+            }
+            if (step) continue;
+            // Feet and head pass into the column at the floor's level, and
+            // nothing stops the fall before the ground it lands on.
+            if (_b.ground().solid_at({c.face, i, j, c.y}) || _b.ground().solid_at({c.face, i, j, c.y + 1})) continue;
+            for (int k = 1; k <= HOP_DEEPEST; ++k) {
+                const GridCell n{c.face, i, j, c.y - k};
+                if (_b.walker().free_stand(n)) {
+                    const double hurt = _fall_hurt(k);
+                    const double gap = glm::distance(BotGround::cell_centre(n), goal);
+                    if (k > BotPath::DROP && hurt <= HOP_HURT_MAX && health - hurt >= HOP_HEALTH_LEFT &&
+                        gap < here - HOP_GAIN && !_hop_bad.contains(n))
+                        edges.push_back({c, n, gap});
+                    break;
+                }
+                if (_b.ground().solid_at(n)) break;
+            }
+        }
+    }
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.gap < b.gap; });
+    for (int n = 0; n < int(edges.size()) && n < HOP_TRIES; ++n) {
+        const Edge& e = edges[size_t(n)];
+        // A landing with no way on toward the goal is only a deeper pit.
+        if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
+        _hop = Hop{e.from, e.to, Resume{goal, _b.walker().after(), _b.walker().goal_radius()}, 0.0};
+        _b.log(engine::strf("отсюда не сойти - спрыгиваю вниз (%d бл.)", e.from.y - e.to.y));
+        if (st == e.from) _b.enter("hop");
+        else _b.walker().go_to(BotGround::cell_centre(e.from), "hop", EDGE_NEAR);
+        return true;
+    }
+    return false;
+}
+
+void BotBuilder::_do_hop(double delta) {
+    Player* p = _b.player();
+    if (!p || !_hop) {
+        _b.next();
+        return;
+    }
+    Hop& h = *_hop;
+    h.t += delta;
+    const GridCell st = _b.ground().stand_now();
+    const bool floor = p->body() && p->body()->is_on_floor();
+    // Down: the walk goes on from where the bot landed.
+    if (floor && st != NO_CELL && st.y < h.from.y - BotPath::DROP) {
+        const Resume walk = h.walk;
+        _hop.reset();
+        _b.body().release_all();
+        _b.walker().go_to(walk.goal, walk.after, walk.r);
+        return;
+    }
+    // Never got to the edge, or never off it: that landing is not tried again.
+    const glm::dvec3 off = BotGround::cell_centre(h.to) - p->position_d();
+    const glm::dvec3 u = _b.body().up();
+    const glm::dvec3 flat = off - u * glm::dot(off, u);
+    const bool at_edge = glm::length(flat) < 1.6;
+    if (h.t > HOP_TIME || (floor && st.y >= h.from.y && !at_edge)) {
+        _hop_bad.insert(h.to);
+        _hop.reset();
+        _b.body().release_all();
+        _b.next();
+        return;
+    }
+    _b.body().turn_to(flat, delta, 8.0);
+    _b.body().key(engine::Key::W, glm::length(flat) > 0.2);
+}

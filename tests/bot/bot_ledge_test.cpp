@@ -1,0 +1,140 @@
+// A bot on top of a rock whose every side drops more layers than a walking
+// step goes down: no path leads off it, and there is no wall to cut a step
+// into nor one to raise a pillar against. A drop the fall takes little health
+// for is jumped down, toward the house, and the walk home goes on from the
+// ground below, once the fall leaves it half its health; a drop that would
+// cost most of the health is never jumped.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "engine/core/log.h"
+#include "planet/geom.h"
+#include "player/hero_scene.h"
+#include "world/item_ids.h"
+#include "offline_bot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LedgeCase {
+    const char* what;
+    int height;  // layers the rock's top stands above the ground around it
+    int side;    // the rock's top is side × side columns
+    double health;
+    bool hops;
+};
+
+void PrintTo(const LedgeCase& c, std::ostream* os) { *os << c.what; }
+
+struct LedgeGround : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int ground = 0;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_ledge_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        ground = base.y - 3;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void block(int di, int dj, int y, int b) { scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    // Flat stone with open air over it around the spawn and toward the house
+    // (+j), and a rock of stone `height` layers tall at the spawn column.
+    void raise_rock(int height, int side) {
+        for (int di = -10; di <= 10; ++di)
+            for (int dj = -10; dj <= 40; ++dj) {
+                for (int y = ground - 6; y <= ground; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = ground + 1; y <= ground + height + 8; ++y) block(di, dj, y, Vox::AIR);
+            }
+        for (int di = 0; di < side; ++di)
+            for (int dj = 0; dj < side; ++dj)
+                for (int y = ground + 1; y <= ground + height; ++y) block(di - side / 2, dj - side / 2, y, Vox::STONE);
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+    // A builder on the rock's top with a pick and a shovel and nothing to
+    // build a pillar of, its house 30 columns along +j.
+    BotBuilder& builder_on_top(int height) {
+        scene.stand(base, ground + height);
+        bot = add_offline_bot(scene, "Утёс", "builder", dir, 7);
+        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::PICK_IRON, 1);
+        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, ground + 1});
+        return b;
+    }
+    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
+    bool said(std::string_view text) const { return any_line_has(lines, text); }
+};
+
+struct Ledge : LedgeGround, ::testing::WithParamInterface<LedgeCase> {};
+
+TEST_P(Ledge, a_drop_the_fall_allows_is_jumped_toward_home) {
+    const LedgeCase& c = GetParam();
+    raise_rock(c.height, c.side);
+    BotBuilder& b = builder_on_top(c.height);
+    Player& hero = *scene.player;
+    hero.life().survival.vitals.health = c.health;
+    ASSERT_EQ(bot->ground().stand_now().y, ground + c.height + 1);
+    bot->next();
+    // The lowest health from the moment the body is off the top.
+    const int top = ground + c.height + 1;
+    double lowest = 1e9;
+    const auto down = [&] {
+        if (bot->ground().stand_now().y < top)
+            lowest = std::min(lowest, hero.life().survival.vitals.health);
+        return bot->ground().stand_now().y <= ground + 1 && hero.body()->is_on_floor();
+    };
+    if (!c.hops) {
+        // A minute on the top: the bot stays there and says it is stuck.
+        EXPECT_FALSE(run(60 * 60, down)) << "jumped from " << c.height << " layers";
+        EXPECT_TRUE(said("ОТЧЁТ: застрял"));
+        // The walk home that fails at once up there is tried again after a
+        // rest, not frame after frame (each report stands for ten tries).
+        const auto reports = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("никак не дойду до своего дома") != std::string::npos;
+        });
+        EXPECT_LT(reports, 10) << "walk home tried " << reports * 10 << " times in a minute";
+        return;
+    }
+    ASSERT_TRUE(run(60 * 40, down)) << "state " << bot->state << ", stands "
+                                    << bot->ground().stand_now().y - ground - 1 << " above the ground";
+    run(30, [&] { return down() && false; });
+    // Hurt on the top, it waits there until the fall leaves it half its health.
+    EXPECT_GE(lowest, 10.0) << "landed with " << lowest << " health";
+    EXPECT_TRUE(run(60 * 60, [&] { return glm::distance(hero.position_d(), b.home_center()) < 26.0; }))
+        << "state " << bot->state;
+}
+
+const LedgeCase LEDGES[] = {
+    {"five layers up on a three-column top, full health", 5, 3, 20.0, true},
+    {"seven layers up on a single column, full health", 7, 1, 20.0, true},
+    {"eight layers up on a five-column top, full health", 8, 5, 20.0, true},
+    {"ten layers up on a three-column top, full health", 10, 3, 20.0, true},
+    {"six layers up with 5 health: it waits on the top until the fall leaves it half its health", 6, 3, 5.0, true},
+    {"fourteen layers up: a fall that costs most of the health is never jumped", 14, 3, 20.0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rocks, Ledge, ::testing::ValuesIn(LEDGES),
+                         [](const ::testing::TestParamInfo<LedgeCase>& i) { return "case_" + std::to_string(i.index); });
+
+}  // namespace
