@@ -191,6 +191,8 @@ std::vector<SandWorm*> AlienPack::worms() const {
 void AlienPack::_sweep() {
     if (boss && boss->removed()) boss = nullptr;
     std::erase_if(_order, [](const Alien* a) { return a->removed(); });
+    for (const std::unique_ptr<Alien>& a : _all)
+        if (a->removed()) _net.forget(*a);
     std::erase_if(_all, [](const std::unique_ptr<Alien>& a) { return a->removed(); });
 }
 
@@ -198,5 +200,6 @@ void AlienPack::clear() {
     boss = nullptr;
     _spears.clear();
     _order.clear();
+    for (const std::unique_ptr<Alien>& a : _all) _net.forget(*a);
     _all.clear();
 }

@@ -113,3 +113,8 @@ void MobRegistry::attack_player(int peer, double damage, const glm::dvec3& from,
 void MobRegistry::sweep() {
     for (auto it = _mobs.begin(); it != _mobs.end();) it = it->second->mob_removed() ? _mobs.erase(it) : std::next(it);
 }
+
+void MobRegistry::forget(const NetMob& m) {
+    const auto it = _mobs.find(m.net_id);
+    if (it != _mobs.end() && it->second == &m) _mobs.erase(it);
+}

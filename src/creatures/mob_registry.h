@@ -52,7 +52,10 @@ public:
     void attack_player(int peer, double damage, const glm::dvec3& from, int effect = 0);
 
     // Forgets mobs that are gone from the world; every planet change clears it.
+    // An owner that frees its mobs itself calls `forget` for each first: the
+    // rows and removals the server sends later must not reach freed memory.
     void sweep();
+    void forget(const NetMob& m);
     void clear() { _mobs.clear(); }
 
 private:

@@ -160,6 +160,8 @@ void NightZombies::burrow_all() {
 void NightZombies::_sweep() {
     std::erase_if(_walkers, [](const HostileWalker* z) { return z->removed(); });
     std::erase_if(_order, [](const HostileWalker* z) { return z->removed(); });
+    for (const std::unique_ptr<HostileWalker>& z : _all)
+        if (z->removed()) _net.forget(*z);
     std::erase_if(_all, [](const std::unique_ptr<HostileWalker>& z) { return z->removed(); });
 }
 
@@ -167,5 +169,6 @@ void NightZombies::clear() {
     _bolts.clear();
     _walkers.clear();
     _order.clear();
+    for (const std::unique_ptr<HostileWalker>& z : _all) _net.forget(*z);
     _all.clear();
 }

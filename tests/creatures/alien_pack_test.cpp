@@ -135,3 +135,22 @@ TEST(AlienPack, never_spawns_inside_the_protected_zone_or_on_water_or_from_a_shi
     spawn_once(ship, p);
     EXPECT_TRUE(ship.pack.aliens().empty());
 }
+
+// An alien the pack frees itself leaves the mob registry with it, so the
+// server's later rows find no mob instead of freed memory.
+TEST(AlienPack, a_freed_alien_leaves_the_mob_registry_before_the_rows_that_follow) {
+    Aliens a;
+    a.registry.net = &a.net;
+    a.net.online = a.net.client = true;
+    a.pack.spawn_net_alien(700, int(AlienKind::KVARRA), Aliens::at(), false);
+    a.pack.spawn_net_alien(701, int(AlienKind::KVARRA), Aliens::at() + Aliens::side(Aliens::at()) * 4.0, false);
+    ASSERT_EQ(a.registry.size(), 2u);
+    // Freed once its death clip has played.
+    a.registry.find(700)->die_and_free();
+    a.run(2.0);
+    EXPECT_EQ(a.registry.find(700), nullptr);
+    EXPECT_EQ(a.registry.size(), 1u);
+    a.pack.clear();
+    EXPECT_EQ(a.registry.size(), 0u);
+    a.registry.sweep();
+}

@@ -348,3 +348,35 @@ TEST(NightZombies, online_each_is_claimed_as_a_zombie_of_four_hit_points_and_a_m
     n.registry.remove_net_mob(900);
     EXPECT_TRUE(puppet->removed());
 }
+
+// A walker the pack frees itself (a death, a burrow at dawn) leaves the mob
+// registry with it: the server's rows and removals that come later find no
+// mob, instead of a pointer to freed memory.
+TEST(NightZombies, a_freed_zombie_leaves_the_mob_registry_before_the_rows_that_follow) {
+    for (const bool mine : {true, false}) {
+        Night n;
+        n.go_online();
+        n.world.hero_at = FlatLife::ground(2000.5, 2000.5);
+        n.zombies.spawn_net_zombie(900, FlatLife::ground(2003.5, 2000.5), mine);
+        n.zombies.spawn_net_zombie(901, FlatLife::ground(2006.5, 2000.5), mine);
+        ASSERT_EQ(n.registry.size(), 2u) << mine;
+        n.registry.find(900)->die_and_free();
+        n.run(0.1);
+        EXPECT_EQ(n.registry.find(900), nullptr) << mine;
+        EXPECT_EQ(n.registry.size(), 1u) << mine;
+        engine::NetDict rows;
+        for (const int64_t id : {900, 901}) {
+            rows.keys.emplace_back(id);
+            rows.values.push_back(engine::NetValue(engine::NetArray{
+                engine::NetValue(glm::vec3(*n.world.hero_at)), engine::NetValue(glm::vec3(0, 0, -1)),
+                engine::NetValue(glm::vec3(0, 1, 0)), engine::NetValue(int64_t(1))}));
+        }
+        EXPECT_EQ(n.registry.apply_mob_sync(rows), mine ? 0 : 1) << mine;
+        n.registry.remove_net_mob(900);
+        n.registry.mob_killed(900);
+        // A planet change frees the rest.
+        n.zombies.clear();
+        EXPECT_EQ(n.registry.size(), 0u) << mine;
+        n.registry.sweep();
+    }
+}
