@@ -81,8 +81,7 @@ void BotBuilder::_do_build(double) {
     // The pause lets a body that just walked or jumped come to rest; after a
     // block that it set standing still there is nothing to wait for, and
     // the pause would cost a fifth of a second for every block of a house.
-    if (_b.state_time() < FIRST_PAUSE && !_set_still) return;
-    _set_still = false;
+    if (_b.state_time() < FIRST_PAUSE && _b.now() - _set_still_at > FIRST_PAUSE) return;
     const int phase = _phase_now();
     GridCell pick = NO_CELL;
     for (const GridCell& c : _cells)
@@ -416,7 +415,7 @@ void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         _here_bad.clear();
-        _set_still = on_floor(_b.player());
+        if (on_floor(_b.player())) _set_still_at = _b.now();
         const int built = _built();
         if (built % 10 == 0 || built == int(_cells.size()))
             _b.log(engine::strf("строю %s: %d из %d", _title().c_str(), built, int(_cells.size())));
