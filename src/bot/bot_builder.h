@@ -251,8 +251,8 @@ private:
     // Cells whose placing from where the bot stood failed since its last block or walk.
     std::unordered_set<GridCell> _here_bad;
     bool _aim_jump = false;
-    // The last block was set from the floor: the next pick needs no pause.
-    bool _set_still = false;
+    // When the last block set from the floor stood: a pick right after it needs no pause.
+    double _set_still_at = -1e9;
     int _jumps = 0;
     int _moves = 0;
     std::unordered_set<GridCell> _bad_spots;

@@ -36,6 +36,8 @@ constexpr int SPOT_CHOICES = 6;
 constexpr double SPOT_METRES_PER_CELL = 1.0;
 // Two reaches: nearer than this, a path search that runs out finds no way.
 constexpr double SPOT_NEAR_WALK = 12.0;
+// Layers below a stand from which the bot stands in a pit.
+constexpr int PIT_BELOW = 2;
 constexpr double JUMP_RISE = 0.9;
 // The aim test's own bound on the eye's distance from the cell's centre.
 constexpr double AIM_SLACK = 0.6;
@@ -81,8 +83,7 @@ void BotBuilder::_do_build(double) {
     // The pause lets a body that just walked or jumped come to rest; after a
     // block that it set standing still there is nothing to wait for, and
     // the pause would cost a fifth of a second for every block of a house.
-    if (_b.state_time() < FIRST_PAUSE && !_set_still) return;
-    _set_still = false;
+    if (_b.state_time() < FIRST_PAUSE && _b.now() - _set_still_at > FIRST_PAUSE) return;
     // A build goes from cell to cell without the house step: the bed is
     // asked for between two cells as well.
     if (_early_bed()) return;
@@ -290,9 +291,15 @@ bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
     // Within a short walk of the stand it does: a way there would have been
     // found long before the search spread over the open ground around the
     // bot, so the stand is on a ledge or a floor the steps cannot climb to.
-    if (_b.path_finder().last_expanded() >= BotPath::LIMIT &&
-        glm::distance(BotHouse::floor_point(s), p->position_d()) > SPOT_NEAR_WALK)
-        return true;
+    // So does one from the floor of a pit or the quarry, two layers or more
+    // below the stand and farther off: the walk's own way out of a pit (back
+    // up the stair, steps cut, a pillar) takes the bot up, and the search
+    // from up there tells. Every cell of the house failed from down there
+    // would otherwise be given up.
+    const double far = glm::distance(BotHouse::floor_point(s), p->position_d());
+    const GridCell here = _b.ground().stand_now();
+    const bool below = here != NO_CELL && here.face == s.face && here.y <= s.y - PIT_BELOW;
+    if ((_b.path_finder().last_expanded() >= BotPath::LIMIT || below) && far > SPOT_NEAR_WALK) return true;
     _bad_spots.insert(s);
     return false;
 }
@@ -419,7 +426,7 @@ void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         _here_bad.clear();
-        _set_still = on_floor(_b.player());
+        if (on_floor(_b.player())) _set_still_at = _b.now();
         const int built = _built();
         if (built % 10 == 0 || built == int(_cells.size()))
             _b.log(engine::strf("строю %s: %d из %d", _title().c_str(), built, int(_cells.size())));

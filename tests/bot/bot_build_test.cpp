@@ -860,17 +860,26 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         GridCell stand;
         bool cut_off;  // the path search runs out of cells
         bool walkable;
+        int pit = 0;  // the bot stands at the bottom of a shaft this deep
     };
     // From afar a search that runs out proves nothing (the bot down a quarry
-    // on the other side of its house): that walk goes ahead.
+    // on the other side of its house): that walk goes ahead. Nor does one
+    // that finds no way out of a pit far from the stand: the walk climbs out
+    // first.
     const Case cases[] = {
         {"the ledge, three columns off", 0, ledge, true, false},
         {"open ground, three columns off", 0, ground, false, true},
         {"a ledge, twenty columns off", -17, far_ledge, true, true},
+        {"open ground, from a shaft twenty columns off", -17, ground, false, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top));
+        for (int y = top - c.pit + 1; y <= top; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::AIR);
+        if (c.pit > 0) {
+            ASSERT_TRUE(scene.run_until_idle());
+        }
+        scene.player->set_position_d(
+            HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top - c.pit));
         scene.player->velocity = glm::dvec3(0.0);
         const bool walkable = BotBuilderTestSeam::walkable_spot(b, c.stand);
         ASSERT_EQ(bot->path_finder().last_expanded() >= BotPath::LIMIT, c.cut_off);

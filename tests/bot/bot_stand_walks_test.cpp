@@ -1,6 +1,6 @@
-// A role's whole house laid on flat ground from a bag that holds every block
-// it needs: how often the bot walks to a new stand, and how many blocks it
-// lays from each one.
+// A role's house laid from a bag that holds the blocks it needs: how often
+// the bot walks to a new stand, how many blocks it lays from each one, and
+// whether it reaches its stands from down a pit.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -105,3 +105,34 @@ TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_eac
 }
 // Log walls, brick walls with cobble corners, a house with a launch pad.
 INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "warrior", "explorer"));
+
+// Down a closed shaft seven layers deep, twenty metres from its site, with
+// cobble for the foundation and a pick: no path leads from the shaft's
+// floor to any stand of the house, yet the bot climbs out and lays the
+// foundation instead of failing every cell from down there.
+TEST_F(StandWalks, a_bot_down_a_shaft_far_from_its_house_climbs_out_and_lays_its_foundation) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+    const int si = site.i + 2, sj = site.j + 22;
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int y = top - 6; y <= top; ++y) scene.world->set_block_ijy(base.face, si + di, sj + dj, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(BlockCell{base.face, si, sj, 0}, top - 7);
+    bot = add_offline_bot(scene, "Каменщик", "warrior", dir, 42);
+    ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, site);
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::COBBLE, 40);
+    hero.inv.give(ItemIds::PICK_STONE, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    hero.inv.refresh_hotbar();
+    scene.frames(2);
+    bot->next();
+    EXPECT_TRUE(run_scene_frames(scene, 60 * 90, [&] { return b.built() >= 20; })) << "built " << b.built();
+    EXPECT_FALSE(any_line_has(lines, "не ставится"));
+    EXPECT_TRUE(BotBuilderTestSeam::skip(b).empty()) << BotBuilderTestSeam::skip(b).size() << " cells failed";
+}
