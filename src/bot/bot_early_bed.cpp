@@ -9,15 +9,18 @@
 #include "items/items.h"
 
 bool BotBuilder::_bed_corner_stands(const GridCell& bed) const {
-    // Every planned block beside the bed's cell and under it: the floor it
-    // lies on, and the walls that keep its other half from lying across a
-    // wall cell still to be laid.
-    for (int dy = -1; dy <= 0; ++dy)
-        for (int di = -1; di <= 1; ++di)
-            for (int dj = -1; dj <= 1; ++dj) {
-                const GridCell c{bed.face, bed.i + di, bed.j + dj, bed.y + dy};
-                if (_blk.contains(c) && !_seen_solid(c)) return false;
-            }
+    // The planned floor under the bed's cell and round it, and the planned
+    // walls at the bed's four sides: a bed's other half lies beside it,
+    // across the line it is placed along, and would otherwise take a wall
+    // cell still to be laid for good. The corner block diagonally off is
+    // no such cell, and is often of a wood the bag lacks for a while.
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) {
+            const GridCell floor{bed.face, bed.i + di, bed.j + dj, bed.y - 1};
+            if (_blk.contains(floor) && !_seen_solid(floor)) return false;
+            const GridCell side{bed.face, bed.i + di, bed.j + dj, bed.y};
+            if ((di == 0) != (dj == 0) && _blk.contains(side) && !_seen_solid(side)) return false;
+        }
     // The bed lies on something, planned or not.
     return _seen_solid({bed.face, bed.i, bed.j, bed.y - 1});
 }
