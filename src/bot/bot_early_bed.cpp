@@ -1,5 +1,5 @@
-// The house's bed goes in as soon as the corner of the house it stands in
-// is up, ahead of the rest of the walls. A bed set in makes the player's
+// The house's bed goes in as soon as the floor under it and the walls at
+// its sides stand, ahead of the rest of the walls. A bed set in makes the player's
 // home point, and the night's bed is the home point's: with the bed left to
 // the build's end, every night of the build was a walk to the town's bed,
 // often more than 100 m off, and the same walk back in the morning.
@@ -8,7 +8,7 @@
 #include "bot/bot_crafter.h"
 #include "items/items.h"
 
-bool BotBuilder::_bed_corner_stands(const GridCell& bed) const {
+bool BotBuilder::_bed_place_stands(const GridCell& bed) const {
     // The planned floor under the bed's cell and round it, and the planned
     // walls at the bed's four sides: a bed's other half lies beside it,
     // across the line it is placed along, and would otherwise take a wall
@@ -30,7 +30,7 @@ bool BotBuilder::_early_bed() {
     if (_bp.site != _home.site || _bp.role != _home.role) return false;
     const PlanProp* bed = _prop_by_tag("bed");
     if (!bed || bed->late || _props_bad.contains(bed->tag) || _prop_at(bed->cell, bed->item)) return false;
-    if (!_bed_corner_stands(bed->cell)) return false;
+    if (!_bed_place_stands(bed->cell)) return false;
     const int serial = _b.serial();
     if (_b.crafter().count(bed->item) <= 0) {
         // Made from what the bag holds, or not yet: no errand for it ahead
