@@ -288,9 +288,9 @@ private:
     void _do_wait_block(double delta);
     PressedBlocks _pressed;
     void _start_prop(const PlanProp* record, bool early = false);
-    // --- the bed set in as soon as its corner of the house stands (bot_early_bed.cpp)
+    // --- the bed set in as soon as the floor under it and the walls at its sides stand (bot_early_bed.cpp)
     bool _early_bed();
-    bool _bed_corner_stands(const GridCell& bed) const;
+    bool _bed_place_stands(const GridCell& bed) const;
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;

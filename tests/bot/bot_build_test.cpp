@@ -537,7 +537,8 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
 // home point's: with the bed left to the build's end, each night of the build
 // was a walk to the town's bed, often more than 100 m off, and back. The bed
 // goes in once the floor under it and the walls beside it stand, and before
-// those never, or its other half could lie across a wall cell still to come.
+// those never, or its other half could lie across a wall cell still to come
+// and keep it from being laid.
 struct EarlyBedCase {
     const char* name;
     int laid_up_to;  // plan cells at or below this layer above the site are laid beforehand; -1: none
@@ -571,13 +572,13 @@ TEST_P(EarlyBed, the_bed_goes_in_once_its_corner_stands_long_before_the_walls_ar
     BotBuilderTestSeam::set_site(b, site);
     const PlanProp* bed = b.prop_by_tag("bed");
     ASSERT_NE(bed, nullptr);
-    std::vector<GridCell> corner;  // planned blocks beside and under the bed's cell
+    std::vector<GridCell> corner;  // planned blocks under the bed's cell and round it, and at its four sides
     for (const PlanBlock& pb : b.plan().blocks) {
         const GridCell& c = pb.cell;
         if (c.y - site.y <= k.laid_up_to) w().set_block_ijy(c.face, c.i, c.j, c.y, BlockId(pb.block));
-        if (c.face == bed->cell.face && std::abs(c.i - bed->cell.i) <= 1 && std::abs(c.j - bed->cell.j) <= 1 &&
-            (c.y == bed->cell.y || c.y == bed->cell.y - 1))
-            corner.push_back(c);
+        const int di = std::abs(c.i - bed->cell.i), dj = std::abs(c.j - bed->cell.j);
+        if (c.face != bed->cell.face || di > 1 || dj > 1) continue;
+        if (c.y == bed->cell.y - 1 || (c.y == bed->cell.y && di + dj == 1)) corner.push_back(c);
     }
     ASSERT_FALSE(corner.empty());
     const size_t cells = b.cells().size();
