@@ -1101,7 +1101,7 @@ TEST_F(Gather, a_prop_between_the_bot_and_a_block_it_digs_is_never_taken_apart) 
         int item;
         const char* what;
     };
-    const Case cases[] = {{ItemIds::DOOR, "door"}, {ItemIds::CHEST, "chest"}};
+    const Case cases[] = {{ItemIds::DOOR, "door"}, {ItemIds::CHEST, "chest"}, {ItemIds::BED, "bed"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lines.clear();
