@@ -394,6 +394,9 @@ private:
     GridCell _dig_moves_cell = NO_CELL;
     // Stands of the current dig that a walk found no way to.
     std::unordered_set<GridCell> _dig_no_way;
+    // The cells of the props about the cell being dug, read as solid by its aim.
+    std::unordered_set<GridCell> _dig_props;
+    GridCell _dig_props_for = NO_CELL;
     GridCell _dig_cell = NO_CELL;
     std::set<std::pair<int, int>> _quarry_used;
     int _sand_rows = 0;
@@ -408,6 +411,10 @@ private:
     void _start_dig(std::vector<GridCell> cells, const std::string& after);
     void _do_dig(double delta);
     GridCell _dig_stand(const GridCell& c) const;
+    bool _prop_in_line() const;
+    void _mark_dig_props(const GridCell& head);
+    BotHouse::BlockReader _dig_reader() const;
+    void _dig_elsewhere(const GridCell& head);
     bool _water_near(const GridCell& c) const;
     bool _quarry_new(bool deep);
     GridCell _quarry_col(int k) const;

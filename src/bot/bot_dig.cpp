@@ -14,7 +14,9 @@
 #include "items/items.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/hero_hands.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 #include "world/world.h"
 
 namespace {
@@ -32,6 +34,8 @@ constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
 constexpr int QUARRY_DIRS[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 constexpr int QUARRY_SIDE[] = {0, 3, -3};
 constexpr int DIG_STAND_LAYERS[] = {0, -1, 1, -2, 2, -3};
+// Props this near the cell dug are kept out of the dig's aim.
+constexpr double DIG_PROPS_NEAR = 10.0;
 // Another bot's sand spot is walked to from farther than this and nearer than that.
 constexpr double SHARED_SAND_NEAR = 20.0;
 constexpr double SHARED_SAND_FAR = 400.0;
@@ -116,47 +120,101 @@ void BotBuilder::_do_dig(double delta) {
     }
     if (tool >= 0) _b.crafter().hold(tool, 7);
     else _b.crafter().hold_hand();
-    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), head, reach());
+    if (head != _dig_props_for) _mark_dig_props(head);
+    const auto aim = BotHouse::aim_hit(_dig_reader(), p->camera_position(), head, reach());
     if (!aim) {
         _b.body().mouse(false);
         if (!p->body() || !p->body()->is_on_floor()) return;
-        if (++_dig_moves > MOVES_MAX) {
-            _dig_bad.insert(head);
-            return;
-        }
-        const GridCell s = _dig_stand(head);
-        if (s == NO_CELL) {
-            const GridCell above{head.face, head.i, head.j, head.y + 1};
-            const int aid = _b.ground().block_at(above);
-            const bool queued = std::find(_dig_q.begin(), _dig_q.end(), above) != _dig_q.end();
-            if (Vox::is_solid(BlockId(aid)) && aid != Vox::BEDROCK && !_dig_bad.contains(above) && !queued &&
-                !_protected(above) &&
-                _dig_q.size() < size_t(QUEUE_MAX))
-                _dig_q.insert(_dig_q.begin(), above);
-            else _dig_bad.insert(head);
-            return;
-        }
-        if (s == _b.ground().stand_now()) _dig_moves += 2;
-        _b.walker().go_to(BotGround::cell_centre(s), "dig", 0.45);
+        _dig_elsewhere(head);
         return;
     }
     _dig_cell = head;
     if (_b.body().mouse_held()) {
         _b.body().snap(*aim);
+        if (_prop_in_line()) {
+            _b.body().mouse(false);
+            _dig_no_way.insert(_b.ground().stand_now());
+        }
         return;
     }
     if (_b.body().turn_aim(*aim, delta)) {
         _b.body().snap(*aim);
         p->update_target();
-        if (p->look().target() && p->look().target()->block == head) _b.body().mouse(true);
+        if (!p->look().target() || p->look().target()->block != head) return;
+        // The aim reads the blocks alone: a door, a chest or a bed standing in
+        // the line would take the held tool's blows and come apart. The block
+        // is struck from another stand instead.
+        if (_prop_in_line()) {
+            if (!p->body() || !p->body()->is_on_floor()) return;
+            _dig_no_way.insert(_b.ground().stand_now());
+            _dig_elsewhere(head);
+            return;
+        }
+        _b.body().mouse(true);
     }
+}
+
+void BotBuilder::_mark_dig_props(const GridCell& head) {
+    _dig_props.clear();
+    _dig_props_for = head;
+    World* w = _b.world();
+    if (!w) return;
+    const glm::dvec3 at = BotGround::cell_centre(head);
+    for (engine::Node* n : w->children()) {
+        auto* prop = dynamic_cast<PlacedProp*>(n);
+        if (!prop || prop->is_queued_for_deletion() || glm::distance(prop->position, at) > DIG_PROPS_NEAR) continue;
+        const glm::dvec3 up = glm::normalize(prop->position);
+        const glm::dvec3 low = prop->position + up * 0.3;
+        _dig_props.insert(Geom::block_at(low));
+        if (prop->item == ItemIds::DOOR) _dig_props.insert(Geom::block_at(low + up));
+        if (prop->item == ItemIds::BED) {
+            const glm::dvec3 x = prop->basis[0];
+            _dig_props.insert(Geom::block_at(low + x * 0.5));
+            _dig_props.insert(Geom::block_at(low - x * 0.5));
+        }
+    }
+}
+
+BotHouse::BlockReader BotBuilder::_dig_reader() const {
+    const BotHouse::BlockReader read = reader();
+    if (_dig_props.empty()) return read;
+    // A prop's cells read as stone, so that no aim runs through them.
+    const std::unordered_set<GridCell>* props = &_dig_props;
+    return [read, props](int f, int i, int j, int y) {
+        return props->contains(GridCell{f, i, j, y}) ? int(Vox::STONE) : read(f, i, j, y);
+    };
+}
+
+bool BotBuilder::_prop_in_line() const {
+    Player* p = _b.player();
+    return p && p->hands() && p->hands()->reach().pod_in_reach() != nullptr;
+}
+
+void BotBuilder::_dig_elsewhere(const GridCell& head) {
+    if (++_dig_moves > MOVES_MAX) {
+        _dig_bad.insert(head);
+        return;
+    }
+    const GridCell s = _dig_stand(head);
+    if (s == NO_CELL) {
+        const GridCell above{head.face, head.i, head.j, head.y + 1};
+        const int aid = _b.ground().block_at(above);
+        const bool queued = std::find(_dig_q.begin(), _dig_q.end(), above) != _dig_q.end();
+        if (Vox::is_solid(BlockId(aid)) && aid != Vox::BEDROCK && !_dig_bad.contains(above) && !queued &&
+            !_protected(above) && _dig_q.size() < size_t(QUEUE_MAX))
+            _dig_q.insert(_dig_q.begin(), above);
+        else _dig_bad.insert(head);
+        return;
+    }
+    if (s == _b.ground().stand_now()) _dig_moves += 2;
+    _b.walker().go_to(BotGround::cell_centre(s), "dig", 0.45);
 }
 
 GridCell BotBuilder::_dig_stand(const GridCell& c) const {
     Player* p = _b.player();
     if (!p) return NO_CELL;
     const_cast<Bot&>(_b).walker().mark_furniture();
-    const auto read = reader();
+    const auto read = _dig_reader();
     GridCell best = NO_CELL;
     double best_d = 1e18;
     for (int di = -3; di <= 3; ++di)

@@ -74,6 +74,7 @@ void BotBuilder::on_enter(const std::string& s) {
     } else if (s == "use") {
         _jumps = 0;
     } else if (s == "dig") {
+        _dig_props_for = NO_CELL;
         const GridCell head = _dig_q.empty() ? NO_CELL : _dig_q.front();
         if (_dig_q.empty() || head != _dig_moves_cell) {
             _dig_moves = 0;

@@ -1092,6 +1092,71 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
 // walk taken up again came back down to the same spot, and the dig sent the
 // bot up and down its stair once a move before it gave the cell up. The
 // stand is left out instead, and the dig chooses on from where it stands.
+// A placed prop is no block: the dig's aim, read from the blocks alone, ran
+// straight through a door standing between the bot and a scaffold block, and
+// the held tool's blows took the door apart (a finished house lost its door to
+// the scaffold teardown). A prop in the line is looked past from another stand.
+TEST_F(Gather, a_prop_between_the_bot_and_a_block_it_digs_is_never_taken_apart) {
+    struct Case {
+        int item;
+        const char* what;
+    };
+    const Case cases[] = {{ItemIds::DOOR, "door"}, {ItemIds::CHEST, "chest"}, {ItemIds::BED, "bed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        scene.flatten(base, top, 14);
+        for (int di = -14; di <= 14; ++di)
+            for (int dj = -14; dj <= 14; ++dj)
+                for (int y = top + 1; y <= top + 4; ++y) block(di, dj, y, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<PlacedProp*>(n)) n->queue_free();
+        scene.stand(base, top);
+        scene.frames(2);
+        if (!bot) start("builder");
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(ItemIds::SHARP_STONE, 1);
+        hero.inv.give(ItemIds::SHOVEL_IRON, 1);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 6, base.j - 6, top + 1});
+        bot->job = "role";
+        bot->enter("idle");
+        // The prop two columns off the hero, set down by the hero's own placing.
+        hero.inv.give(c.item, 1);
+        ASSERT_TRUE(bot->crafter().hold(ItemId(c.item)));
+        const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+        const GridCell prop_cell{base.face, base.i + 2, base.j, top + 1};
+        const auto dir = BotHouse::aim_place(read, hero.camera_position(), prop_cell, 6.0);
+        ASSERT_TRUE(dir);
+        bot->body().snap(*dir);
+        hero.update_target();
+        hero.place_block();
+        scene.frames(3);
+        PlacedProp* prop = nullptr;
+        for (engine::Node* n : w().children())
+            if (auto* pp = dynamic_cast<PlacedProp*>(n); pp && pp->item == c.item && !pp->is_queued_for_deletion())
+                prop = pp;
+        ASSERT_NE(prop, nullptr) << hero.hud->notice();
+        // A cobble block just behind it, in the hero's line past the prop.
+        const GridCell rock{base.face, base.i + 3, base.j, top + 1};
+        w().set_block_ijy(rock.face, rock.i, rock.j, rock.y, Vox::COBBLE);
+        ASSERT_TRUE(scene.run_until_idle());
+        BotBuilderTestSeam::dig_q(b) = {rock};
+        bot->enter("dig");
+        const bool ended = run(60 * 60, [&] { return BotBuilderTestSeam::dig_q(b).empty() && bot->state != "dig"; });
+        EXPECT_TRUE(ended) << "state " << bot->state;
+        EXPECT_FALSE(logged("разобран")) << "the prop was taken apart";
+        bool stands = false;
+        for (engine::Node* n : w().children())
+            stands = stands || (n == prop && !n->is_queued_for_deletion());
+        EXPECT_TRUE(stands);
+        EXPECT_FALSE(bot->ground().solid_at(rock)) << "the block is dug from a stand clear of the prop";
+    }
+}
+
 TEST_F(Gather, a_dig_stand_no_path_leads_to_down_the_stair_is_left_out_without_a_walk_up_the_stair) {
     const int floor = 21;
     BotBuilder& b = miner_on_stone(floor, true);
