@@ -89,13 +89,15 @@ bool Bot::_sleep_step() {
         return false;
     PlacedProp* bed = _my_bed();
     if (!bed || glm::distance(bed->position, _p->position_d()) > SLEEP_FAR) return false;
-    // Night here is not yet night at a bed across the planet's curve: a bot
+    // Night here is not night at a bed across the planet's curve: a bot
     // that set out for the town's bed as its own night fell found the
     // town's morning there, slept none or half a minute, and walked back.
+    // The bed must still be in its night after the walk and a short sleep
+    // (a bed whose dusk comes during the walk is gone to as before).
     if (const SkyClock* clock = SkyPart::clock_of(*_world); clock && glm::dot(bed->position, bed->position) > 1e-6) {
         const double need = glm::distance(bed->position, _p->position_d()) / WALK_PACE + SLEEP_WORTH;
-        if (NightAhead::seconds_left(*clock, glm::normalize(bed->position), need) < need) {
-            log_once("bed_morning", "у кровати скоро утро - не успею выспаться, займусь делами", 240.0);
+        if (!NightAhead::dark_after(*clock, glm::normalize(bed->position), need)) {
+            log_once("bed_morning", "до кровати не успею до утра - займусь делами", 240.0);
             return false;
         }
     }

@@ -345,7 +345,7 @@ TEST_F(Duel, a_bed_whose_morning_comes_before_the_walk_and_a_short_sleep_is_not_
         EXPECT_EQ(run_until(20.0, [&] { return BotTestSeam::is_sleeping(*pa->bot); }), k.sleeps)
             << "state " << pa->bot->state;
     }
-    EXPECT_EQ(log.count("[bot Аркаша] у кровати скоро утро - не успею выспаться, займусь делами"), 1);
+    EXPECT_EQ(log.count("[bot Аркаша] до кровати не успею до утра - займусь делами"), 1);
     EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
 }
 
