@@ -36,7 +36,7 @@ constexpr int SPOT_CHOICES = 6;
 constexpr double SPOT_METRES_PER_CELL = 1.0;
 // Two reaches: nearer than this, a path search that runs out finds no way.
 constexpr double SPOT_NEAR_WALK = 12.0;
-// Layers below a stand from which the bot stands in a pit.
+// Layers below the house floor and a stand from which the bot stands in a pit.
 constexpr int PIT_BELOW = 2;
 constexpr double JUMP_RISE = 0.9;
 // The aim test's own bound on the eye's distance from the cell's centre.
@@ -292,13 +292,14 @@ bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
     // found long before the search spread over the open ground around the
     // bot, so the stand is on a ledge or a floor the steps cannot climb to.
     // So does one from the floor of a pit or the quarry, two layers or more
-    // below the stand and farther off: the walk's own way out of a pit (back
+    // below the house floor and the stand, and farther off: the walk's own way out of a pit (back
     // up the stair, steps cut, a pillar) takes the bot up, and the search
     // from up there tells. Every cell of the house failed from down there
     // would otherwise be given up.
     const double far = glm::distance(BotHouse::floor_point(s), p->position_d());
     const GridCell here = _b.ground().stand_now();
-    const bool below = here != NO_CELL && here.face == s.face && here.y <= s.y - PIT_BELOW;
+    const int floor = _site != NO_CELL ? _site.y : s.y;
+    const bool below = here != NO_CELL && here.face == s.face && here.y <= floor - PIT_BELOW && here.y <= s.y - PIT_BELOW;
     if ((_b.path_finder().last_expanded() >= BotPath::LIMIT || below) && far > SPOT_NEAR_WALK) return true;
     _bad_spots.insert(s);
     return false;
