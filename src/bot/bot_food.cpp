@@ -7,7 +7,8 @@ double BotFood::score(double v, double f) { return f + v <= FULL_CAP ? v : FULL_
 
 double BotFood::heals_from() { return Vitals::HEAL_FROM; }
 
-ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room) {
+ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room,
+                     bool poisoned) {
     ItemId best = -1;
     double best_score = -1.0e18;
     bool best_safe = false;
@@ -20,7 +21,7 @@ ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, i
         // worth and one point more) the times it is thrown up.
         const double v = Items::food_value(item), c = FoodRules::raw_chance(item);
         if (c > 0.0 && !starving) {
-            if (c > LOW_RISK || v - c * (v + 1.0) < BAIT_BELOW || f >= heals_from()) continue;
+            if (poisoned || c > LOW_RISK || v - c * (v + 1.0) < BAIT_BELOW || f >= heals_from()) continue;
         }
         if (item == Items::POTATO && n <= seed_keep && f >= SEED_BELOW) continue;
         if (FoodRules::toxin_of(item) > 0 && FoodRules::toxin_of(item) >= toxin_room) continue;

@@ -38,6 +38,9 @@ public:
     // `toxin_room`: the toxin the body may still take before it starts to
     // hurt; a food carrying that much or more is never eaten, since bite after
     // bite of bitter mushrooms poisons the hero to death.
+    // `poisoned`: the hero is still poisoned from a bite thrown up; a second
+    // one would take more fullness and start the poison again, so until it
+    // wears off food that may come back up waits for real hunger.
     static ItemId best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep,
-                       double toxin_room = 1.0e18);
+                       double toxin_room = 1.0e18, bool poisoned = false);
 };

@@ -369,6 +369,20 @@ TEST(BotFood, a_food_that_may_come_back_up_is_eaten_as_the_games_chance_and_the_
         EXPECT_EQ(BotFood::best(Bag{{r.item, 9}, {Items::APPLE, 1}}, r.f, 0), first);
         EXPECT_EQ(BotFood::best(Bag{{Items::APPLE, 1}, {r.item, 9}}, r.f, 0), first);
     }
+    // Still poisoned from a bite thrown up, the bot eats no second food that
+    // may come back up until real hunger; food that stays down is eaten.
+    struct Poisoned {
+        ItemId item;
+        double f;
+        bool eaten;
+    };
+    const Poisoned poisoned[] = {
+        {Items::MUSH_OPENOK, 13.0, false}, {Items::POTATO, 10.0, false}, {Items::MUSH_OPENOK, 6.0, true},
+        {Items::APPLE, 13.0, true},        {Items::COOKED_POTATO, 10.0, true},
+    };
+    for (const Poisoned& r : poisoned)
+        EXPECT_EQ(BotFood::best(Bag{{r.item, 9}}, r.f, 0, 1.0e18, true), r.eaten ? r.item : -1)
+            << Items::name_of(r.item) << " at fullness " << r.f;
 }
 
 TEST(BotAim, the_sideways_spread_grows_with_moving_a_running_foe_and_a_fresh_sight) {
