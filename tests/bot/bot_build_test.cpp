@@ -54,6 +54,24 @@ struct BuildSandbox : ::testing::Test {
         return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
     World& w() { return *scene.world; }
+    // Every block and prop of the warrior's plan, and food for the whole
+    // build: a slow machine streams the ground in later, and a starving
+    // builder would go foraging instead.
+    void give_warrior_house_bag() {
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(Vox::STONE_BRICK, 260);
+        hero.inv.give(Vox::PLANKS, 90);
+        hero.inv.give(Vox::COBBLE, 50);
+        hero.inv.give(Vox::GLASS, 20);
+        hero.inv.give(Vox::LOG, 8);
+        hero.inv.give(Vox::DIRT, 10);
+        for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+            hero.inv.give(item, 1);
+        hero.inv.give(Vox::FURNACE, 1);
+        hero.inv.give(Vox::TABLE, 1);
+        hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    }
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
             scene.frame();
@@ -506,21 +524,7 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
     scene.stand(base, top);
     bot = add_bot("warrior");
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-    Player& hero = *scene.player;
-    hero.inv.inventory.clear();
-    hero.inv.give(Vox::STONE_BRICK, 260);
-    hero.inv.give(Vox::PLANKS, 90);
-    hero.inv.give(Vox::COBBLE, 50);
-    hero.inv.give(Vox::GLASS, 20);
-    hero.inv.give(Vox::LOG, 8);
-    hero.inv.give(Vox::DIRT, 10);
-    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
-        hero.inv.give(item, 1);
-    hero.inv.give(Vox::FURNACE, 1);
-    hero.inv.give(Vox::TABLE, 1);
-    // Food for the whole build: a slow machine streams the ground in later,
-    // and a starving builder would go foraging instead.
-    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    give_warrior_house_bag();
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     bot->next();
@@ -555,19 +559,7 @@ TEST_P(EarlyBed, the_bed_goes_in_once_its_corner_stands_long_before_the_walls_ar
     scene.stand(base, top);
     bot = add_bot("warrior");
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-    Player& hero = *scene.player;
-    hero.inv.inventory.clear();
-    hero.inv.give(Vox::STONE_BRICK, 260);
-    hero.inv.give(Vox::PLANKS, 90);
-    hero.inv.give(Vox::COBBLE, 50);
-    hero.inv.give(Vox::GLASS, 20);
-    hero.inv.give(Vox::LOG, 8);
-    hero.inv.give(Vox::DIRT, 10);
-    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
-        hero.inv.give(item, 1);
-    hero.inv.give(Vox::FURNACE, 1);
-    hero.inv.give(Vox::TABLE, 1);
-    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    give_warrior_house_bag();
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     const PlanProp* bed = b.prop_by_tag("bed");
