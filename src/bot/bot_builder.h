@@ -30,6 +30,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bot/fall_rule.h"
 #include "bot/bot_home_file.h"
 #include "bot/bot_house.h"
 #include "bot/bot_kit.h"
@@ -544,6 +545,22 @@ private:
     static constexpr int PIT_CUTS_MAX = 3;
     GridCell _pit_cut_from = NO_CELL;
     int _pit_cuts = 0;
+    // One heading for the whole way out of one pit. A hungry bot's walks go
+    // to food and to fresh ground in every direction, and a step cut toward
+    // each goal in turn left a stair of one step on every wall. The goal of
+    // the first failed walk stands while escapes keep coming within
+    // PIT_WAY_FOR of each other and within PIT_WALK columns of that first
+    // stand.
+    static constexpr double PIT_WAY_FOR = 120.0;
+    struct PitWay {
+        glm::dvec3 goal{0.0};
+        GridCell from = NO_CELL;
+        double t = 0.0;
+    };
+    std::optional<PitWay> _pit_way;
+    // The point the steps and pillars of the pit's way out lead toward.
+    glm::dvec3 _pit_goal() const;
+    void _keep_pit_way(const GridCell& st);
     // The way out that digs nothing, where no step can be cut: a pillar of
     // carried blocks under its own feet, up to the lowest rim a step up
     // away. False when none can be raised from `st`.
@@ -563,7 +580,7 @@ private:
     // little health and lands nearer the goal, and walks on from below.
     static constexpr int HOP_DEEPEST = 12;
     static constexpr double HOP_HURT_MAX = 8.0;
-    static constexpr double HOP_HEALTH_LEFT = 10.0;
+    static constexpr double HOP_HEALTH_LEFT = FallRule::HEALTH_LEFT;
     static constexpr double HOP_TIME = 8.0;
     struct Hop {
         GridCell from = NO_CELL, to = NO_CELL;

@@ -297,6 +297,22 @@ void Bot::_do_forage(double delta) {
         }
         const double close = dynamic_cast<Mushroom*>(food) ? STRIKE_NEAR : UNDER_FOOD;
         missed = missed || (gap > close && _state_t - _approach_t > APPROACH_STALL_T);
+    } else {
+        // A bird up on a ledge the walk found no way onto (the rim of a pit
+        // the bot is down in) is not reached by running at the wall below it
+        // for the whole 14 s, hunt after hunt. One that keeps its distance
+        // while the bot runs is let go after twice the walk's stall.
+        const glm::dvec3 at = _food_mob.position();
+        const GridCell st = _ground.stand_now();
+        const double gap = glm::length(flat_of(at - _p->position_d(), u));
+        const double rise = st == BotPath::NO_CELL ? 0.0 : glm::dot(at - BotHouse::floor_point(st), u);
+        const bool fresh = _approach_for.get() != nullptr || _state_t <= delta || _state_t < _approach_t;
+        if (fresh || gap < _approach_gap - APPROACH_GAIN) {
+            _approach_for = engine::NodeRef();
+            _approach_gap = gap;
+            _approach_t = _state_t;
+        }
+        missed = rise > WALK_MISSED_UP || (gap > STRIKE_NEAR && _state_t - _approach_t > 2.0 * APPROACH_STALL_T);
     }
     if (_state_t > FORAGE_MAX_T || missed) {
         if (hunting) {

@@ -12,10 +12,10 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/fall_rule.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_body.h"
 #include "planet/geom.h"
-#include "player/hero_damage.h"
 #include "player/hero_life.h"
 #include "player/player.h"
 
@@ -38,9 +38,7 @@ struct Edge {
 
 double BotBuilder::_fall_hurt(int layers) const {
     const Player* p = _b.player();
-    const double g = p ? p->gravity : 24.0;
-    const double v = std::sqrt(2.0 * g * std::max(layers, 0));
-    return std::max(0.0, (v + HeroDamage::FALL_HURT_FROM) * HeroDamage::FALL_FACTOR);
+    return FallRule::hurt(double(layers), p ? p->gravity : 24.0);
 }
 
 bool BotBuilder::_hop_down(const GridCell& st) {

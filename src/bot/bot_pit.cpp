@@ -121,6 +121,22 @@ void BotBuilder::_do_resume() {
     _b.walker().go_to(r.goal, r.after, r.r);
 }
 
+void BotBuilder::_keep_pit_way(const GridCell& st) {
+    const double now = _b.now();
+    if (_pit_way) {
+        const PitWay& w = *_pit_way;
+        const bool same_pit = w.from.face == st.face && std::abs(st.i - w.from.i) <= PIT_WALK &&
+                              std::abs(st.j - w.from.j) <= PIT_WALK && now - w.t <= PIT_WAY_FOR && w.t <= now;
+        if (same_pit) {
+            _pit_way->t = now;
+            return;
+        }
+    }
+    _pit_way = PitWay{_b.walker().goal(), st, now};
+}
+
+glm::dvec3 BotBuilder::_pit_goal() const { return _pit_way ? _pit_way->goal : _b.walker().goal(); }
+
 BotBuilder::PitStep BotBuilder::_pit_step(const GridCell& st) const {
     PitStep out;
     const GridCell head{st.face, st.i, st.j, st.y + 2};
@@ -166,7 +182,7 @@ BotBuilder::PitStep BotBuilder::_pit_step(const GridCell& st) const {
             cells.push_back(head);
         }
         if (cells.empty()) continue;
-        const double score = double(cells.size()) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
+        const double score = double(cells.size()) - 0.5 * toward_goal(st, s[0], s[1], _pit_goal());
         if (score < ready_score && tools_in_bag(cells)) {
             ready_score = score;
             out.ready = cells;
@@ -186,6 +202,7 @@ void BotBuilder::_escape_pit() {
     }
     const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL) return;
+    _keep_pit_way(st);
     const GridCell head{st.face, st.i, st.j, st.y + 2};
     if (_b.ground().solid_at(head) && _protected(head)) return;
     // Down its own stair where a step's floor is gone: the blocks put back
@@ -285,7 +302,7 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
         for (int h = 2; h <= PIT_PILLAR_MAX + 1; ++h) {
             if (!_b.walker().free_stand({st.face, i, j, st.y + h})) continue;
             const int k = h - 1;
-            const double score = double(k) - 0.5 * toward_goal(st, s[0], s[1], _b.walker().goal());
+            const double score = double(k) - 0.5 * toward_goal(st, s[0], s[1], _pit_goal());
             if (score < best_score && _pit_material(k) >= 0) {
                 best_score = score;
                 best_k = k;

@@ -60,6 +60,7 @@ struct BotBuilderTestSeam {
     static GridCell pit_high_point(const BotBuilder& b, const GridCell& st) { return b._pit_high_point(st); }
     static GridCell& pit_cut_from(BotBuilder& b) { return b._pit_cut_from; }
     static int& pit_cuts(BotBuilder& b) { return b._pit_cuts; }
+    static auto& pit_way(BotBuilder& b) { return b._pit_way; }
     // The blocks a pillar being raised is to have, 0 without one.
     static int pillar_blocks(const BotBuilder& b) { return b._pillar ? b._pillar->k : 0; }
 

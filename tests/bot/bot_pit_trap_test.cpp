@@ -1,0 +1,163 @@
+// Down a pit of bare stone, terraces a walk goes down and no walk comes up:
+// the way out keeps one heading while the walks change goal, and a hungry
+// bot's hunt for a bird up on the rim ends at once instead of running at the
+// wall below it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "creatures/animal_life.h"
+#include "creatures/chicken.h"
+#include "creatures/creatures_part.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "items/pickup.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/hero_life.h"
+#include "player/hero_scene.h"
+#include "world/item_ids.h"
+#include "offline_bot.h"
+#include "bot_test_seam.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct PitTrap : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_pittrap_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    std::unique_ptr<engine::ScopedLogCapture> capture;
+
+    void SetUp() override {
+        capture = std::make_unique<engine::ScopedLogCapture>(
+            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    World& w() { return *scene.world; }
+    void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
+    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
+    // Stone ground at `top` with a square pit in it: rings `ring` columns
+    // wide, each `drop` layers below the one outside it, `rings` of them;
+    // the bot on the floor of the innermost, with a stone pick and nothing
+    // else, its house 36 m off along +j.
+    BotBuilder& down_the_pit(int drop, int rings, int ring) {
+        for (int di = -44; di <= 44; ++di)
+            for (int dj = -44; dj <= 44; ++dj) {
+                const int r = std::max(std::abs(di), std::abs(dj));
+                const int ground = top - std::max(0, rings - r / ring) * drop;
+                for (int y = top - 16; y <= ground; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = ground + 1; y <= top + 8; ++y) block(di, dj, y, Vox::AIR);
+            }
+        EXPECT_TRUE(scene.run_until_idle());
+        scene.stand(base, top - rings * drop);
+        bot = add_offline_bot(scene, "Лесоруб", "builder", dir, 7);
+        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Pickup*>(n)) n->queue_free();
+        scene.frames(2);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::PICK_STONE, 1);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 36, top + 1});
+        return b;
+    }
+};
+
+}  // namespace
+
+// A walk out of the pit fails; the next goal lies the other way (a hungry
+// bot's fresh heading for food). The step is cut on the first goal's side
+// again, so the stair grows on one wall; once the escapes have stopped for
+// two minutes the next pit's way follows the goal of its own walk.
+TEST_F(PitTrap, the_steps_out_of_one_pit_keep_the_heading_of_its_first_failed_walk) {
+    BotBuilder& b = down_the_pit(3, 1, 1);
+    const int floor = top - 3 + 1;
+    ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, floor));
+    struct Case {
+        const char* what;
+        int goal_dj;    // the walk's goal, along j from the pit
+        double ago;     // seconds since the last escape, set back by hand
+        int step_dj;    // the side the step is cut into
+    };
+    const Case cases[] = {
+        {"the first walk, toward +j", 30, 0.0, 1},
+        {"the next, toward -j, at once", -30, 0.0, 1},
+        {"toward -j, a minute and a half after the last escape", -30, 90.0, 1},
+        {"toward -j, after two minutes without an escape", -30, 125.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (auto& way = BotBuilderTestSeam::pit_way(b)) way->t -= c.ago;
+        bot->walker().set_goal(BotGround::cell_centre(cell(0, c.goal_dj, top + 1)));
+        BotBuilderTestSeam::escapes(b) = 0;
+        BotBuilderTestSeam::pit_cut_from(b) = BotBuilder::NO_CELL;
+        BotBuilderTestSeam::dig_q(b).clear();
+        bot->enter("idle");
+        lines.clear();
+        BotBuilderTestSeam::escape_pit(b);
+        ASSERT_EQ(bot->state, "dig") << (lines.empty() ? std::string() : lines.back());
+        EXPECT_EQ(BotBuilderTestSeam::dig_q(b),
+                  (std::vector<GridCell>{cell(0, c.step_dj, floor + 1), cell(0, c.step_dj, floor + 2)}));
+    }
+}
+
+// The walk to a bird ends below the rim it stands on. Running at the wall
+// under it held the hungry bot for the whole 14 s of a hunt, hunt after hunt,
+// down a pit it was cutting its way out of.
+TEST_F(PitTrap, a_hunt_for_a_bird_up_on_the_rim_is_given_up_at_once_or_once_the_bird_comes_no_nearer) {
+    struct Case {
+        const char* what;
+        int drop;        // the rim's height over the bot's floor
+        double within;   // seconds the hunt may last
+    };
+    const Case cases[] = {
+        {"five layers up: out of reach from the floor", 5, 1.0},
+        {"three layers up: no nearer while the bot runs at the wall", 3, 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        down_the_pit(c.drop, 1, 2);
+        Player& hero = *scene.player;
+        hero.life().survival.vitals.hunger = 9.0;
+        const glm::dvec3 up = glm::normalize(hero.position_d());
+        AnimalLife& life = w().part<CreaturesPart>()->animals();
+        // On the rim three columns off, where the pit's wall is between.
+        const glm::dvec3 rim = Geom::block_center(base.face, base.i + 3, base.j, top + 1) - up * 0.4;
+        Chicken* hen = life.spawn_hatched(rim, false, false, 1, 0.0);
+        ASSERT_NE(hen, nullptr);
+        scene.frames(2);
+        BotTestSeam::food_mob(*bot) = BotFoe::of_creature(*hen);
+        BotTestSeam::food_node(*bot) = engine::NodeRef();
+        bot->enter("forage");
+        int frames = 0;
+        ASSERT_TRUE(run(60 * 20, [&] {
+            ++frames;
+            return bot->state != "forage";
+        }));
+        EXPECT_LE(frames, int(c.within * 60.0)) << "the hunt lasted " << frames / 60.0 << " s";
+        EXPECT_NE(BotTestSeam::food_mob(*bot).creature(), static_cast<const CreatureTag*>(hen));
+        EXPECT_FALSE(hen->dead());
+        hen->mark_removed();
+        bot->queue_free();
+        scene.frames(2);
+        bot = nullptr;
+    }
+}
