@@ -284,6 +284,7 @@ void Bot::tick(double delta) {
     if (_p->health() <= 0.0) _requests->clear();
     if (_requests->face_hold(delta)) return;
     _think(delta);
+    _mind_the_drop();
 }
 
 void Bot::_trace_frame(double gap_ms) {

@@ -851,6 +851,9 @@ private:
     // Walking, step by step (bot_walk.cpp).
     void _walk_steer(double delta, const glm::dvec3& flat, double vert);
     void _stuck_check(const glm::dvec3& flat);
+    // At the edge of a drop whose fall would leave less health than a hop
+    // may (bot_drop_guard.cpp): the keys that carry the body over it are let go.
+    void _mind_the_drop();
     std::vector<PlacedProp*> _doors() const;
     bool _use_door(PlacedProp& door);
 

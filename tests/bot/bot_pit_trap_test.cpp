@@ -1,7 +1,8 @@
 // Down a pit of bare stone, terraces a walk goes down and no walk comes up:
 // the way out keeps one heading while the walks change goal, and a hungry
 // bot's hunt for a bird up on the rim ends at once instead of running at the
-// wall below it.
+// wall below it. And the edge of a cliff, at low health: the run at food
+// below stops at the edge.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,12 +11,14 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/fall_rule.h"
 #include "bot_builder_test_seam.h"
 #include "creatures/animal_life.h"
 #include "creatures/chicken.h"
 #include "creatures/creatures_part.h"
 #include "engine/core/log.h"
 #include "items/items.h"
+#include "items/items_part.h"
 #include "items/pickup.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -156,6 +159,68 @@ TEST_F(PitTrap, a_hunt_for_a_bird_up_on_the_rim_is_given_up_at_once_or_once_the_
         EXPECT_NE(BotTestSeam::food_mob(*bot).creature(), static_cast<const CreatureTag*>(hen));
         EXPECT_FALSE(hen->dead());
         hen->mark_removed();
+        bot->queue_free();
+        scene.frames(2);
+        bot = nullptr;
+    }
+}
+
+// Apples lie at the foot of a rock six layers high, three columns out from
+// its edge; the bot stands on top, hungry, with no way down but a fall. The walk there ends at the edge
+// and the run straight at the apples goes over it. At full health the fall
+// takes what the hero's rule gives (about 2.7); with a fall that would leave
+// it under ten the bot stays on top.
+TEST_F(PitTrap, a_bot_low_on_health_runs_at_food_below_a_cliff_no_farther_than_its_edge) {
+    struct Case {
+        const char* what;
+        double health;
+        bool down;  // goes over the edge
+    };
+    const Case cases[] = {
+        {"full health", 20.0, true},
+        {"twelve: the fall would leave nine", 12.0, false},
+        {"three", 3.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int di = -40; di <= 40; ++di)
+            for (int dj = -40; dj <= 40; ++dj) {
+                const int ground = std::abs(di) <= 6 && std::abs(dj) <= 6 ? top : top - 6;
+                for (int y = top - 10; y <= ground; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = ground + 1; y <= top + 8; ++y) block(di, dj, y, Vox::AIR);
+            }
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(base, top);
+        bot = add_offline_bot(scene, "Лесоруб", "builder", dir, 7);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Pickup*>(n)) n->queue_free();
+        scene.frames(2);
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 4, base.j - 6, top + 1});
+        auto& vitals = hero.life().survival.vitals;
+        vitals.hunger = 12.0;
+        vitals.health = c.health;
+        const glm::dvec3 foot = Geom::direction(base.face, base.i + 0.5, base.j + 9.5) * Geom::layer_radius(top - 5);
+        ASSERT_NE(w().part<ItemsPart>()->drop_at(foot + scene.up() * 0.3, Items::APPLE, 3), nullptr);
+        bot->next();
+        double lowest = vitals.health;
+        int low_y = top + 1;
+        run(60 * 30, [&] {
+            lowest = std::min(lowest, vitals.health);
+            if (const GridCell st = bot->ground().stand_now(); st != BotBuilder::NO_CELL) low_y = std::min(low_y, st.y);
+            return bot->crafter().count(Items::APPLE) > 0 || bot->stats["eaten"] > 0;
+        });
+        EXPECT_EQ(low_y < top + 1, c.down) << "lowest stand " << low_y - top - 1;
+        if (c.down) {
+            EXPECT_GE(lowest, FallRule::HEALTH_LEFT);
+        } else {
+            EXPECT_EQ(lowest, c.health) << "no fall taken";
+            EXPECT_GT(bot->stats["edge_stops"], 0);
+        }
         bot->queue_free();
         scene.frames(2);
         bot = nullptr;
