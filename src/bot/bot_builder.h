@@ -110,7 +110,12 @@ public:
     // when the body is near the goal already.
     void no_path();
     // The walk arrived: the pit escapes start counting again.
-    void clear_escapes() { _escapes = 0; }
+    // Every arrival restarts the count; one at the goal itself also ends the
+    // heading of a pit's way out.
+    void clear_escapes(bool at_goal) {
+        _escapes = 0;
+        if (at_goal) _pit_way.reset();
+    }
     BotHouse::BlockReader reader() const;
     double reach() const;
 

@@ -44,7 +44,9 @@ double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
 }  // namespace
 
 void Bot::_arrive() {
-    _builder->clear_escapes();
+    const bool at_goal =
+        _p && glm::distance(_p->position_d(), _walker.goal()) <= std::max(_walker.goal_radius(), 2.5) + 1.0;
+    _builder->clear_escapes(at_goal);
     const std::string after = _walker.after();
     _walker.clear_after();
     if (after.empty()) next();

@@ -89,7 +89,8 @@ struct PitTrap : ::testing::Test {
 // A walk out of the pit fails; the next goal lies the other way (a hungry
 // bot's fresh heading for food). The step is cut on the first goal's side
 // again, so the stair grows on one wall; once the escapes have stopped for
-// two minutes the next pit's way follows the goal of its own walk.
+// two minutes, or a walk got to its goal, the next way out follows the goal
+// of its own walk.
 TEST_F(PitTrap, the_steps_out_of_one_pit_keep_the_heading_of_its_first_failed_walk) {
     BotBuilder& b = down_the_pit(3, 1, 1);
     const int floor = top - 3 + 1;
@@ -99,16 +100,23 @@ TEST_F(PitTrap, the_steps_out_of_one_pit_keep_the_heading_of_its_first_failed_wa
         int goal_dj;    // the walk's goal, along j from the pit
         double ago;     // seconds since the last escape, set back by hand
         int step_dj;    // the side the step is cut into
+        bool arrived;   // a walk got to its goal just before
     };
     const Case cases[] = {
-        {"the first walk, toward +j", 30, 0.0, 1},
-        {"the next, toward -j, at once", -30, 0.0, 1},
-        {"toward -j, a minute and a half after the last escape", -30, 90.0, 1},
-        {"toward -j, after two minutes without an escape", -30, 125.0, -1},
+        {"the first walk, toward +j", 30, 0.0, 1, false},
+        {"the next, toward -j, at once", -30, 0.0, 1, false},
+        {"toward -j, a minute and a half after the last escape", -30, 90.0, 1, false},
+        {"toward -j, after two minutes without an escape", -30, 125.0, -1, false},
+        {"toward +j, after a walk that got to its goal", 30, 0.0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (auto& way = BotBuilderTestSeam::pit_way(b)) way->t -= c.ago;
+        if (c.arrived) {
+            bot->walker().go_to(scene.player->position_d(), "", 2.0);
+            scene.frame();
+            ASSERT_NE(bot->state, "goto");
+        }
         bot->walker().set_goal(BotGround::cell_centre(cell(0, c.goal_dj, top + 1)));
         BotBuilderTestSeam::escapes(b) = 0;
         BotBuilderTestSeam::pit_cut_from(b) = BotBuilder::NO_CELL;
