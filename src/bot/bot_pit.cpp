@@ -9,6 +9,8 @@
 // gained) it raises a pillar of carried blocks under its feet, as a player
 // does, and walks on from its top. A step of its own stair whose floor is
 // gone is built up again the same way before anything is cut.
+// Every step and pillar of one pit's way out leads toward the goal of the
+// first walk that failed there, whatever the walks after it are bound for.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
