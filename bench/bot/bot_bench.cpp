@@ -11,6 +11,7 @@
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
 #include "bot/bot_scan.h"
+#include "bot/walk_ahead.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ void BM_BotPath40m(benchmark::State& state) {
     state.counters["expanded"] = path.last_expanded();
 }
 BENCHMARK(BM_BotPath40m)->Unit(benchmark::kMicrosecond);
+
+// One look ahead along a walk across the grid over open ground: every one
+// of the next waypoints is tried, the longest line first to pass. A walk
+// looks four times a second.
+void BM_WalkAhead(benchmark::State& state) {
+    DenseGrid g;
+    for (int di = -DenseGrid::HALF; di <= DenseGrid::HALF; ++di)
+        for (int dj = -DenseGrid::HALF; dj <= DenseGrid::HALF; ++dj) g.column(F, I + di, J + dj, 63);
+    BotPath path(g.reader());
+    const glm::dvec3 from = at(I, J, 64);
+    const std::vector<glm::dvec3> way = path.find(from, at(I + 30, J + 30, 64));
+    const glm::dvec3 body = from + glm::normalize(from) * 0.4;
+    for (auto _ : state) benchmark::DoNotOptimize(WalkAhead::farthest(path, body, way, 0, way.size() - 1));
+}
+BENCHMARK(BM_WalkAhead)->Unit(benchmark::kMicrosecond);
 
 void BM_SitePlan(benchmark::State& state) {
     // A big house on level ground: a 12 × 10 footprint with a yard of two

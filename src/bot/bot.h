@@ -850,6 +850,8 @@ private:
     std::string _inv_text() const;
     // Walking, step by step (bot_walk.cpp).
     void _walk_steer(double delta, const glm::dvec3& flat, double vert);
+    // Heads for the farthest waypoint ahead that a straight level walk reaches.
+    void _walk_ahead();
     void _stuck_check(const glm::dvec3& flat);
     // At the edge of a drop whose fall would leave less health than a hop
     // may (bot_drop_guard.cpp): the keys that carry the body over it are let go.
@@ -905,6 +907,9 @@ private:
     double _wp_t = 0.0;
     int _replans = 0;
     int _legs = 0;
+    double _ahead_t = 0.0;  // countdown to the next look for a straight way ahead
+    double _wp_allow = 0.0;  // seconds the waypoint time-out allows for the metres cut past
+    glm::dvec3 _ahead_pos{0.0};  // the body at the last look ahead
     int _stuck_hits = 0;
     double _wiggle_t = 0.0;
     glm::dvec3 _wiggle_dir{0.0};

@@ -10,6 +10,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/survey_ring.h"
+#include "bot/walk_ahead.h"
 #include "world/item_ids.h"
 #include "net/net.h"
 #include "planet/geom.h"
@@ -34,6 +35,14 @@ constexpr double WIGGLE_TIME = 0.9;
 constexpr double STAY_R = 2.5;
 constexpr double STAY_GOAL = 6.0;
 constexpr double STAY_TIME = 30.0;
+// How often a walk looks for a straight way past the next waypoints.
+constexpr double AHEAD_PERIOD = 0.25;
+// A waypoint this near one of the doors is walked to, not cut past: the
+// door is opened, and closed behind from the planned cells past it.
+constexpr double AHEAD_DOOR = 2.8;
+// The least move between two looks that counts as a body on the move.
+constexpr double AHEAD_MOVED = 0.3;
+
 
 double unsigned_angle(const glm::dvec3& a, const glm::dvec3& b) {
     const double la = glm::length(a), lb = glm::length(b);
@@ -70,6 +79,8 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
         _radiation_transit();
         _wp = 0;
         _wp_t = 0.0;
+        _wp_allow = 0.0;
+        _ahead_t = 0.0;
         if (!_path.empty()) return true;
     }
     return false;
@@ -187,7 +198,12 @@ void Bot::_do_walk(double delta) {
         }
         return;
     }
-    // 4. The waypoint.
+    // 4. The waypoint; over level open ground the grid's corners are cut.
+    _ahead_t -= delta;
+    if (_ahead_t <= 0.0) {
+        _ahead_t = AHEAD_PERIOD;
+        _walk_ahead();
+    }
     const glm::dvec3 u = _body.up();
     const glm::dvec3 to = _path[_wp] - me;
     const double vert = glm::dot(to, u);
@@ -196,12 +212,13 @@ void Bot::_do_walk(double delta) {
         _stuck_hits = 0;
         ++_wp;
         _wp_t = 0.0;
+        _wp_allow = 0.0;
         _close_door_behind();
         return;
     }
     // 5. Waypoint time-out.
     _wp_t += delta;
-    if (_wp_t > WAYPOINT_TIMEOUT) {
+    if (_wp_t > WAYPOINT_TIMEOUT + _wp_allow) {
         ++_replans;
         if (_replans > 2 || !plan_path(false, !going)) {
             _replans = 0;
@@ -244,12 +261,35 @@ bool Bot::_walk_stays(double delta) {
     return true;
 }
 
+void Bot::_walk_ahead() {
+    // Only a body on the move cuts ahead: one held fast walks the plan and
+    // times out on it as before.
+    const glm::dvec3 me = _p->position_d();
+    const bool moving = glm::distance(me, _ahead_pos) >= AHEAD_MOVED;
+    _ahead_pos = me;
+    if (!moving || _stuck_hits > 0 || _wp + 1 >= _path.size()) return;
+    size_t until = std::min(_path.size() - 1, _wp + WalkAhead::LOOK);
+    for (PlacedProp* d : _doors())
+        for (size_t k = _wp; k < until; ++k)
+            if (glm::distance(d->position, _path[k]) <= AHEAD_DOOR) {
+                until = k;
+                break;
+            }
+    const size_t k = WalkAhead::farthest(*_pathf, me, _path, _wp, until);
+    if (k <= _wp) return;
+    // The waypoint clock keeps running, so a body held fast still times
+    // out; it allows the walk to the waypoint cut to.
+    _wp_allow = glm::distance(me, _path[k]) / std::max(_p->walk_speed, 1.0);
+    _wp = k;
+}
+
 void Bot::_walk_steer(double delta, const glm::dvec3& flat, double vert) {
     const double ang = glm::length(flat) <= 0.01 ? 0.0 : unsigned_angle(_p->look().forward(), flat);
     _body.turn_to(flat, delta, 6.0);
     _body.pitch_to(-0.05, delta);
     _body.key(engine::Key::W, ang < 0.8);
-    const size_t left = _path.size() - _wp;
+    // The waypoints cut past on the way to the one ahead count by their metres.
+    const size_t left = _path.size() - _wp + size_t(glm::length(flat));
     _body.key(engine::Key::SHIFT, left > 6 && ang < 0.2 && std::fmod(_state_t, 10.0) < 4.0);
     if (vert > 0.2 && glm::length(flat) < 1.4) _want_jump = true;
 }

@@ -357,7 +357,8 @@ TEST_F(Duel, a_walk_to_bed_that_ends_a_step_short_still_sleeps_within_a_players_
     PlacedProp* bed = a_places(ItemIds::BED, 2);
     ASSERT_NE(bed, nullptr);
     ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr);
-    // Carried a step at a time to a floor cell 3.2 to 3.8 m from the bed.
+    // Carried a step at a time to a floor cell 3.2 to 3.8 m from the bed,
+    // resting there: an errand's walk would carry it off again.
     const BlockCell at = Geom::block_at(hero.position_d());
     std::optional<glm::dvec3> spot;
     for (int di = -5; di <= 5 && !spot; ++di)
@@ -370,12 +371,14 @@ TEST_F(Duel, a_walk_to_bed_that_ends_a_step_short_still_sleeps_within_a_players_
     ASSERT_TRUE(spot);
     const glm::dvec3 from = hero.position_d();
     for (int k = 1; k <= 4; ++k) {
+        pa->bot->enter("rest");
         hero.set_position_d(from + (*spot - from) * (k / 4.0));
         hero.velocity = glm::dvec3(0.0);
         run_until(0.25, [] { return false; });
     }
     run_until(0.5, [] { return false; });
     const double off = glm::distance(bed->position, hero.position_d());
+
     ASSERT_GT(off, 3.0);
     ASSERT_LT(off, 4.0);
     SkyClock& clock = *rig.server->net->sky_clock();

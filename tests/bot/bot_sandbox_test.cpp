@@ -155,6 +155,41 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     EXPECT_GE(BotTestSeam::wiggles(*bot), 1);
 }
 
+TEST_F(Sandbox, a_walk_across_the_grid_cuts_its_paths_corners_and_keeps_above_walking_pace) {
+    // The path finder's steps go along the grid only: a way across it is a
+    // staircase of one-metre legs. Walked corner to corner the body turned
+    // at every cell, let go of the forward key in each turn and never
+    // sprinted: a diagonal walk made a little over 3 m/s, against 6.6 m/s
+    // along a row.
+    scene.flatten(base, top, 44);
+    scene.stand(base, top);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    struct Case {
+        int di, dj;
+    };
+    for (const Case c : {Case{36, 0}, Case{0, -36}, Case{26, 26}, Case{-26, 26}, Case{32, -16}}) {
+        SCOPED_TRACE(engine::strf("to (%d, %d)", c.di, c.dj));
+        scene.stand(base, top);
+        scene.frames(30);
+        const glm::dvec3 from = scene.player->position_d();
+        const glm::dvec3 goal = centre(c.di, c.dj, top);
+        bot->walker().go_to(goal, "rest", 1.0);
+        ASSERT_EQ(bot->state, "goto");
+        int frames = 0;
+        const bool there = run(60 * 60, [&] {
+            ++frames;
+            return bot->state != "goto";
+        });
+        ASSERT_TRUE(there);
+        EXPECT_LT(to(goal), 1.5) << "the walk ended short";
+        // Faster than plain walking along the straight line: corners cut,
+        // and the sprint the long straight walk allows.
+        const double seconds = frames * engine::SceneTree::PHYSICS_DT;
+        EXPECT_LT(seconds, glm::distance(from, goal) / scene.player->walk_speed)
+            << glm::distance(from, goal) << " m in " << seconds << " s";
+    }
+}
+
 TEST_F(Sandbox, a_body_held_fast_ends_its_walk_within_seconds_and_wiggles_do_not_hold_it_for_minutes) {
     scene.flatten(base, top, 24);
     scene.stand(base, top);
