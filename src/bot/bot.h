@@ -300,7 +300,8 @@ private:
     // Marks the search as gone far for food, about `at`, unless it already is.
     void _food_far_from(const glm::dvec3& at);
     bool _go_for_food(engine::Node* food);
-    engine::Node* _find_food(double r);
+    // The nearest food within r; food worth less than a point a pickup only within small_r.
+    engine::Node* _find_food(double r, double small_r = 1.0e18);
     BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);
     // Turns and pitches toward aim_at and holds the button exactly while the

@@ -50,6 +50,10 @@ constexpr double TRIP_FOOD_R = 20.0;
 // bot stocked up to the usual mark and was back for more some ten minutes
 // later, walking 60 to 120 m each way for a few pieces every time.
 constexpr int FAR_STOCK = 16;
+// Food worth less than this a pickup (a single wild mushroom, a worm) is
+// not walked the whole near look for while stocking: a mushroom of half a
+// point 30 m off costs more walking a point than the long way back later.
+constexpr double SMALL_FOOD = 1.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
 // An apple hanging higher above the floor than this cannot be walked into.
@@ -106,7 +110,7 @@ bool Bot::_food_trip_step() {
     // no food is near at hand: farther food waits for the next search. Far
     // out, the food about the place the search found some is near at hand.
     engine::Node* food = _food_points() < enough && _p->inv.bag_room(Items::APPLE) > 0
-                             ? _find_food(_food_far ? FOOD_R : TRIP_FOOD_R)
+                             ? (_food_far ? _find_food(FOOD_R, TRIP_FOOD_R) : _find_food(TRIP_FOOD_R))
                              : nullptr;
     if (food && _food_far &&
         glm::distance(static_cast<Pickup*>(food)->object_position(), _food_far_at) >= FOOD_R)
@@ -138,7 +142,7 @@ bool Bot::_go_for_food(engine::Node* food) {
     return state == "goto" || state == "forage";
 }
 
-engine::Node* Bot::_find_food(double r) {
+engine::Node* Bot::_find_food(double r, double small_r) {
     if (!_world || !_p) return nullptr;
     const glm::dvec3 me = _p->position_d();
     engine::Node* best = nullptr;
@@ -165,8 +169,12 @@ engine::Node* Bot::_find_food(double r) {
             if (s == BotPath::NO_CELL || glm::dot(at - BotHouse::floor_point(s), _body.up()) > APPLE_REACH_UP)
                 continue;
         }
+        const double worth = apple      ? Items::food_value(ItemIds::APPLE)
+                             : mushroom ? Items::food_value(mushroom->kind) * Mushroom::count_at(mushroom->kind, at)
+                                        : Items::food_value(drop->item) * drop->count;
+        const double reach = std::min(drop ? std::min(r, DROP_R) : r, worth < SMALL_FOOD ? small_r : r);
         const double d = glm::distance(at, me);
-        if (d < (drop ? std::min(r, DROP_R) : r) && d < best_d) {
+        if (d < reach && d < best_d) {
             best_d = d;
             best = n;
         }
