@@ -297,7 +297,7 @@ private:
     bool _forage_step();
     bool _food_trip_step();
     void _end_food_trip();
-    // Marks the search as gone far for food, about `at`, unless it already is.
+    // Marks the search as gone far for food, to gather about `at`.
     void _food_far_from(const glm::dvec3& at);
     bool _go_for_food(engine::Node* food);
     // The nearest food within r; food worth less than a point a pickup only within small_r.

@@ -128,7 +128,8 @@ void Bot::_end_food_trip() {
 }
 
 void Bot::_food_far_from(const glm::dvec3& at) {
-    if (_food_far) return;
+    // A search that found nothing where it went first and goes on farther
+    // gathers where it goes next.
     _food_far = true;
     _food_far_at = at;
 }
