@@ -284,14 +284,24 @@ private:
     // fullness passes the mark that starts a search long before the bag holds
     // food: the search goes on for the food near at hand until the bag holds it.
     bool _food_trip = false;
+    // The search had to go past the near look (food seen far off, a wood, a
+    // walk blind): the food there is gathered for the days ahead, from the
+    // place it began, since the bot walked far for it and the food by its
+    // work is eaten out.
+    bool _food_far = false;
+    glm::dvec3 _food_far_at{0.0};
     // The woods a search that found nothing walked to last, newest at the
     // back: a wood that fed nothing is not walked back to.
     std::vector<glm::dvec3> _wood_walks;
     bool _need_food() const;
     bool _forage_step();
     bool _food_trip_step();
+    void _end_food_trip();
+    // Marks the search as gone far for food, to gather about `at`.
+    void _food_far_from(const glm::dvec3& at);
     bool _go_for_food(engine::Node* food);
-    engine::Node* _find_food(double r);
+    // The nearest food within r; food worth less than a point a pickup only within small_r.
+    engine::Node* _find_food(double r, double small_r = 1.0e18);
     BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);
     // Turns and pitches toward aim_at and holds the button exactly while the

@@ -45,6 +45,15 @@ constexpr double WOOD_FOR_FOOD_R = 300.0;
 constexpr size_t WOOD_WALKS = 4;
 // A search that goes on past the hunger that started it takes the food this near.
 constexpr double TRIP_FOOD_R = 20.0;
+// A search that went past the near look for food gathers this much where it
+// found some, within the near look of that place: a quarry's or a pit's
+// bot stocked up to the usual mark and was back for more some ten minutes
+// later, walking 60 to 120 m each way for a few pieces every time.
+constexpr int FAR_STOCK = 16;
+// Food worth less than this a pickup (a single wild mushroom, a worm) is
+// not walked the whole near look for while stocking: a mushroom of half a
+// point 30 m off costs more walking a point than the long way back later.
+constexpr double SMALL_FOOD = 1.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
 // An apple hanging higher above the floor than this cannot be walked into.
@@ -95,15 +104,34 @@ bool Bot::_need_food() const {
 
 bool Bot::_food_trip_step() {
     if (!_food_trip || !_p) return false;
-    const int enough = _o.role == "farmer" && job == "role" ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
+    const int usual = _o.role == "farmer" && job == "role" ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
+    const int enough = _food_far ? std::max(usual, FAR_STOCK) : usual;
     // It ends once the bag holds what it was for or holds no more, and where
-    // no food is near at hand: farther food waits for the next search.
-    engine::Node* food = _food_points() < enough && _p->inv.bag_room(Items::APPLE) > 0 ? _find_food(TRIP_FOOD_R) : nullptr;
+    // no food is near at hand: farther food waits for the next search. Far
+    // out, the food about the place the search found some is near at hand.
+    engine::Node* food = _food_points() < enough && _p->inv.bag_room(Items::APPLE) > 0
+                             ? (_food_far ? _find_food(FOOD_R, TRIP_FOOD_R) : _find_food(TRIP_FOOD_R))
+                             : nullptr;
+    if (food && _food_far &&
+        glm::distance(static_cast<Pickup*>(food)->object_position(), _food_far_at) >= FOOD_R)
+        food = nullptr;
     if (!food) {
-        _food_trip = false;
+        _end_food_trip();
         return false;
     }
     return _go_for_food(food);
+}
+
+void Bot::_end_food_trip() {
+    _food_trip = false;
+    _food_far = false;
+}
+
+void Bot::_food_far_from(const glm::dvec3& at) {
+    // A search that found nothing where it went first and goes on farther
+    // gathers where it goes next.
+    _food_far = true;
+    _food_far_at = at;
 }
 
 bool Bot::_go_for_food(engine::Node* food) {
@@ -115,7 +143,7 @@ bool Bot::_go_for_food(engine::Node* food) {
     return state == "goto" || state == "forage";
 }
 
-engine::Node* Bot::_find_food(double r) {
+engine::Node* Bot::_find_food(double r, double small_r) {
     if (!_world || !_p) return nullptr;
     const glm::dvec3 me = _p->position_d();
     engine::Node* best = nullptr;
@@ -142,8 +170,12 @@ engine::Node* Bot::_find_food(double r) {
             if (s == BotPath::NO_CELL || glm::dot(at - BotHouse::floor_point(s), _body.up()) > APPLE_REACH_UP)
                 continue;
         }
+        const double worth = apple      ? Items::food_value(ItemIds::APPLE)
+                             : mushroom ? Items::food_value(mushroom->kind) * Mushroom::count_at(mushroom->kind, at)
+                                        : Items::food_value(drop->item) * drop->count;
+        const double reach = std::min(drop ? std::min(r, DROP_R) : r, worth < SMALL_FOOD ? small_r : r);
         const double d = glm::distance(at, me);
-        if (d < (drop ? std::min(r, DROP_R) : r) && d < best_d) {
+        if (d < reach && d < best_d) {
             best_d = d;
             best = n;
         }
@@ -207,7 +239,10 @@ bool Bot::_forage_step() {
         // bare ground the nearest apples and mushrooms often lie 60 to 120 m
         // off, and walks of 40 to 60 m in fresh headings led away from them
         // as often as toward them until the bot starved.
-        if (engine::Node* food = _find_food(FAR_FOOD_R)) return _go_for_food(food);
+        if (engine::Node* food = _find_food(FAR_FOOD_R)) {
+            _food_far_from(static_cast<Pickup*>(food)->object_position());
+            return _go_for_food(food);
+        }
         ++_food_miss;
         if (_food_miss % 4 == 1)
             log_once("nofood",
@@ -234,6 +269,7 @@ bool Bot::_forage_step() {
             _wood_walks.push_back(*wood);
             if (_wood_walks.size() > WOOD_WALKS) _wood_walks.erase(_wood_walks.begin());
             _builder->allow_apple_trees();
+            _food_far_from(*wood);
             _walker.go_to(*wood, "", 5.0);
             return true;
         }
@@ -255,10 +291,11 @@ bool Bot::_forage_step() {
         }
         // Fresh ground may have apple trees again.
         _builder->allow_apple_trees();
+        _food_far_from(goal);
         _walker.go_to(goal, "", 5.0);
         return true;
     }
-    _food_trip = false;
+    _end_food_trip();
     _forage_cd = FORAGE_PAUSE;
     return false;
 }

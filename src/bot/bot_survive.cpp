@@ -270,7 +270,7 @@ bool Bot::_check_death() {
         _corpse_pending = !_death_list.empty() && _death_list.back().first == _death_pos;
         _corpse_pos = _death_pos;
         _rec_hit = false;
-        _food_trip = false;
+        _end_food_trip();
         log(_corpse_pending ? "снова жив, пойду за своими вещами" : "снова жив (сумка была пустая)");
         _was_hp = hp;
         enter("idle");
@@ -445,5 +445,6 @@ void Bot::_starve_watch(double f) {
     _starve_next = _now + 45.0;
     _forage_cd = 0.0;
     log_once("starve", engine::strf("ОТЧЁТ: голоден (%.0f/20), еды нет - бросаю дело, иду за едой", f));
+    if (!_food_trip) _food_far = false;
     _food_trip = _forage_step();
 }

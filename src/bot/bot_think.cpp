@@ -138,9 +138,13 @@ bool Bot::_decide() {
     if (_sleep_step()) return true;
     if (_hide_step()) return true;
     if (_pod_step()) return true;
-    if (_need_food() && _forage_step()) {
-        _food_trip = true;
-        return true;
+    if (_need_food()) {
+        // A fresh search has gone nowhere yet.
+        if (!_food_trip) _food_far = false;
+        if (_forage_step()) {
+            _food_trip = true;
+            return true;
+        }
     }
     if (_food_trip_step()) return true;
     if (_pager_step()) return true;

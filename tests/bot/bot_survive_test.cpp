@@ -814,6 +814,76 @@ TEST_F(Survive, a_food_search_past_the_hunger_that_started_it_takes_the_food_nea
     EXPECT_FALSE(BotTestSeam::food_trip(*bot));
 }
 
+// Wild food laid by hand and kept alone: the wild food of the ground a walk
+// loads is taken away as it comes, and a chunk that loads again brings the
+// laid food back as new things in the same places.
+struct FarFood : Survive {
+    std::vector<glm::dvec3> laid;
+    template <class T>
+    T* lay(double di, double dj) {
+        auto* n = w().make_child<T>();
+        n->set_place(Geom::direction(base.face, base.i + di, base.j + dj) * Geom::layer_radius(top + 1));
+        n->align_to_surface();
+        laid.push_back(n->object_position());
+        return n;
+    }
+    void only_the_laid() {
+        for (engine::Node* n : w().children()) {
+            auto* pick = dynamic_cast<Pickup*>(n);
+            if (!dynamic_cast<Apple*>(n) && !dynamic_cast<Mushroom*>(n)) continue;
+            bool ours = false;
+            for (const glm::dvec3& at : laid) ours = ours || glm::distance(at, pick->object_position()) < 0.3;
+            if (!ours) n->queue_free();
+        }
+    }
+    // A hungry bot with an empty bag, the food all beyond the near look:
+    // runs until the search it starts is over, calling `each` every frame.
+    bool search(const std::function<void()>& each) {
+        only_the_laid();
+        scene.player->inv.inventory.clear();
+        vitals().hunger = 10.0;
+        bot->next();
+        bool begun = false;
+        return run(60 * 150, [&] {
+            only_the_laid();
+            each();
+            begun = begun || BotTestSeam::food_trip(*bot);
+            return begun && !BotTestSeam::food_trip(*bot);
+        });
+    }
+};
+
+TEST_F(FarFood, a_search_that_went_far_stocks_the_bag_where_it_found_food_before_it_turns_back) {
+    // Nothing by the bot, two dozen apples lying 46 to 58 m off. A bot that
+    // took five there and turned back was out again for more ten minutes
+    // later, by the same long way.
+    ground(-4, 60);
+    start();
+    for (int k = 0; k < 24; ++k) lay<Apple>(46.5 + 0.5 * k, k % 2 ? 2.5 : -1.5);
+    ASSERT_TRUE(search([] {})) << "state " << bot->state << ", apples in the bag "
+                               << bot->crafter().count(ItemIds::APPLE);
+    // Ten apples are the sixteen food points a far search gathers.
+    EXPECT_GE(bot->crafter().count(ItemIds::APPLE), 10) << "eaten " << bot->stats["eaten"] << ", fullness "
+                                                        << vitals().hunger;
+    EXPECT_GE(vitals().hunger, 15.0);
+}
+
+TEST_F(FarFood, stocking_far_out_a_bot_takes_the_apples_about_it_and_no_single_mushroom_from_afar) {
+    // Twelve apples 46 to 52 m off and, 26 to 30 m past them, single wild
+    // mushrooms of half a point each.
+    ground(-4, 84);
+    start();
+    for (int k = 0; k < 12; ++k) lay<Apple>(46.5 + 0.5 * k, k % 2 ? 2.5 : -1.5);
+    for (int k = 0; k < 4; ++k) lay<Mushroom>(78.5 + 1.0 * k, k % 2 ? 1.5 : -0.5)->kind = ItemIds::MUSH_BOROVIK;
+    bool mushroom_sought = false;
+    ASSERT_TRUE(search([&] {
+        mushroom_sought = mushroom_sought || dynamic_cast<Mushroom*>(BotTestSeam::food_node(*bot).get());
+    })) << "state " << bot->state;
+    EXPECT_FALSE(mushroom_sought) << "walked some 30 m for half a point of food, fullness " << vitals().hunger;
+    // The apples by it are taken all the same.
+    EXPECT_GE(bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"], 11);
+}
+
 TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_new_thing) {
     ground(-4, 14);
     // An apple on top of a pillar five blocks high 6 m off: no walk gets there.
