@@ -444,9 +444,11 @@ private:
     bool _wait_by_furnace(engine::Node* furnace);
     // All the house still lacks is windows it can set, and their panes are all smelting.
     bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
-    // Blocks the bot lays, fetching included, while one pane smelts (45 s;
-    // about five a minute late in a house).
-    static constexpr int LAY_PER_PANE = 4;
+    // Blocks the bot lays, fetching included, while one pane smelts (45 s).
+    // A stone house's last walls go in at eight to eleven a minute; the
+    // lead is taken generous, as the furnace's eight jobs run out while the
+    // bot is away at its quarry or its meal.
+    static constexpr int LAY_PER_PANE = 8;
     // Panes the house still wants are neither in the bag nor in the
     // furnace, and walls are left to lay while they smelt: load it now.
     bool _glass_ahead(const std::vector<GridCell>& missing) const;

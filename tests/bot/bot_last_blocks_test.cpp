@@ -328,8 +328,8 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_walls_go_up_from_the_sand_in_the_ba
         {"a hundred wall cells, six panes", 6, 100, true, true},
         {"thirty wall cells, two panes, the sand in the ground", 2, 30, false, false},
     };
-    // Some four blocks go in while a pane smelts.
-    constexpr int per_pane = 4;
+    // Some eight blocks go in while a pane smelts, in a house out there.
+    constexpr int per_pane = 8;
     int64_t seed = 91;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,7 +392,7 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_walls_go_up_from_the_sand_in_the_ba
     }
 }
 
-// Eighteen windows and a hundred wall cells left, the furnace standing: it
+// Eighteen windows and two hundred wall cells left, the furnace standing: it
 // is loaded from the bag long before the last walls, and topped up while
 // panes still smelt once room for a few jobs is free, not for each pane
 // done. Without sand in the bag the walls come first.
@@ -413,19 +413,19 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
     };
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
-    const auto walls = last_cells(plan, Vox::STONE_BRICK, 100);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
     int64_t seed = 131;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<ItemRow> bag = {
-            {Vox::LOG, 10}, {Vox::STONE_BRICK, 100}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+            {Vox::LOG, 10}, {Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
         if (c.sand) bag.push_back({Vox::SAND, 18});
         BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
         furnace(b);
         auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
         ASSERT_NE(f, nullptr);
         for (int k = 0; k < c.queued; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
-        ASSERT_EQ(b.missing().size(), 118u);
+        ASSERT_EQ(b.missing().size(), 218u);
         EXPECT_EQ(BotBuilderTestSeam::glass_ahead(b), c.load);
         next_case();
     }
