@@ -450,12 +450,20 @@ private:
     bool _wait_by_furnace(engine::Node* furnace);
     // All the house still lacks is windows it can set, and their panes are all smelting.
     bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
-    // Blocks the bot lays, fetching included, while one pane smelts (45 s;
-    // about five a minute late in a house).
-    static constexpr int LAY_PER_PANE = 4;
-    // The walls left would be laid before the panes they wait on could
-    // smelt, and none of those panes is in the furnace yet: load it now.
+    // Blocks the bot lays, fetching included, while one pane smelts (45 s).
+    // A stone house's last walls go in at eight to eleven a minute; the
+    // lead is taken generous, as the furnace's eight jobs run out while the
+    // bot is away at its quarry or its meal.
+    static constexpr int LAY_PER_PANE = 8;
+    // Panes the house still wants are neither in the bag nor in the
+    // furnace, and walls are left to lay while they smelt: load it now.
     bool _glass_ahead(const std::vector<GridCell>& missing) const;
+    // Sand and fuel in the bag, and the furnace standing or to be set down
+    // from it: a load that needs no errand.
+    bool _glass_from_bag(const PlacedProp* furnace) const;
+    // Free jobs' room at which a furnace still smelting panes is topped up.
+    static constexpr int TOP_UP_ROOM = 4;
+    static constexpr int FURNACE_COBBLE = 8;
     // Errands the early glass started since a pane was last queued: a furnace
     // that takes no sand would otherwise draw the bot from the walls for ever.
     static constexpr int AHEAD_STARTS_MAX = 8;

@@ -61,10 +61,15 @@ void BotBuilder::_do_smelt(double) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep, iron - iron_queued};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
-        if (CraftRules::fuel_available(p->inv.inventory) < 1) {
+        // A job burns whole fuel items: a log (five points) burned for a
+        // pane's one point smelts one pane, the same log cut into planks
+        // smelts four. Planks are cut before a log would burn.
+        if (_b.crafter().count(ItemIds::STICK) + _b.crafter().count(Vox::PLANKS) <= 0 &&
+            _b.crafter().count(Vox::LOG) > 0) {
             const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
-            if (_b.crafter().count(Vox::LOG) <= 0 || k < 0 || !p->inv.try_craft(k)) break;
+            if (k >= 0) p->inv.try_craft(k);
         }
+        if (CraftRules::fuel_available(p->inv.inventory) < 1) break;
         const int k = _b.crafter().recipe(job->out, job->in);
         if (k < 0) break;
         const std::string name(Items::name_of(job->out));
@@ -141,7 +146,7 @@ bool BotBuilder::_get_glass(int n) {
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
         if (!place) return false;
-        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= 8) {
+        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _b.serial();
             _start_prop(place);
             return _b.serial() != serial;
@@ -199,16 +204,40 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     int panes = 0, other = 0;
     for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
     // Windows alone left are the end's errand, which also waits.
-    if (panes == 0 || other == 0 || other > panes * LAY_PER_PANE) return false;
-    int done = 0;
-    if (const PlacedProp* f = _furnace()) {
-        // A full queue would turn the errand into the end's wait.
-        if (int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return false;
-        for (const PlacedProp::SmeltJob& j : f->smelt_jobs)
-            if (j.out == Vox::GLASS) return false;
+    if (panes == 0 || other == 0) return false;
+    // The walls left would be laid before the panes could smelt: the glass
+    // may send the bot for sand, stone or wood. Before that, only a load
+    // the bag holds goes in: the furnace takes a pane per 45 s and eight
+    // jobs at a time, so a house's windows keep it busy for a quarter of
+    // an hour, longer than its last walls take.
+    const bool late = other <= panes * LAY_PER_PANE;
+    const PlacedProp* f = _furnace();
+    if (!late && !_glass_from_bag(f)) return false;
+    int done = 0, queued = 0;
+    if (f) {
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
         if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) done = it->second;
     }
-    return panes - _b.crafter().count(Vox::GLASS) - done > 0;
+    const int left = panes - _b.crafter().count(Vox::GLASS) - done - queued;
+    if (left <= 0) return false;
+    if (!f) return true;
+    // Topped up once a few jobs' room is free: a walk to the furnace for
+    // each pane done would take the bot from the walls every 45 s, and a
+    // full queue would turn the errand into the end's wait.
+    const int room = PlacedProp::SMELT_QUEUE_MAX - int(f->smelt_jobs.size());
+    return room >= std::min(left, TOP_UP_ROOM);
+}
+
+bool BotBuilder::_glass_from_bag(const PlacedProp* furnace) const {
+    Player* p = _b.player();
+    if (!p || _b.crafter().count(Vox::SAND) <= 0 || CraftRules::fuel_available(p->inv.inventory) < 2) return false;
+    if (furnace) return true;
+    // The furnace set down from the bag, on its floor: the plan's floor
+    // cell under it stands, else it would sit in a hole of the cut.
+    const PlanProp* place = _prop_by_tag("furnace");
+    if (!place || _props_bad.contains(place->tag)) return false;
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    return _seen_solid({place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1});
 }
 
 bool BotBuilder::_wait_by_furnace(engine::Node* node) {

@@ -51,6 +51,7 @@ struct BotBuilderTestSeam {
     static glm::dvec3& sand_spot(BotBuilder& b) { return b._sand_spot; }
     static bool get_sand(BotBuilder& b, int n) { return b._get_sand(n); }
     static int glass_wanted(const BotBuilder& b) { return b._glass_wanted(); }
+    static bool glass_ahead(const BotBuilder& b) { return b._glass_ahead(b._missing()); }
     static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
 
     // The way out of a pit.

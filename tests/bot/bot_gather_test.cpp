@@ -952,6 +952,38 @@ TEST_F(Gather, a_furnace_with_a_full_queue_is_waited_for_not_loaded_again) {
     EXPECT_NE(bot->walker().after(), "smelt");
 }
 
+// A pane burns one fuel point and a job burns whole items: a log burned
+// for it wastes four points, while the same log cut into planks smelts four
+// panes. The house wants eighteen, the bag holds eight sand.
+TEST_F(Gather, logs_are_cut_into_planks_before_they_burn_for_panes) {
+    struct Case {
+        const char* what;
+        int logs, jobs;
+    };
+    const Case cases[] = {{"one log", 1, 4}, {"two logs", 2, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat("role");
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(Vox::SAND, 8);
+        hero.inv.give(Vox::LOG, c.logs);
+        hero.inv.give(Vox::FURNACE, 1);
+        ASSERT_TRUE(b.get_glass(18));
+        ASSERT_TRUE(run(60 * 30, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
+        run(60, [] { return false; });
+        ASSERT_TRUE(b.get_glass(18));
+        ASSERT_TRUE(run(60 * 30, [&] { return logged("заложил в печь"); })) << bot->state;
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(int(f->smelt_jobs.size()), c.jobs);
+        bot->queue_free();
+        f->queue_free();
+        scene.frames(2);
+    }
+}
+
 TEST_F(Gather, ore_fetched_for_a_lacking_metal_goes_into_the_furnace_whatever_the_role_and_job) {
     BotBuilder& b = builder_on_flat("house");
     Player& hero = *scene.player;

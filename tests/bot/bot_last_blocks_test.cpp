@@ -309,19 +309,27 @@ TEST_F(LastBlocks, the_porch_and_props_go_in_while_the_last_panes_smelt_and_the_
     }
 }
 
-// The walls' last cells and the windows left, sand and fuel in the bag:
-// near the end the panes go into the furnace first and smelt while the bot
-// lays the walls; early on the walls come first and the glass after them.
-TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) {
+// The walls' last cells and the windows left, fuel in the bag. With the
+// sand in the bag too the panes go into the furnace while the walls go up,
+// however many walls are left: a house's eighteen panes are a quarter of an
+// hour of smelting. With the sand still in the ground the walls come first,
+// and the sand trip only once the last walls would outlast the smelt.
+TEST_F(LastBlocks, the_panes_smelt_while_the_walls_go_up_from_the_sand_in_the_bag) {
     ground();
     struct Case {
         const char* what;
         int panes, walls;
-        bool ahead;  // the glass is queued before the walls stand
+        bool sand_in_bag;  // else a few blocks of sand lie in the ground off the site
+        bool early;        // the first load comes with more walls left than the smelt outlasts
     };
-    // Two panes smelt while some eight blocks go in: thirty wall cells are
-    // far too many to start the glass on.
-    const Case cases[] = {{"ten wall cells, eight panes", 8, 10, true}, {"thirty wall cells, two panes", 2, 30, false}};
+    const Case cases[] = {
+        {"ten wall cells, eight panes", 8, 10, true, false},
+        {"thirty wall cells, two panes", 2, 30, true, true},
+        {"a hundred wall cells, six panes", 6, 100, true, true},
+        {"thirty wall cells, two panes, the sand in the ground", 2, 30, false, false},
+    };
+    // Some eight blocks go in while a pane smelts, in a house out there.
+    constexpr int per_pane = 8;
     int64_t seed = 91;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,10 +341,15 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
         for (const PlanBlock& e : plan.blocks)
             if (walls(e)) wall_cells.push_back(e.cell);
         ASSERT_EQ(int(wall_cells.size()), c.walls);
-        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
-                              {{Vox::LOG, 10}, {Vox::SAND, c.panes}, {Vox::STONE_BRICK, c.walls}, {Vox::COBBLE, 3},
-                               {ItemIds::SHARP_STONE, 1}},
-                              seed++);
+        std::vector<ItemRow> bag = {
+            {Vox::LOG, 10}, {Vox::STONE_BRICK, c.walls}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+        if (c.sand_in_bag) {
+            bag.push_back({Vox::SAND, c.panes});
+        } else {
+            for (int di = 10; di <= 11; ++di)
+                for (int dj = -4; dj <= -3; ++dj) block(di, dj, top, Vox::SAND);
+        }
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
         furnace(b);
         auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
         ASSERT_NE(f, nullptr);
@@ -346,7 +359,7 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
         bot->next();
         int queued_at = -1, walls_at = -1, left_at_queue = -1, frame = 0;
         bool smelting_meanwhile = false;
-        const bool done = run(60 * 60 * 15, [&] {
+        const bool done = run(60 * 60 * 30, [&] {
             ++frame;
             if (queued_at < 0 && logged("заложил в печь")) {
                 queued_at = frame;
@@ -364,12 +377,56 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_last_walls_go_up_but_not_early_on) 
         EXPECT_FALSE(logged("вернусь к нему позже"));
         ASSERT_GE(walls_at, 0);
         ASSERT_GE(queued_at, 0);
-        if (c.ahead) {
+        if (c.sand_in_bag) {
             EXPECT_GT(left_at_queue, 0) << "the glass waited for the last wall cell";
             EXPECT_TRUE(smelting_meanwhile) << "the bot waited out the smelt before laying the walls";
         } else {
-            EXPECT_LE(left_at_queue, 4 * c.panes) << "the glass was started with most of the walls still to lay";
+            EXPECT_LE(left_at_queue, per_pane * c.panes)
+                << "the sand trip took the bot from most of the walls";
         }
+        if (c.early) {
+            EXPECT_GT(left_at_queue, per_pane * c.panes)
+                << "the glass waited for the last walls though the bag held its load";
+        }
+        next_case();
+    }
+}
+
+// Eighteen windows and two hundred wall cells left, the furnace standing: it
+// is loaded from the bag long before the last walls, and topped up while
+// panes still smelt once room for a few jobs is free, not for each pane
+// done. Without sand in the bag the walls come first.
+TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_still_to_lay) {
+    ground();
+    struct Case {
+        const char* what;
+        int queued;  // glass jobs in the furnace
+        bool sand;   // eighteen sand in the bag
+        bool load;   // the glass errand goes now
+    };
+    const Case cases[] = {
+        {"an empty furnace", 0, true, true},
+        {"four panes smelting, room for four", 4, true, true},
+        {"five panes smelting, room for three", 5, true, false},
+        {"a full furnace", 8, true, false},
+        {"an empty furnace, no sand in the bag", 0, false, false},
+    };
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
+    int64_t seed = 131;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ItemRow> bag = {
+            {Vox::LOG, 10}, {Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+        if (c.sand) bag.push_back({Vox::SAND, 18});
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < c.queued; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+        ASSERT_EQ(b.missing().size(), 218u);
+        EXPECT_EQ(BotBuilderTestSeam::glass_ahead(b), c.load);
         next_case();
     }
 }
