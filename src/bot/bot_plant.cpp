@@ -1,7 +1,9 @@
-// Saplings: a bot carrying a sapling plants it by day, on the stump of a
-// tree it felled when the stump has room to grow, else on open grass around
-// its home, clear of trunks, other saplings, houses and radiation. It plants
-// with the hero's own place action from a cell a little way off.
+// Saplings: a bot carrying a sapling plants it by day on open grass around
+// its home, clear of trunks, other saplings, houses and radiation, where the
+// tree it grows is felled without the walk home; failing that on the stump
+// of a tree it felled near its home (or anywhere, without a home) when the
+// stump has room to grow. It plants with the hero's own place action from a
+// cell a little way off.
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -51,6 +53,12 @@ GridCell Bot::_stump_spot() {
             continue;
         }
         bool room = glm::distance(BotGround::cell_centre(c), me) <= STUMP_FAR;
+        // A wood house walks home with the logs of every tree felled farther
+        // off than this: a tree grown on a stump out there costs the same
+        // long walk twice again, one grown on the ground round the home is
+        // felled and laid without it. Out there a stump waits for later.
+        if (_builder->has_site() && glm::distance(BotGround::cell_centre(c), _builder->home_center()) > BotBuilder::FAR_HOME)
+            room = false;
         for (int h = 1; h <= 3 && room; ++h) room = !_ground.solid_at({c.face, c.i, c.j, c.y + h});
         if (room) return c;
         ++k;
@@ -95,9 +103,13 @@ GridCell Bot::_plant_spot() {
 
 bool Bot::_plant_step() {
     if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
-    GridCell target = _stump_spot();
-    if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->home().blocks.empty()))
-        target = _plant_spot();
+    // With a home the fresh ground round it comes first: a tree grown again
+    // on a stump gives its logs but none of the loot a column gives once,
+    // the sapling among it, so a grove of stumps dies out where a grove of
+    // fresh columns keeps itself.
+    GridCell target = BotPath::NO_CELL;
+    if (_builder->has_site() && (!in_colony() || !_builder->home().blocks.empty())) target = _plant_spot();
+    if (target == BotPath::NO_CELL) target = _stump_spot();
     if (target == BotPath::NO_CELL) return false;
     const glm::dvec3 tc = BotGround::cell_centre(target);
     const glm::dvec3 me = _p->position_d();
