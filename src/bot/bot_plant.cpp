@@ -1,9 +1,8 @@
 // Saplings: a bot carrying a sapling plants it by day on open grass around
 // its home, clear of trunks, other saplings, houses and radiation, where the
-// tree it grows is felled without the walk home; failing that on the stump
-// of a tree it felled near its home (or anywhere, without a home) when the
-// stump has room to grow. It plants with the hero's own place action from a
-// cell a little way off.
+// tree it grows is felled without the walk home; failing that (or without a
+// home) on the stump of a tree it felled when the stump has room to grow. It
+// plants with the hero's own place action from a cell a little way off.
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -53,12 +52,6 @@ GridCell Bot::_stump_spot() {
             continue;
         }
         bool room = glm::distance(BotGround::cell_centre(c), me) <= STUMP_FAR;
-        // A wood house walks home with the logs of every tree felled farther
-        // off than this: a tree grown on a stump out there costs the same
-        // long walk twice again, one grown on the ground round the home is
-        // felled and laid without it. Out there a stump waits for later.
-        if (_builder->has_site() && glm::distance(BotGround::cell_centre(c), _builder->home_center()) > BotBuilder::FAR_HOME)
-            room = false;
         for (int h = 1; h <= 3 && room; ++h) room = !_ground.solid_at({c.face, c.i, c.j, c.y + h});
         if (room) return c;
         ++k;
@@ -103,10 +96,14 @@ GridCell Bot::_plant_spot() {
 
 bool Bot::_plant_step() {
     if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
-    // With a home the fresh ground round it comes first: a tree grown again
-    // on a stump gives its logs but none of the loot a column gives once,
-    // the sapling among it, so a grove of stumps dies out where a grove of
-    // fresh columns keeps itself.
+    // With a home the fresh ground round it comes first. A tree grown on a
+    // stump out in the wood cost the long walk there and home with the logs
+    // each time it was felled, where one round the home is felled and laid
+    // without it; and a tree grown again on a stump gives its logs but none
+    // of the loot a column gives once, the sapling among it, so a grove of
+    // stumps dies out where one of fresh columns keeps itself. Only ground
+    // round the home with no room left (sand, the town's guard, other
+    // homes) sends the sapling to a stump.
     GridCell target = BotPath::NO_CELL;
     if (_builder->has_site() && (!in_colony() || !_builder->home().blocks.empty())) target = _plant_spot();
     if (target == BotPath::NO_CELL) target = _stump_spot();

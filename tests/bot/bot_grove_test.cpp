@@ -155,3 +155,23 @@ TEST_F(Grove, the_tree_grown_from_a_carried_sapling_is_felled_by_the_house_and_l
     EXPECT_LE(from_home(felled), BotBuilder::FAR_HOME) << "the felled tree stood out in the wood";
     EXPECT_EQ(walks_home, 0);
 }
+
+// Ground round the home with no room for a sapling (a beach, here) leaves the
+// stump: the sapling is planted there instead of being carried for good.
+TEST_F(Grove, with_no_grass_round_the_home_the_sapling_goes_onto_the_stump_it_came_from) {
+    const GridCell stump = out_along_i(28.0);
+    ASSERT_NE(stump, BotBuilder::NO_CELL);
+    for (int di = -38; di <= 38; ++di)
+        for (int dj = -38; dj <= 38; ++dj) {
+            const GridCell c = cell(di, dj, top);
+            if ((c.i != stump.i || c.j != stump.j) && from_home(c) <= 32.0) w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::SAND);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand({stump.face, stump.i, stump.j + 2, 0}, top);
+    bot->builder().stumps() = {stump};
+    scene.player->inv.give(ItemIds::SAPLING, 1);
+    bot->enter("rest");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(ItemIds::SAPLING) == 0 && bot->state != "plant"; }))
+        << "the sapling stayed in the bag; state " << bot->state;
+    EXPECT_EQ(saplings(), std::vector<GridCell>{stump});
+}
