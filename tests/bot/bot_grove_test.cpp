@@ -50,6 +50,9 @@ struct Grove : ::testing::Test {
         bot->job = "home";
     }
     void TearDown() override {
+        // The bot writes its record as it leaves: before its folder goes.
+        if (bot) bot->queue_free();
+        scene.frame();
         std::error_code ec;
         std::filesystem::remove_all(user, ec);
     }
