@@ -1,7 +1,8 @@
-// Saplings: a bot carrying a sapling plants it by day, on the stump of a
-// tree it felled when the stump has room to grow, else on open grass around
-// its home, clear of trunks, other saplings, houses and radiation. It plants
-// with the hero's own place action from a cell a little way off.
+// Saplings: a bot carrying a sapling plants it by day on open grass around
+// its home, clear of trunks, other saplings, houses and radiation, where the
+// tree it grows is felled without the walk home; failing that (or without a
+// home) on the stump of a tree it felled when the stump has room to grow. It
+// plants with the hero's own place action from a cell a little way off.
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -95,9 +96,17 @@ GridCell Bot::_plant_spot() {
 
 bool Bot::_plant_step() {
     if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
-    GridCell target = _stump_spot();
-    if (target == BotPath::NO_CELL && _builder->has_site() && (!in_colony() || !_builder->home().blocks.empty()))
-        target = _plant_spot();
+    // With a home the fresh ground round it comes first. A tree grown on a
+    // stump out in the wood cost the long walk there and home with the logs
+    // each time it was felled, where one round the home is felled and laid
+    // without it; and a tree grown again on a stump gives its logs but none
+    // of the loot a column gives once, the sapling among it, so a grove of
+    // stumps dies out where one of fresh columns keeps itself. Only ground
+    // round the home with no room left (sand, the town's guard, other
+    // homes) sends the sapling to a stump.
+    GridCell target = BotPath::NO_CELL;
+    if (_builder->has_site() && (!in_colony() || !_builder->home().blocks.empty())) target = _plant_spot();
+    if (target == BotPath::NO_CELL) target = _stump_spot();
     if (target == BotPath::NO_CELL) return false;
     const glm::dvec3 tc = BotGround::cell_centre(target);
     const glm::dvec3 me = _p->position_d();

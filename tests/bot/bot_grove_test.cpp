@@ -1,0 +1,180 @@
+// Where a bot with a home plants the saplings its trees drop: on fresh grass
+// round the home, where the tree it grows is felled and laid without the
+// walk home that a tree out in the wood costs, and where the column still
+// gives the loot (the next sapling among it) that a regrown stump does not.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "planet/vox.h"
+#include "player/hero_scene.h"
+#include "world/trees_part.h"
+#include "offline_bot.h"
+#include "bot_test_seam.h"
+
+namespace {
+
+// A farmer with its house site on a wide patch of level grass, the house not
+// begun, the starting kit skipped and food enough for the whole test.
+struct Grove : ::testing::Test {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() / ("lv_bot_grove_" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 38, Vox::GRASS);
+        scene.stand(base, top);
+        bot = add_offline_bot(scene, "Садовник", "farmer", user, 7);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        BotBuilderTestSeam::kit(bot->builder()).skip();
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(Items::APPLE, 20);
+        BotBuilderTestSeam::set_site(bot->builder(), cell(-5, -4, top + 1));
+        bot->job = "home";
+    }
+    void TearDown() override {
+        // The bot writes its record as it leaves: before its folder goes.
+        if (bot) bot->queue_free();
+        scene.frame();
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    World& w() { return *scene.world; }
+    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
+    double from_home(const GridCell& c) { return glm::distance(BotGround::cell_centre(c), bot->builder().home_center()); }
+    // The first grass cell out along +i whose centre lies at least `d` metres from the house centre.
+    GridCell out_along_i(double d) {
+        for (int k = 0; k < 38; ++k)
+            if (from_home(cell(k, 0, top + 1)) >= d) return cell(k, 0, top + 1);
+        return BotBuilder::NO_CELL;
+    }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    std::vector<GridCell> saplings() const {
+        std::vector<GridCell> out;
+        if (const TreesPart* trees = scene.world->part<TreesPart>())
+            for (const TreesPart::SaplingRecord& r : trees->saplings())
+                if (!r.gone) out.push_back({r.cell.face, r.cell.i, r.cell.j, r.cell.y});
+        return out;
+    }
+};
+
+struct GroveCase {
+    const char* name;
+    double stump_from_home;  // metres from the house centre to the stump of the tree just felled
+    bool bot_by_stump;       // the bot stands beside that stump, else beside its house
+};
+
+}  // namespace
+
+// The sapling of a tree felled out in the wood went onto that tree's stump:
+// the tree it grew stood as far out, and each felling of it was the long walk
+// there and home again with the logs. One felled by the house went back onto
+// its own stump, whose second tree drops no sapling, so the grove died out.
+TEST_F(Grove, a_carried_sapling_goes_onto_fresh_grass_round_the_home_not_onto_the_stump_it_came_from) {
+    const GroveCase cases[] = {
+        {"stump_out_in_the_wood", 28.0, true},
+        {"stump_beside_the_house", 13.0, false},
+    };
+    for (const GroveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridCell stump = out_along_i(c.stump_from_home);
+        ASSERT_NE(stump, BotBuilder::NO_CELL);
+        ASSERT_FALSE(bot->builder().is_protected(stump));
+        scene.stand(c.bot_by_stump ? BlockCell{stump.face, stump.i, stump.j + 2, 0} : base, top);
+        ASSERT_EQ(bot->ground().block_at(stump), Vox::AIR);
+        bot->builder().stumps() = {stump};
+        const std::vector<GridCell> before = saplings();
+        scene.player->inv.give(ItemIds::SAPLING, 1);
+        bot->enter("rest");
+        ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(ItemIds::SAPLING) == 0 && bot->state != "plant"; }))
+            << "state " << bot->state;
+        std::vector<GridCell> added;
+        for (const GridCell& s : saplings())
+            if (std::find(before.begin(), before.end(), s) == before.end()) added.push_back(s);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_NE(added[0], stump) << "planted on the stump " << from_home(stump) << " m from the house";
+        EXPECT_LE(from_home(added[0]), BotBuilder::FAR_HOME) << "felled there, its tree's logs are carried home";
+        EXPECT_FALSE(bot->builder().is_protected(added[0]));
+    }
+}
+
+// The whole round: the sapling carried in from the wood is planted by the
+// house, grows, and is the next tree the bot fells; its logs go straight into
+// the walls, with no walk home from out in the wood.
+TEST_F(Grove, the_tree_grown_from_a_carried_sapling_is_felled_by_the_house_and_laid_without_a_walk_home) {
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    const GridCell stump = out_along_i(28.0);
+    ASSERT_NE(stump, BotBuilder::NO_CELL);
+    scene.stand({stump.face, stump.i, stump.j + 2, 0}, top);
+    b.stumps() = {stump};
+    scene.player->inv.give(ItemIds::SAPLING, 1);
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+    bot->enter("rest");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(ItemIds::SAPLING) == 0 && bot->state != "plant"; }))
+        << "state " << bot->state;
+    ASSERT_EQ(saplings().size(), 1u);
+    // Its growing time passes at once.
+    w().part<TreesPart>()->update_saplings(TreesPart::GROW_MAX + 1.0);
+    scene.frame();
+    int walks_home = 0;
+    bool was_home_walk = false;
+    GridCell felled = BotBuilder::NO_CELL;
+    const bool laid = run(60 * 90, [&] {
+        if (bot->state == "chop") felled = BotBuilderTestSeam::tree(b);
+        const bool home_walk = bot->state == "goto" && bot->walker().after().empty() &&
+                               glm::distance(scene.player->position_d(), b.home_center()) > BotBuilder::FAR_HOME;
+        walks_home += home_walk && !was_home_walk;
+        was_home_walk = home_walk;
+        return b.built() > 0;
+    });
+    ASSERT_TRUE(laid) << "state " << bot->state << ", logs " << bot->crafter().count(Vox::LOG);
+    ASSERT_EQ(bot->stats["trees"], 1);
+    ASSERT_NE(felled, BotBuilder::NO_CELL);
+    EXPECT_LE(from_home(felled), BotBuilder::FAR_HOME) << "the felled tree stood out in the wood";
+    EXPECT_EQ(walks_home, 0);
+}
+
+// Ground round the home with no room for a sapling (a beach, here) leaves the
+// stump: the sapling is planted there instead of being carried for good.
+TEST_F(Grove, with_no_grass_round_the_home_the_sapling_goes_onto_the_stump_it_came_from) {
+    const GridCell stump = out_along_i(28.0);
+    ASSERT_NE(stump, BotBuilder::NO_CELL);
+    for (int di = -38; di <= 38; ++di)
+        for (int dj = -38; dj <= 38; ++dj) {
+            const GridCell c = cell(di, dj, top);
+            if ((c.i != stump.i || c.j != stump.j) && from_home(c) <= 32.0) w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::SAND);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand({stump.face, stump.i, stump.j + 2, 0}, top);
+    bot->builder().stumps() = {stump};
+    scene.player->inv.give(ItemIds::SAPLING, 1);
+    bot->enter("rest");
+    ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(ItemIds::SAPLING) == 0 && bot->state != "plant"; }))
+        << "the sapling stayed in the bag; state " << bot->state;
+    EXPECT_EQ(saplings(), std::vector<GridCell>{stump});
+}
