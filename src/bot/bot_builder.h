@@ -351,7 +351,9 @@ private:
     bool _wood_rule() const;
     void _wood_begin();
     // One frame of the look; true once it is done.
-    bool _wood_look();
+    bool _wood_look(const SurveyCheck& check);
+    // Where the walk to the wood of that trunk ends, short of the trees.
+    glm::dvec3 _wood_edge(const glm::dvec3& trunk) const;
     // The site by a wood, or no wood known: the site may be taken.
     bool _site_by_wood(const SurveyCheck& check, const GridCell& site) const;
     // The pass found sites, none by the known wood: walk there.

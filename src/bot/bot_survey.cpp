@@ -114,7 +114,7 @@ void BotBuilder::_do_survey(double delta) {
     }
     SurveyCheck check = _survey_check();
     const bool wood = _wood_rule();
-    const bool looked = !wood || _wood_look();
+    const bool looked = !wood || _wood_look(check);
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
         std::optional<std::pair<int, int>> off;
         if (_survey_held) {

@@ -34,7 +34,13 @@ void BotBuilder::_wood_begin() {
     if (_wood_rule() && _survey.base() != NO_CELL) _trees.look(_survey.base());
 }
 
-bool BotBuilder::_wood_look() {
+glm::dvec3 BotBuilder::_wood_edge(const glm::dvec3& trunk) const {
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    const double far = glm::distance(trunk, here);
+    return far > WOOD_EDGE ? trunk + (here - trunk) * (WOOD_EDGE / far) : here;
+}
+
+bool BotBuilder::_wood_look(const SurveyCheck& check) {
     if (_wood_looked) return true;
     if (_trees.base() != _survey.base()) _trees.look(_survey.base());
     _trees.scan(reader(), _tree_keep(false));
@@ -44,7 +50,21 @@ bool BotBuilder::_wood_look() {
     for (const GridCell& t : _trees.seen())
         if (_seen_tree(t)) trunks.push_back(BotGround::cell_centre(t));
     const glm::dvec3 here = BotGround::cell_centre(_survey.base());
-    _wood_goal = SiteWood::nearest_wood(trunks, here);
+    std::vector<glm::dvec3> refused;
+    for (const GridCell& c : _survey.refused(_b.planet_index())) refused.push_back(BotGround::cell_centre(c));
+    // A wood whose edge another home spaces out, the town or a claim holds,
+    // or a pass has already refused, would only cost the walk there and back.
+    const World* w = _b.world();
+    const auto usable = [&](const glm::dvec3& trunk) {
+        const glm::dvec3 edge = _wood_edge(trunk);
+        if (w && !w->may_touch(edge)) return false;
+        for (const glm::dvec3& h : check.avoid)
+            if (glm::distance(h, edge) < SPREAD) return false;
+        for (const glm::dvec3& c : refused)
+            if (glm::distance(c, edge) < SurveyRing::RADIUS) return false;
+        return true;
+    };
+    _wood_goal = SiteWood::nearest_wood(trunks, here, usable);
     // A wood within reach of some site of this pass is a look away from
     // any of them: the sites are taken as they come.
     if (_wood_goal && glm::distance(*_wood_goal, here) <= SiteWood::NEAR + SurveyRing::RADIUS) _wood_goal.reset();
@@ -69,7 +89,7 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
     _woodless_off.reset();
     ++_wood_walks;
     _b.log(engine::strf("место есть, но лес в %.0f м - иду строиться к лесу", far));
-    _b.walker().go_to(*_wood_goal + (here - *_wood_goal) * (WOOD_EDGE / far), "survey", WOOD_ARRIVE);
+    _b.walker().go_to(_wood_edge(*_wood_goal), "survey", WOOD_ARRIVE);
 }
 
 bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {

@@ -4,6 +4,7 @@
 // it has none. Every house needs wood for its tools, planks and props, and
 // a home chosen 100 m and more from the nearest wood pays that walk twice
 // for each tree felled through the whole build.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,10 @@ public:
     static constexpr double CLUMP = 14.0;
 
     static bool by_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre);
-    // The trunk of the wood nearest `me`; none when no wood is known.
-    static std::optional<glm::dvec3> nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me);
+    // The trunk of the wood nearest `me` that `usable` takes; none when no
+    // such wood is known.
+    static std::optional<glm::dvec3> nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me,
+                                                  const std::function<bool(const glm::dvec3&)>& usable);
 
 private:
     static int _within(const std::vector<glm::dvec3>& trunks, const glm::dvec3& at, double r);

@@ -157,13 +157,13 @@ TEST_F(BuildSandbox, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds
     struct Case {
         const char* name;
         int trunk_i;  // the trunks' column along i from the centre, at four j offsets
-        bool neighbour;  // another bot's home beyond the wood spaces every site by it out
+        bool neighbour;  // another bot chooses its home by the wood while this one walks there
         bool walks, back;  // walks to the wood; comes back to the bare pass's site
     };
     const Case cases[] = {
         {"the wood 74 m from the bare pass", -40, false, true, false},
         {"the wood 30 m from the bare pass", 4, false, false, true},
-        {"the wood's ground taken by a neighbour", -40, true, true, true},
+        {"the wood's ground taken meanwhile by a neighbour", -40, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,20 +176,15 @@ TEST_F(BuildSandbox, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds
             w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
             trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
         }
-        // The first pass stands on a pillar near the trees: no column about
-        // it has ground to stand on within its layers, and it sees the trees.
-        const BlockCell pillar{base.face, base.i - 26, base.j, 0};
+        // The first pass stands on a pillar off to the side of the trees: no
+        // column about it has ground to stand on within its layers, and it
+        // sees the trees.
+        const BlockCell pillar{base.face, base.i - 20, base.j + 24, 0};
         for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::DIRT);
         scene.stand(pillar, top + 6);
         bot = add_bot("miner", 7);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
-        if (c.neighbour) {
-            fs::create_directories(dir / "bots");
-            bot->board().publish({{"name", "Сосед"}, {"role", "farmer"}, {"server", bot->server_key()},
-                                  {"planet", bot->planet_index()},
-                                  {"home", BotShared::v3(Geom::block_center(base.face, base.i - 50, base.j, top + 1))}});
-        }
         bot->enter("survey");
         ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
         ASSERT_FALSE(b.has_site());
@@ -199,6 +194,13 @@ TEST_F(BuildSandbox, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds
         scene.stand(bare, top);
         const glm::dvec3 start = scene.player->position_d();
         bot->enter("survey");
+        ASSERT_TRUE(run(3000, [&] { return b.has_site() || logged("иду строиться к лесу"); })) << "state " << bot->state;
+        if (c.neighbour) {
+            fs::create_directories(dir / "bots");
+            bot->board().publish({{"name", "Сосед"}, {"role", "farmer"}, {"server", bot->server_key()},
+                                  {"planet", bot->planet_index()},
+                                  {"home", BotShared::v3(Geom::block_center(base.face, base.i - 44, base.j, top + 1))}});
+        }
         ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
         int near = 0;
         for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
