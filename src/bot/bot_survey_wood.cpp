@@ -15,6 +15,10 @@
 namespace {
 
 constexpr double WOOD_ARRIVE = 6.0;
+// A wood farther off was seen from a pass well away, at the edge of the
+// ground then loaded: in the crew's hour passes by such woods more often
+// found no site than one, and the walk there and back cost a minute.
+constexpr double WOOD_FAR = 90.0;
 // The walk ends this far short of the wood's nearest trunk: in among the
 // trees every footprint holds a trunk, and the pass there finds no site.
 constexpr double WOOD_EDGE = 10.0;
@@ -56,6 +60,7 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
     // or a pass has already refused, would only cost the walk there and back.
     const World* w = _b.world();
     const auto usable = [&](const glm::dvec3& trunk) {
+        if (glm::distance(trunk, here) > WOOD_FAR) return false;
         const glm::dvec3 edge = _wood_edge(trunk);
         if (w && !w->may_touch(edge)) return false;
         for (const glm::dvec3& h : check.avoid)

@@ -161,9 +161,9 @@ TEST_F(BuildSandbox, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds
         bool walks, back;  // walks to the wood; comes back to the bare pass's site
     };
     const Case cases[] = {
+        {"the wood's ground taken meanwhile by a neighbour", -40, true, true, true},
         {"the wood 74 m from the bare pass", -40, false, true, false},
         {"the wood 30 m from the bare pass", 4, false, false, true},
-        {"the wood's ground taken meanwhile by a neighbour", -40, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +208,8 @@ TEST_F(BuildSandbox, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds
         EXPECT_EQ(logged("беру место, что нашёл раньше"), c.walks && c.back);
         if (c.back) EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
         else EXPECT_GE(near, 3) << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
+        // Its home record is written off the frame: written before the folder goes.
+        bot->files().flush();
         bot->queue_free();
         scene.frame();
         std::error_code ec;
