@@ -214,6 +214,7 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         _b.next();
         return;
     }
+    _wood_back.reset();
     _earth = earth;
     _set_site(site);
     _save_home();

@@ -98,7 +98,7 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
 }
 
 bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
-    if (!_wood_back) return false;
+    if (!_wood_back || check.shelter) return false;
     const auto [site, earth] = *_wood_back;
     _wood_back.reset();
     // Other bots may have chosen their sites since it was held back.
