@@ -8,6 +8,7 @@
 //   bot_home.cpp      the home, its file, the house step and the building step
 //   bot_place.cpp     "build", "aim", "wait_block", "use": blocks and props
 //   bot_survey.cpp    "survey": choosing a site
+//   bot_survey_wood.cpp  a home by a wood: the pass's look for trees, the walk to a wood
 //   bot_gather.cpp    which material to fetch first, and tools for the work
 //   bot_trees.cpp     "seek_tree", "chop", "clear": wood
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
@@ -340,6 +341,30 @@ private:
     bool _site_near(const SurveyCheck& check, const GridCell& base) const;
     // Where to walk after a pass that found no site.
     glm::dvec3 _walk_on_goal(const SurveyCheck& check) const;
+    // A home wants wood at hand (bot_survey_wood.cpp): each pass looks for
+    // trees first, a site with no wood near is held back while a wood is
+    // known, and the pass that found only such sites walks to the wood; at
+    // most WOOD_WALKS such walks, then the next site is taken as it comes.
+    static constexpr int WOOD_WALKS = 3;
+    int _wood_walks = 0;
+    bool _wood_looked = false;
+    std::optional<glm::dvec3> _wood_goal;
+    std::optional<std::pair<int, int>> _survey_held;
+    std::optional<std::pair<int, int>> _woodless_off;
+    // The site held back when the bot walked to the wood, taken after all
+    // when the pass by the wood finds none.
+    std::optional<std::pair<GridCell, SiteEarth>> _wood_back;
+    bool _wood_rule() const;
+    void _wood_begin();
+    // One frame of the look; true once it is done.
+    bool _wood_look(const SurveyCheck& check);
+    // Where the walk to the wood of that trunk ends, short of the trees.
+    glm::dvec3 _wood_edge(const glm::dvec3& trunk) const;
+    // The site by a wood, or no wood known: the site may be taken.
+    bool _site_by_wood(const SurveyCheck& check, const GridCell& site) const;
+    // The pass found sites, none by the known wood: walk there.
+    void _woodless_end(const SurveyCheck& check);
+    bool _wood_back_taken(const SurveyCheck& check);
 
     // --- the starting kit
     BotKit _kit;
@@ -391,6 +416,8 @@ private:
     bool _is_tree(const GridCell& base) const;
     // A trunk remembered from an earlier look that is still worth the walk.
     bool _seen_tree(const GridCell& t) const;
+    // Which trunk bases a look counts (an apple look only apple trees).
+    std::function<bool(const GridCell&)> _tree_keep(bool apple) const;
 
     // --- digging and the quarry (bot_dig.cpp)
     std::vector<GridCell> _dig_q;

@@ -38,6 +38,7 @@ void BotBuilder::_survey_begin() {
     _survey.begin(_b.ground().stand_now(), _b.planet_index());
     // A site another bot chose a moment ago must count: read the board afresh.
     _b.board().refresh();
+    _wood_begin();
 }
 
 BotBuilder::SurveyCheck BotBuilder::_survey_check() const {
@@ -112,9 +113,24 @@ void BotBuilder::_do_survey(double delta) {
         return;
     }
     SurveyCheck check = _survey_check();
+    const bool wood = _wood_rule();
+    const bool looked = !wood || _wood_look(check);
     for (int n = 0; n < SURVEY_PER_FRAME; ++n) {
-        const auto off = _survey.next();
+        std::optional<std::pair<int, int>> off;
+        if (_survey_held) {
+            // A site waits for the look for trees to judge it.
+            if (!looked) return;
+            off = _survey_held;
+            _survey_held.reset();
+        } else {
+            if (!_survey.left() && _woodless_off) {
+                _woodless_end(check);
+                return;
+            }
+            off = _survey.next();
+        }
         if (!off) {
+            if (_wood_back_taken(check)) return;
             const std::string title(BotPlans::title(check.role));
             _b.log(engine::strf("рядом негде строить (%s), ищу дальше", title.c_str()));
             if (_survey.fails() % 5 == 0)
@@ -136,6 +152,16 @@ void BotBuilder::_do_survey(double delta) {
         _b.board().refresh();
         check.avoid = _survey_check().avoid;
         if (!_survey_column(check, _survey.base(), *off)) continue;
+        if (wood) {
+            if (!looked) {
+                _survey_held = off;
+                return;
+            }
+            if (!_site_by_wood(check, found->first)) {
+                if (!_woodless_off) _woodless_off = off;
+                continue;
+            }
+        }
         _site_found(found->first, found->second);
         return;
     }
@@ -188,6 +214,7 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         _b.next();
         return;
     }
+    _wood_back.reset();
     _earth = earth;
     _set_site(site);
     _save_home();

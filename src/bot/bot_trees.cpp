@@ -57,20 +57,21 @@ void BotBuilder::_do_seek_tree(double delta) {
         _pick_tree();
         return;
     }
+    _trees.scan(reader(), _tree_keep(_tree_apple));
+}
+
+std::function<bool(const GridCell&)> BotBuilder::_tree_keep(bool apple) const {
     const World* w = _b.world();
     const TreesPart* trees = w ? w->part<TreesPart>() : nullptr;
-    const auto apples = [this, trees](const GridCell& t) {
-        return !_tree_apple || (trees && trees->is_apple_tree(t.face, t.i, t.j));
-    };
     // A trunk the hero may not touch (the spawn town, a claim) is not found
     // at all: given up only once picked, a dozen of them nearer than the
     // first it may fell would end the look with none, and the trees behind
     // them were never looked at.
-    const auto keep = [this, w, &apples](const GridCell& t) {
-        return apples(t) && !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) &&
-               _is_tree(t) && (!w || w->may_touch(BotGround::cell_centre(t)));
+    return [this, w, trees, apple](const GridCell& t) {
+        if (apple && !(trees && trees->is_apple_tree(t.face, t.i, t.j))) return false;
+        return !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) && _is_tree(t) &&
+               (!w || w->may_touch(BotGround::cell_centre(t)));
     };
-    _trees.scan(reader(), keep);
 }
 
 void BotBuilder::_pick_tree() {

@@ -25,6 +25,8 @@ public:
     // The next column's offset from the base; none once the pass is used up,
     // which counts as a failed pass.
     std::optional<std::pair<int, int>> next();
+    // Columns of this pass not yet handed out.
+    bool left() const { return _k < _offs.size(); }
     // Passes that found no site.
     int fails() const { return _fails; }
     // The centres of the last REFUSED_KEEP passes that found no site on that planet.

@@ -22,6 +22,14 @@ void TreeSearch::begin(const GridCell& base, bool apple) {
     _apple = apple;
 }
 
+void TreeSearch::look(const GridCell& base) {
+    _r = R_MAX;
+    _rows = -_r;
+    _found.clear();
+    _base = base;
+    _apple = false;
+}
+
 void TreeSearch::widen(bool apple) { begin(_base, apple); }
 
 void TreeSearch::scan(const BotHouse::BlockReader& read, const std::function<bool(const GridCell&)>& keep) {

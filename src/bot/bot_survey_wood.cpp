@@ -1,0 +1,113 @@
+// A home by a wood: the survey's own look for trees over the ground around
+// it, and the walk to a wood that the sites of a pass all lie far from. The
+// trunks each look sees are remembered as any look's are, so a pass on bare
+// ground knows the wood an earlier pass saw, and the first walk for wood
+// from the new home goes straight to its trees.
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/site_wood.h"
+#include "bot/survey_ring.h"
+#include "engine/core/log.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double WOOD_ARRIVE = 6.0;
+// A wood farther off was seen from a pass well away, at the edge of the
+// ground then loaded: in the crew's hour passes by such woods more often
+// found no site than one, and the walk there and back cost a minute.
+constexpr double WOOD_FAR = 90.0;
+// The walk ends this far short of the wood's nearest trunk: in among the
+// trees every footprint holds a trunk, and the pass there finds no site.
+constexpr double WOOD_EDGE = 10.0;
+
+}  // namespace
+
+bool BotBuilder::_wood_rule() const {
+    // A shelter is a roof for a night, and a colony's ground is judged by its water.
+    return _wood_walks < WOOD_WALKS && _survey_role() != "shelter" && _b.planet_index() == Bot::HOME_PLANET;
+}
+
+void BotBuilder::_wood_begin() {
+    _wood_looked = false;
+    _wood_goal.reset();
+    _survey_held.reset();
+    _woodless_off.reset();
+    if (_wood_rule() && _survey.base() != NO_CELL) _trees.look(_survey.base());
+}
+
+glm::dvec3 BotBuilder::_wood_edge(const glm::dvec3& trunk) const {
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    const double far = glm::distance(trunk, here);
+    return far > WOOD_EDGE ? trunk + (here - trunk) * (WOOD_EDGE / far) : here;
+}
+
+bool BotBuilder::_wood_look(const SurveyCheck& check) {
+    if (_wood_looked) return true;
+    if (_trees.base() != _survey.base()) _trees.look(_survey.base());
+    _trees.scan(reader(), _tree_keep(false));
+    if (!_trees.scanned()) return false;
+    _wood_looked = true;
+    std::vector<glm::dvec3> trunks;
+    for (const GridCell& t : _trees.seen())
+        if (_seen_tree(t)) trunks.push_back(BotGround::cell_centre(t));
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    std::vector<glm::dvec3> refused;
+    for (const GridCell& c : _survey.refused(_b.planet_index())) refused.push_back(BotGround::cell_centre(c));
+    // A wood whose edge another home spaces out, the town or a claim holds,
+    // or a pass has already refused, would only cost the walk there and back.
+    const World* w = _b.world();
+    const auto usable = [&](const glm::dvec3& trunk) {
+        if (glm::distance(trunk, here) > WOOD_FAR) return false;
+        const glm::dvec3 edge = _wood_edge(trunk);
+        if (w && !w->may_touch(edge)) return false;
+        for (const glm::dvec3& h : check.avoid)
+            if (glm::distance(h, edge) < SPREAD) return false;
+        for (const glm::dvec3& c : refused)
+            if (glm::distance(c, edge) < SurveyRing::RADIUS) return false;
+        return true;
+    };
+    _wood_goal = SiteWood::nearest_wood(trunks, here, usable);
+    // A wood within reach of some site of this pass is a look away from
+    // any of them: the sites are taken as they come.
+    if (_wood_goal && glm::distance(*_wood_goal, here) <= SiteWood::NEAR + SurveyRing::RADIUS) _wood_goal.reset();
+    return true;
+}
+
+bool BotBuilder::_site_by_wood(const SurveyCheck& check, const GridCell& site) const {
+    if (!_wood_goal) return true;
+    std::vector<glm::dvec3> trunks;
+    for (const GridCell& t : _trees.seen())
+        if (_seen_tree(t)) trunks.push_back(BotGround::cell_centre(t));
+    const GridCell centre{site.face, site.i + check.plan.w / 2, site.j + check.plan.d / 2, site.y};
+    return SiteWood::by_wood(trunks, BotGround::cell_centre(centre));
+}
+
+void BotBuilder::_woodless_end(const SurveyCheck& check) {
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    const double far = glm::distance(*_wood_goal, here);
+    // Its ground may be out of the loaded ground by the time the pass by
+    // the wood fails: the site is kept with its earthworks as judged now.
+    _wood_back = _survey_column(check, _survey.base(), *_woodless_off);
+    _woodless_off.reset();
+    ++_wood_walks;
+    _b.log(engine::strf("место есть, но лес в %.0f м - иду строиться к лесу", far));
+    _b.walker().go_to(_wood_edge(*_wood_goal), "survey", WOOD_ARRIVE);
+}
+
+bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
+    if (!_wood_back || check.shelter) return false;
+    const auto [site, earth] = *_wood_back;
+    _wood_back.reset();
+    // Other bots may have chosen their sites since it was held back.
+    _b.board().refresh();
+    const GridCell centre{site.face, site.i + check.plan.w / 2, site.j + check.plan.d / 2, site.y};
+    const glm::dvec3 at = BotGround::cell_centre(centre);
+    for (const glm::dvec3& home : _survey_check().avoid)
+        if (glm::distance(home, at) < SPREAD) return false;
+    _b.log("у леса места нет - беру место, что нашёл раньше");
+    _site_found(site, earth);
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "bot/site_wood.h"
+
+#include <glm/geometric.hpp>
+
+int SiteWood::_within(const std::vector<glm::dvec3>& trunks, const glm::dvec3& at, double r) {
+    int n = 0;
+    for (const glm::dvec3& t : trunks) n += glm::distance(t, at) <= r;
+    return n;
+}
+
+bool SiteWood::by_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre) {
+    return _within(trunks, centre, NEAR) >= TREES;
+}
+
+std::optional<glm::dvec3> SiteWood::nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me,
+                                                  const std::function<bool(const glm::dvec3&)>& usable) {
+    std::optional<glm::dvec3> best;
+    double best_d = 0.0;
+    for (const glm::dvec3& t : trunks) {
+        const double d = glm::distance(t, me);
+        if ((best && d >= best_d) || _within(trunks, t, CLUMP) < TREES || !usable(t)) continue;
+        best = t;
+        best_d = d;
+    }
+    return best;
+}

@@ -1,0 +1,62 @@
+// Woods among the trunks the bot has seen: a site by a wood, and the wood a
+// survey walks to. A lone tree or two is no wood, and a wood whose ground
+// is of no use is passed over for the next one.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/site_wood.h"
+
+namespace {
+
+// Trunks on a flat plane, metres along x and z.
+std::vector<glm::dvec3> at(const std::vector<std::pair<double, double>>& xz) {
+    std::vector<glm::dvec3> out;
+    for (const auto& [x, z] : xz) out.push_back({x, 0.0, z});
+    return out;
+}
+
+}  // namespace
+
+TEST(SiteWood, a_site_is_by_a_wood_with_three_trunks_within_reach_of_its_centre) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> trunks;
+        bool by;
+    };
+    const Case cases[] = {
+        {"three trunks near", {{10, 0}, {12, 3}, {11, -4}}, true},
+        {"two trunks near, a third beyond reach", {{10, 0}, {12, 3}, {SiteWood::NEAR + 1, 0}}, false},
+        {"three at the edge of reach", {{SiteWood::NEAR, 0}, {0, SiteWood::NEAR}, {-SiteWood::NEAR, 0}}, true},
+        {"none", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SiteWood::by_wood(at(c.trunks), glm::dvec3(0.0)), c.by);
+    }
+}
+
+TEST(SiteWood, the_wood_walked_to_is_the_nearest_clump_of_trunks_whose_ground_is_of_use) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> trunks;
+        double refuse_below_x;  // trunks nearer than this along x are of no use
+        std::optional<double> wood_x;
+    };
+    const Case cases[] = {
+        {"lone trees near, a clump far", {{20, 0}, {0, 30}, {80, 0}, {84, 5}, {82, -6}}, -1e9, 80},
+        {"two clumps: the nearer", {{60, 0}, {63, 4}, {61, -3}, {90, 0}, {92, 2}, {91, -2}}, -1e9, 60},
+        {"the nearer clump's ground refused", {{60, 0}, {63, 4}, {61, -3}, {90, 0}, {92, 2}, {91, -2}}, 70, 90},
+        {"trunks too scattered to make a wood", {{60, 0}, {60 + SiteWood::CLUMP + 1, 0}, {60, SiteWood::CLUMP + 1}}, -1e9,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto usable = [&c](const glm::dvec3& t) { return t.x >= c.refuse_below_x; };
+        const auto wood = SiteWood::nearest_wood(at(c.trunks), glm::dvec3(0.0), usable);
+        ASSERT_EQ(wood.has_value(), c.wood_x.has_value());
+        if (wood) {
+            EXPECT_NEAR(wood->x, *c.wood_x, 0.01);
+        }
+    }
+}
