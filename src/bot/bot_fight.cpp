@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_threat.h"
+#include "creatures/chicken.h"
 #include "creatures/wolf.h"
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
@@ -41,9 +42,12 @@ constexpr double ZONE_CLEAR = 2.0;
 constexpr double FACING_COS = 0.6967;
 
 // Only these kinds hunt the hero: the guard robots and spider bots built on
-// them keep their own posts, so the exact type is asked, not a base.
+// them keep their own posts, so the exact type is asked, not a base. A
+// rooster is a foe only while it pecks the hero for its flock: 2 every 1.1 s
+// for ten seconds took a bot that went on gathering from 14 health to its death.
 bool hostile_kind(const CreatureTag& c) {
     const std::type_info& t = typeid(c);
+    if (t == typeid(Chicken)) return static_cast<const Chicken&>(c).pecks_hero();
     return t == typeid(Zombie) || t == typeid(Wolf);
 }
 
@@ -178,7 +182,10 @@ void Bot::_do_fight(double delta) {
         _crafter.hold_hand();
     }
     const glm::dvec3 up = _body.up();
-    const glm::dvec3 to = _foe.position() + up * 0.9 - _p->camera_position();
+    // A rooster stands a third of a zombie's chest high: aimed at that chest
+    // the blows passed over it while it pecked.
+    const double aim_h = dynamic_cast<const Chicken*>(_foe.creature()) ? 0.2 : 0.9;
+    const glm::dvec3 to = _foe.position() + up * aim_h - _p->camera_position();
     if (glm::length(to) > FIGHT_REACH || _mode_t > FIGHT_MAX_T) {
         _hit_any = false;
         _foe.clear();

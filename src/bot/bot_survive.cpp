@@ -15,6 +15,7 @@
 #include "net/net_avatar.h"
 #include "player/hero_life.h"
 #include "player/player.h"
+#include "creatures/chicken.h"
 #include "creatures/ruin_sense.h"
 #include "ui/hud.h"
 #include "world/world.h"
@@ -140,11 +141,12 @@ bool Bot::_survive(double delta) {
     if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
         _mode != "flee_fire" && _mode != "gun") {
         const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0, _wolf_foe());
+        const char* foe = dynamic_cast<const Chicken*>(_foe.creature()) ? "петух клюёт" : "зомби рядом";
         if (c.fight) {
-            log("зомби рядом - дерусь");
+            log(engine::strf("%s - дерусь", foe));
             _set_mode("fight");
         } else {
-            log(engine::strf("зомби рядом, а %s - убегаю", c.why.c_str()));
+            log(engine::strf("%s, а %s - убегаю", foe, c.why.c_str()));
             _flee_from = _foe.position();
             _set_mode("flee");
         }

@@ -143,6 +143,12 @@ public:
     void set_thirst(double s) { _thirst = s; }
     bool is_kind_rooster() const { return rooster && !chick; }
     bool is_hen() const { return !rooster && !chick; }
+    // A rooster defending its flock pecks the hero: its owner runs the attack
+    // at the hero itself, a puppet plays the attack its owner sends.
+    bool pecks_hero() const {
+        if (!is_kind_rooster()) return false;
+        return net_puppet ? _net_act == ATTACK : state == ATTACK && _foe_hero;
+    }
     ChickenKind kind() const { return chick ? ChickenKind::CHICK : rooster ? ChickenKind::ROOSTER : ChickenKind::HEN; }
 
     struct Plan {

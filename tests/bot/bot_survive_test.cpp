@@ -11,6 +11,8 @@
 #include "bot/bot_house.h"
 #include "bot/bot_radiation.h"
 #include "creatures/ruin_sense.h"
+#include "creatures/animal_life.h"
+#include "creatures/chicken.h"
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
 #include "engine/core/log.h"
@@ -182,6 +184,53 @@ TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_rea
     EXPECT_TRUE(run(60 * 16, [&] { return bot->mode() != "flee"; }));
 }
 
+
+// A rooster answers for its flock with a peck of 2 every 1.1 s for ten
+// seconds: a bot that went on with its errand lost 12 in one heartbeat and
+// died. Armed, the bot strikes its 4 hit points down; with bare hands it
+// runs faster than the rooster chases.
+struct RoosterRow {
+    const char* name;
+    ItemId weapon;
+    const char* says;
+};
+
+struct RoosterPeck : Survive, ::testing::WithParamInterface<RoosterRow> {};
+
+TEST_P(RoosterPeck, a_rooster_pecking_the_bot_is_fought_or_outrun_before_it_takes_much_health) {
+    const RoosterRow& row = GetParam();
+    ground(-30, 30);
+    start();
+    scene.player->inv.inventory.clear();
+    if (row.weapon >= 0) scene.player->inv.give(row.weapon, 1);
+    vitals().health = 14.0;
+    vitals().hunger = 18.0;
+    AnimalLife& life = w().part<CreaturesPart>()->animals();
+    Chicken* rooster = life.spawn_hatched(on_ground(2.0, 1.0), false, true, 1, 0.0);
+    ASSERT_NE(rooster, nullptr);
+    scene.frames(2);
+    ASSERT_TRUE(rooster->defend(scene.player->position_d()));
+    ASSERT_TRUE(rooster->pecks_hero());
+    // The rooster is freed a while after its death.
+    const std::weak_ptr<const bool> alive = rooster->creature_alive();
+    bool killed = false;
+    double lowest = vitals().health;
+    run(60 * 20, [&] {
+        lowest = std::min(lowest, vitals().health);
+        killed = killed || alive.expired() || rooster->dead();
+        return false;
+    });
+    EXPECT_TRUE(said(row.says)) << "mode " << bot->mode() << ", state " << bot->state;
+    EXPECT_GE(lowest, 8.0) << "mode " << bot->mode() << ", state " << bot->state;
+    if (row.weapon >= 0) {
+        EXPECT_TRUE(killed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Survive, RoosterPeck,
+                         ::testing::Values(RoosterRow{"armed", ItemIds::AXE_IRON, "петух клюёт - дерусь"},
+                                           RoosterRow{"bare_hands", -1, "петух клюёт, а бить нечем - убегаю"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears_it_down_to_15) {
     ground(-4, 30);
     start();
