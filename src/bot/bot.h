@@ -256,6 +256,10 @@ private:
     void _heed_strikers(double r);
     // The foe is a wolf (angry, or it would be no foe).
     bool _wolf_foe() const;
+    // The foe is fought even with bare hands: a wolf outruns the bot, and a
+    // rooster's 4 hit points fall to four blows of the fist while a flight
+    // from it ended in the next hunt for a hen of its flock.
+    bool _fought_bare() const;
     // The wolf foe still hunts the bot: angry, alive and not yet given up.
     bool _wolf_chasing() const;
     ItemId _weapon() const;

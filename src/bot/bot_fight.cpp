@@ -108,6 +108,8 @@ void Bot::_heed_strikers(double r) {
 
 bool Bot::_wolf_foe() const { return dynamic_cast<const Wolf*>(_foe.creature()) != nullptr; }
 
+bool Bot::_fought_bare() const { return _wolf_foe() || dynamic_cast<const Chicken*>(_foe.creature()) != nullptr; }
+
 bool Bot::_wolf_chasing() const {
     const auto* wolf = dynamic_cast<const Wolf*>(_foe.creature());
     return wolf && _p && !_foe.done() && hunts(*wolf) &&
@@ -174,7 +176,7 @@ void Bot::_do_fight(double delta) {
     }
     const ItemId weapon = _weapon();
     if (weapon < 0 || !_crafter.hold(weapon)) {
-        if (!_foe.is_player() && !wolf) {
+        if (!_foe.is_player() && !_fought_bare()) {
             _flee_from = _foe.position();
             _set_mode("flee");
             return;

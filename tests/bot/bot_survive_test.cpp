@@ -187,8 +187,8 @@ TEST_F(Survive, an_unarmed_bot_runs_from_a_zombie_and_the_flight_ends_out_of_rea
 
 // A rooster answers for its flock with a peck of 2 every 1.1 s for ten
 // seconds: a bot that went on with its errand lost 12 in one heartbeat and
-// died. Armed, the bot strikes its 4 hit points down; with bare hands it
-// runs faster than the rooster chases.
+// died. Its 4 hit points fall to the bot's blows, a tool's or the fist's:
+// a flight from it ended in the next hunt for a hen of its flock.
 struct RoosterRow {
     const char* name;
     ItemId weapon;
@@ -211,25 +211,24 @@ TEST_P(RoosterPeck, a_rooster_pecking_the_bot_is_fought_or_outrun_before_it_take
     scene.frames(2);
     ASSERT_TRUE(rooster->defend(scene.player->position_d()));
     ASSERT_TRUE(rooster->pecks_hero());
-    // The rooster is freed a while after its death.
+    // The rooster is freed a while after its death; with one hit point left
+    // it gives up its flock's fight and runs.
     const std::weak_ptr<const bool> alive = rooster->creature_alive();
-    bool killed = false;
+    bool beaten = false;
     double lowest = vitals().health;
     run(60 * 20, [&] {
         lowest = std::min(lowest, vitals().health);
-        killed = killed || alive.expired() || rooster->dead();
+        beaten = beaten || alive.expired() || rooster->creature_dead() || rooster->health <= 1;
         return false;
     });
     EXPECT_TRUE(said(row.says)) << "mode " << bot->mode() << ", state " << bot->state;
     EXPECT_GE(lowest, 8.0) << "mode " << bot->mode() << ", state " << bot->state;
-    if (row.weapon >= 0) {
-        EXPECT_TRUE(killed);
-    }
+    EXPECT_TRUE(beaten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Survive, RoosterPeck,
                          ::testing::Values(RoosterRow{"armed", ItemIds::AXE_IRON, "петух клюёт - дерусь"},
-                                           RoosterRow{"bare_hands", -1, "петух клюёт, а бить нечем - убегаю"}),
+                                           RoosterRow{"bare_hands", -1, "петух клюёт - дерусь"}),
                          [](const auto& info) { return std::string(info.param.name); });
 TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears_it_down_to_15) {
     ground(-4, 30);
