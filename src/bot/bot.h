@@ -177,6 +177,7 @@ private:
     glm::dvec3 _pick_goal();
     glm::dvec3 _pick_goal_raw();
     void _radiation_transit();
+    int _reach() const;
     void _do_walk(double delta);
     // Doors on the way (the walker's stuck check and waypoints).
     bool _open_door_near(double r);

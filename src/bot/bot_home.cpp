@@ -449,7 +449,11 @@ void BotBuilder::_house_step() {
             _b.enter("rest");
             return;
         }
-        _b.walker().go_to(_home_center(), "", 6.0);
+        // Far out, the way home may lead round a wall, a ridge or a guarded
+        // circle wider than an ordinary search covers: the search's nearest
+        // cell lay on the near side of it, and from there no way led nearer,
+        // so the bot went to and fro there for minutes.
+        _b.walker().go_wide(_home_center(), "", 6.0);
         return;
     }
     _far_tries = 0;

@@ -1,5 +1,6 @@
 #include "bot/bot_path.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -117,7 +118,7 @@ bool BotPath::in_hot(const glm::dvec3& pos) const {
     return false;
 }
 
-std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& to) const {
+std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& to, int limit) const {
     _expanded = 0;
     const GridCell start = stand_cell(from);
     if (start == NO_CELL) return {};
@@ -125,7 +126,7 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
     const glm::dvec3 goal_point = goal == NO_CELL ? to : centre_of(goal);
 
     std::unordered_map<GridCell, Visit> seen;
-    seen.reserve(LIMIT * 4);
+    seen.reserve(size_t(std::min(limit, LIMIT)) * 4);
     Heap open;
     Visit& s = seen[start];
     s.centre = centre_of(start);
@@ -143,7 +144,7 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
         return false;
     };
 
-    while (!open.empty() && _expanded < LIMIT) {
+    while (!open.empty() && _expanded < limit) {
         const GridCell c = open.pop();
         Visit& v = seen[c];
         if (v.closed) continue;

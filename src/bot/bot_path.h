@@ -2,8 +2,8 @@
 // The bot's path finder: A* over standable cells of the planet (feet and
 // head free, something solid below or water at the feet), stepping to the
 // four side neighbours level, one layer up, or down as far as three layers.
-// One search expands at most 3500 cells; a search that misses the goal
-// returns the way to the reached cell nearest to it. Each bot owns one, with
+// One search expands at most 3500 cells unless the caller allows more; a
+// search that misses the goal returns the way to the reached cell nearest to it. Each bot owns one, with
 // the furniture cells it must not enter and the zones it keeps out of.
 #include <array>
 #include <functional>
@@ -79,8 +79,9 @@ public:
     Steps steps(const GridCell& c) const;
     bool in_hot(const glm::dvec3& pos) const;
     // The centres of the cells from the one after the start to the goal or
-    // the reached cell nearest it; empty when there is no way nearer.
-    std::vector<glm::dvec3> find(const glm::dvec3& from, const glm::dvec3& to) const;
+    // the reached cell nearest it; empty when there is no way nearer. At
+    // most `limit` cells are expanded.
+    std::vector<glm::dvec3> find(const glm::dvec3& from, const glm::dvec3& to, int limit = LIMIT) const;
     // Expanded cells of the last search (benchmarks report it).
     int last_expanded() const { return _expanded; }
 

@@ -75,7 +75,7 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
         }
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
-        _path = _pathf->find(_p->position_d(), _walker.goal());
+        _path = _pathf->find(_p->position_d(), _walker.goal(), _reach());
         _radiation_transit();
         _wp = 0;
         _wp_t = 0.0;
@@ -85,6 +85,9 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
     }
     return false;
 }
+
+// A stroll's searches keep the ordinary reach, whatever the last errand's was.
+int Bot::_reach() const { return state == "goto" ? _walker.reach() : BotPath::LIMIT; }
 
 void Bot::_radiation_transit() {
     // A way round a zone that never gets there may lose to a short cut
@@ -96,7 +99,7 @@ void Bot::_radiation_transit() {
     const double first = gap(_path);
     if (first <= 6.0) return;
     _pathf->hot.clear();
-    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _walker.goal());
+    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _walker.goal(), _reach());
     if (through.empty() || _path_dose(through) > BotRadiation::RAD_SAFE) return;
     if (!_path.empty() && gap(through) >= first - 4.0) return;
     _path = std::move(through);

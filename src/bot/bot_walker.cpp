@@ -29,6 +29,14 @@ bool is_furniture(int item) {
 }  // namespace
 
 void BotWalker::go_to(const glm::dvec3& pos, const std::string& after, double near) {
+    _walk(pos, after, near, BotPath::LIMIT);
+}
+
+void BotWalker::go_wide(const glm::dvec3& pos, const std::string& after, double near) {
+    _walk(pos, after, near, WIDE_REACH);
+}
+
+void BotWalker::_walk(const glm::dvec3& pos, const std::string& after, double near, int reach) {
     if (const std::string why = _b.walk_barred(pos, after); !why.empty()) {
         _b.log_once(why, why);
         _b.enter("rest");
@@ -37,6 +45,7 @@ void BotWalker::go_to(const glm::dvec3& pos, const std::string& after, double ne
     _goal = pos;
     _after = after;
     _goto_r = near;
+    _reach = reach;
     _b.enter("goto");
 }
 

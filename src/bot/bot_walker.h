@@ -14,10 +14,15 @@ class Bot;
 
 class BotWalker {
 public:
+    static constexpr int WIDE_REACH = 16000;
+
     explicit BotWalker(Bot& bot) : _b(bot) {}
 
     // Walks to `pos`, entering `after` within `near` (0: at the path's end).
     void go_to(const glm::dvec3& pos, const std::string& after, double near = 0.0);
+    // The same walk planned with a search of WIDE_REACH cells: the way round
+    // an obstacle or a kept-out zone wider than an ordinary search covers.
+    void go_wide(const glm::dvec3& pos, const std::string& after, double near = 0.0);
     // Walks to a free cell beside `pos`, entering `after` there.
     void approach(const glm::dvec3& pos, const std::string& after);
     // Blocks the cells of furniture near the bot or the goal, and the
@@ -29,6 +34,8 @@ public:
     const glm::dvec3& goal() const { return _goal; }
     const std::string& after() const { return _after; }
     double goal_radius() const { return _goto_r; }
+    // Cells the walk's path searches may expand.
+    int reach() const { return _reach; }
     void set_goal(const glm::dvec3& goal) { _goal = goal; }
     void clear_after() { _after.clear(); }
     // Changes the walk's goal without planning a way to it.
@@ -51,5 +58,8 @@ private:
     glm::dvec3 _goal{0.0};
     std::string _after;
     double _goto_r = 0.0;
+    int _reach = BotPath::LIMIT;
     glm::dvec3 _next_goal{0.0};
+
+    void _walk(const glm::dvec3& pos, const std::string& after, double near, int reach);
 };
