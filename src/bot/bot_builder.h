@@ -38,6 +38,7 @@
 #include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
+#include "bot/pick_rules.h"
 #include "bot/pressed_blocks.h"
 #include "bot/seen_cells.h"
 #include "bot/survey_ring.h"
@@ -345,6 +346,16 @@ private:
     bool _get_wood();
     bool _make_tool(const std::string& work);
     bool _get_stone(int n);
+    // The jackhammer before a long dig, when the bag or the house furnace
+    // has its metal: true when a walk to the furnace or the table began.
+    bool _pick_step();
+    PickRules::Stock _pick_stock() const;
+    // The dig ahead is long enough for the jackhammer to pay.
+    bool _long_dig() const;
+    // The last step toward the jackhammer and when: the same step is not
+    // taken again for a while (a load the furnace refused, a table not reached).
+    PickRules::Step _pick_last = PickRules::Step::NONE;
+    double _pick_at = -1000.0;
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);
@@ -425,7 +436,10 @@ private:
     bool _wants_ore() const;
     // Cobble enough to leave the quarry; a wish for stone met is cleared.
     bool _stone_enough();
-    std::vector<GridCell> _ore_tunnel(const GridCell& cur);
+    // The ores the stair detours to: all three for a dig for ore, else those
+    // the jackhammer's metal is still short of.
+    std::vector<int> _ores_sought() const;
+    std::vector<GridCell> _ore_tunnel(const GridCell& cur, const std::vector<int>& ores);
     // The cell a column of the stair stands on (the columns dug and the next).
     bool _stair_footing(const GridCell& c) const;
     void _leave_pit();

@@ -14,6 +14,7 @@
 #include "items/natural_pickups.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 #include "world/world.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
+// The same step toward the jackhammer is not taken again sooner.
+constexpr double PICK_AGAIN = 60.0;
 
 // Room for the tool once made: what the recipe takes out of the bag may free
 // the cell it needs.
@@ -148,6 +151,67 @@ bool BotBuilder::_make_tool(const std::string& work) {
     return res == 1;
 }
 
+bool BotBuilder::_long_dig() const {
+    const std::map<int, int> need = _need_counts(_missing());
+    const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
+    return PickRules::long_dig(_wants_ore(), of(Vox::COBBLE) + of(Vox::STONE_BRICK));
+}
+
+PickRules::Stock BotBuilder::_pick_stock() const {
+    PickRules::Stock s;
+    const BotCrafter& bag = _b.crafter();
+    // Any stone tool as quick as the jackhammer will do.
+    const ItemId best = bag.tool_for(Vox::STONE);
+    s.has_pick = best >= 0 && Items::tool_speed_for(best, "stone") >= Items::tool_speed_for(ItemIds::PICK_IRON, "stone");
+    s.iron.ingots = bag.count(ItemIds::IRON_INGOT);
+    s.iron.ore = bag.count(Vox::IRON_ORE);
+    s.copper.ingots = bag.count(ItemIds::COPPER_INGOT);
+    s.copper.ore = bag.count(Vox::COPPER_ORE);
+    if (const PlacedProp* f = _furnace()) {
+        s.furnace = true;
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) {
+            if (j.out == ItemIds::IRON_INGOT) s.iron.smelting += j.count;
+            if (j.out == ItemIds::COPPER_INGOT) s.copper.smelting += j.count;
+        }
+        const auto out = [f](ItemId item) {
+            const auto it = f->bio.find(item);
+            return it == f->bio.end() ? 0 : it->second;
+        };
+        s.iron.output = out(ItemIds::IRON_INGOT);
+        s.copper.output = out(ItemIds::COPPER_INGOT);
+    }
+    return s;
+}
+
+bool BotBuilder::_pick_step() {
+    Player* p = _b.player();
+    // Only from the house: the furnace and the table stand there, and a
+    // trip broken off down the stair digs on with what it has.
+    if (!p || _site == NO_CELL || glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
+    const PickRules::Stock s = _pick_stock();
+    const PickRules::Step step = PickRules::next(s, _long_dig());
+    if (step == PickRules::Step::NONE) return false;
+    if (step == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
+    _pick_last = step;
+    _pick_at = _b.now();
+    if (step == PickRules::Step::CRAFT) {
+        if (!fits_when_made(*p, ItemIds::PICK_IRON, _b.crafter().recipe(ItemIds::PICK_IRON))) return false;
+        const int res = _b.crafter().craft_item(ItemIds::PICK_IRON);
+        if (res == 0) _b.log(engine::strf("сделал: %s", std::string(Items::name_of(ItemIds::PICK_IRON)).c_str()));
+        // Made here, the dig goes on with it at once; a walk to the table is the frame's work.
+        return res == 1;
+    }
+    // Ore is loaded only with fuel for it: the furnace would refuse the job.
+    if (_smelt_fail > 3) return false;
+    if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
+        _b.crafter().count(Vox::LOG) <= 0)
+        return false;
+    const PlacedProp* f = _furnace();
+    if (!f) return false;
+    _b.walker().approach(f->position, "smelt");
+    return true;
+}
+
 BeachStone* BotBuilder::_beach_stone(double r) const {
     World* w = _b.world();
     Player* p = _b.player();
@@ -183,6 +247,7 @@ bool BotBuilder::_get_stone(int n) {
         const int serial = _b.serial();
         if (_make_tool("dirt") && _b.crafter().tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
     }
+    if (_pick_step()) return true;
     if (!_quarry || _quarry->done) {
         const std::map<int, int> need = _need_counts(_missing());
         const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };

@@ -50,13 +50,17 @@ public:
         int bricks = 0;
         int frag_keep = 0;   // fragments kept back for the launch pad's metal blocks
         int iron_short = 0;  // iron ingots the rocket still lacks
+        int pick_iron = 0;   // iron and copper ingots the jackhammer still lacks
+        int pick_copper = 0;
     };
     struct Job {
         ItemId out = -1;
         ItemId in = -1;
         bool operator==(const Job&) const = default;
     };
-    // The first job that applies: glass from sand, bricks from dirt, ingots
+    // The first job that applies: the jackhammer's ingots from its ore (the
+    // dig it speeds up is under way, the panes wait for the house's end),
+    // glass from sand, bricks from dirt, ingots
     // from iron, copper and gold ore, an iron ingot from metal fragments
     // beyond the pad's. None: nothing more to load.
     static std::optional<Job> smelt_choice(const Work& w, const Count& carried, const Wants& wants);

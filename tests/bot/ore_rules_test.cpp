@@ -114,6 +114,11 @@ TEST(OreRules, the_furnace_gets_the_first_job_that_applies) {
         {"a miner keeps its fragments", MINER, {{FRAG, 30}}, {0, 0, 0, 5}, std::nullopt},
         {"ore before fragments", ROCKET, {{FRAG, 30}, {Vox::IRON_ORE, 1}}, {0, 0, 0, 5}, iron},
         {"nothing to smelt", ROCKET, {}, {3, 3, 0, 5}, std::nullopt},
+        // The jackhammer's ingots before the panes; a builder's ore beyond them stays in the bag.
+        {"the jackhammer's iron before glass", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}}, {4, 0, 0, 0, 3, 1}, iron},
+        {"its copper once its iron is in", BUILDER, {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, {0, 0, 0, 0, 0, 1},
+         copper},
+        {"its ingots all in", BUILDER, {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, {0, 0, 0, 0, 0, 0}, std::nullopt},
     };
     for (const Case& c : cases) {
         const std::optional<Job> got = OreRules::smelt_choice(c.work, bag(c.carried), c.wants);
