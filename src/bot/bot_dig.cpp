@@ -336,7 +336,9 @@ int BotBuilder::_plan_stone_wanted() const {
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
     const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.crafter().count(Vox::FURNACE) <= 0;
-    return OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
+    const Player* p = _b.player();
+    const int carry = _b.crafter().count(Vox::COBBLE) + (p ? p->inv.bag_room(Vox::COBBLE) : 0);
+    return OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make, carry);
 }
 
 bool BotBuilder::_stone_trip_open() const {

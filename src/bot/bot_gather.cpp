@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int STONE_WANT_MAX = 64;
+constexpr int STONE_WANT_MAX = OreRules::STONE_LOAD;
 constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
 constexpr double BEACH_STONE_R = 220.0;
@@ -235,7 +235,10 @@ BeachStone* BotBuilder::_beach_stone(double r) const {
 }
 
 bool BotBuilder::_get_stone(int n) {
-    _stone_want = std::min(std::max(_stone_want, _b.crafter().count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
+    // No more than the bag has room for: cobble dug beyond it falls to the ground.
+    const int cobble = _b.crafter().count(Vox::COBBLE);
+    const int carry = _b.player() ? cobble + _b.player()->inv.bag_room(Vox::COBBLE) : STONE_WANT_MAX;
+    _stone_want = std::min({std::max(_stone_want, cobble + std::max(n, 1)), STONE_WANT_MAX, carry});
     if (_b.crafter().tool_for(Vox::COBBLE) < 0) {
         if (!_make_tool("stone")) {
             _b.log_once("nostonetool", "ОТЧЁТ: нечем добывать камень (нужен острый камень)", 600.0);

@@ -12,6 +12,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
+#include "items/drop_item.h"
 #include "items/items.h"
 #include "planet/geom.h"
 #include "player/hero_scene.h"
@@ -27,6 +28,7 @@ struct Jackhammer : ::testing::Test {
     static constexpr int FLOOR = 21;
     HeroScene scene{3};
     Bot* bot = nullptr;
+    int ground = FLOOR;  // the layer the house stands on
     BlockCell base;
     fs::path dir = fs::temp_directory_path() / ("lv_bot_jackhammer_" + std::to_string(::getpid()));
     std::vector<std::string> lines;
@@ -60,14 +62,15 @@ struct Jackhammer : ::testing::Test {
     // beside the quarry-to-be, a sharp stone, a shovel and wood (fuel and
     // sticks) in the bag; the house's furnace and table stand outside the
     // footprint, on the side away from the stair.
-    BotBuilder& warrior_at_home() {
-        for (int di = -14; di <= 14; ++di)
-            for (int dj = -14; dj <= 14; ++dj) {
-                for (int y = 2; y <= FLOOR; ++y) block(di, dj, y, Vox::STONE);
-                for (int y = FLOOR + 1; y <= FLOOR + 10; ++y) block(di, dj, y, Vox::AIR);
+    BotBuilder& warrior_at_home(int floor = FLOOR, int half = 14) {
+        for (int di = -half; di <= half; ++di)
+            for (int dj = -half; dj <= half; ++dj) {
+                for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
             }
         EXPECT_TRUE(scene.run_until_idle());
-        scene.stand(base, FLOOR);
+        scene.stand(base, floor);
+        ground = floor;
         bot = add_offline_bot(scene, "Каменщик", "warrior", dir, 7);
         EXPECT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
         hero().inv.inventory.clear();
@@ -78,12 +81,12 @@ struct Jackhammer : ::testing::Test {
         hero().inv.craft_state().mark_crafted(Vox::FURNACE);
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, FLOOR + 1});
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
         bot->job = "home";
         return b;
     }
     PlacedProp* prop(int item, int di, int dj) {
-        const glm::dvec3 where = Geom::block_center(base.face, base.i + di, base.j + dj, FLOOR + 1);
+        const glm::dvec3 where = Geom::block_center(base.face, base.i + di, base.j + dj, ground + 1);
         auto* f = w().make_child<PlacedProp>();
         f->position = where;
         f->setup(item);
@@ -211,5 +214,55 @@ TEST_F(Jackhammer, a_stair_without_a_jackhammer_turns_aside_to_the_ore_it_lacks)
         ASSERT_GE(BotBuilderTestSeam::quarry(b)->step, 7) << bot->state;
         EXPECT_EQ(w().get_block_ijy(ore.face, ore.i, ore.j, ore.y) != Vox::IRON_ORE, c.dug);
         EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE) > 0, c.dug);
+    }
+}
+
+// A trip for stone from the house down a deep stair: the walk down and the
+// climb back with the load took longer than the jackhammer's digging, a
+// stack a trip. The trip brings two bag cells of cobble while the house
+// lacks that much; a bag with no room left ends it once what it can hold
+// is in, with none of it dropped on the stair.
+TEST_F(Jackhammer, a_trip_down_a_deep_stair_brings_a_load_of_two_bag_cells_or_what_the_bag_holds) {
+    BotBuilder& b = warrior_at_home(52, 40);
+    hero().inv.give(ItemIds::PICK_IRON, 1);
+    ASSERT_GT(stone_missing(b), OreRules::STONE_LOAD);
+    const Inventory kept = hero().inv.inventory;
+    // Things the bot keeps and does not build with.
+    const std::vector<ItemId> filler = {ItemIds::ROPE,       ItemIds::CHIP,        ItemIds::HULL_PLATE,
+                                        ItemIds::GRASS_TUFT, ItemIds::COPPER_WIRE, ItemIds::SILICON,
+                                        ItemIds::CHARCOAL,   ItemIds::DIAMOND,     ItemIds::GOLD_INGOT};
+    const auto cobble_lying = [&] {
+        int n = 0;
+        for (engine::Node* node : w().children())
+            if (auto* d = dynamic_cast<DropItem*>(node); d && !d->is_queued_for_deletion() && d->item == Vox::COBBLE)
+                n += d->count;
+        return n;
+    };
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a bag with no room left" : "a roomy bag");
+        hero().inv.inventory = kept;
+        for (size_t k = 0; full && hero().inv.bag_room(Vox::COBBLE) > 0 && k < 10 * filler.size(); ++k)
+            hero().inv.give(filler[k % filler.size()], Items::BAG_STACK);
+        ASSERT_EQ(hero().inv.bag_room(Vox::COBBLE) == 0, full);
+        scene.stand(base, ground);
+        bot->enter("idle");
+        scene.frames(2);
+        BotBuilderTestSeam::stone_want(b) = 0;
+        // A new stair each time: the last one's foot is near the lowest layer.
+        if (BotBuilderTestSeam::quarry(b)) BotBuilderTestSeam::quarry(b)->done = true;
+        ASSERT_TRUE(b.get_stone(stone_missing(b)));
+        ASSERT_EQ(bot->state, "quarry");
+        // Down the stair until the trip is over and the bot turns for home.
+        ASSERT_TRUE(run(60 * 600, [&] { return bot->state == "goto" && bot->walker().after().empty(); }))
+            << bot->state << ", cobble " << bot->crafter().count(Vox::COBBLE);
+        const int brought = bot->crafter().count(Vox::COBBLE);
+        if (full) {
+            EXPECT_GT(brought, 0);
+            EXPECT_LE(brought, OreRules::STONE_LOAD);
+        } else {
+            EXPECT_GE(brought, OreRules::STONE_LOAD - 2);
+            EXPECT_LE(brought, OreRules::STONE_LOAD);
+        }
+        EXPECT_EQ(cobble_lying(), 0);
     }
 }
