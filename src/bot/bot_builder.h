@@ -352,9 +352,10 @@ private:
     PickRules::Stock _pick_stock() const;
     // The dig ahead is long enough for the jackhammer to pay.
     bool _long_dig() const;
-    // The last step toward the jackhammer and when: the same step is not
-    // taken again for a while (a load the furnace refused, a table not reached).
-    PickRules::Step _pick_last = PickRules::Step::NONE;
+    // The last step toward the jackhammer (with the furnace's progress: none,
+    // made, standing) and when: the same step is not taken again for a while
+    // (a load the furnace refused, a table not reached).
+    int _pick_last = -1;
     double _pick_at = -1000.0;
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;

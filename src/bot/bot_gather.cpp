@@ -26,6 +26,8 @@ constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
 // The same step toward the jackhammer is not taken again sooner.
 constexpr double PICK_AGAIN = 60.0;
+// A furnace's cobble.
+constexpr int FURNACE_COBBLE = 8;
 
 // Room for the tool once made: what the recipe takes out of the bag may free
 // the cell it needs.
@@ -168,7 +170,6 @@ PickRules::Stock BotBuilder::_pick_stock() const {
     s.copper.ingots = bag.count(ItemIds::COPPER_INGOT);
     s.copper.ore = bag.count(Vox::COPPER_ORE);
     if (const PlacedProp* f = _furnace()) {
-        s.furnace = true;
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) {
             if (j.out == ItemIds::IRON_INGOT) s.iron.smelting += j.count;
             if (j.out == ItemIds::COPPER_INGOT) s.copper.smelting += j.count;
@@ -189,10 +190,13 @@ bool BotBuilder::_pick_step() {
     // trip broken off down the stair digs on with what it has.
     if (!p || _site == NO_CELL || glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
     const PickRules::Stock s = _pick_stock();
-    const PickRules::Step step = PickRules::next(s, _long_dig());
-    if (step == PickRules::Step::NONE) return false;
-    if (step == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
-    _pick_last = step;
+    // The plan's stone is counted only once the bag holds the tool's metal.
+    const PickRules::Step step = PickRules::next(s, true);
+    if (step == PickRules::Step::NONE || !_long_dig()) return false;
+    const int furnace = _furnace() ? 2 : (_b.crafter().count(Vox::FURNACE) > 0 ? 1 : 0);
+    const int key = int(step) * 3 + furnace;
+    if (key == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
+    _pick_last = key;
     _pick_at = _b.now();
     if (step == PickRules::Step::CRAFT) {
         if (!fits_when_made(*p, ItemIds::PICK_IRON, _b.crafter().recipe(ItemIds::PICK_IRON))) return false;
@@ -206,10 +210,22 @@ bool BotBuilder::_pick_step() {
     if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
         _b.crafter().count(Vox::LOG) <= 0)
         return false;
-    const PlacedProp* f = _furnace();
-    if (!f) return false;
-    _b.walker().approach(f->position, "smelt");
-    return true;
+    if (const PlacedProp* f = _furnace()) {
+        _b.walker().approach(f->position, "smelt");
+        return true;
+    }
+    // The house's furnace is set down for the ore, well ahead of the panes it
+    // is otherwise first wanted for.
+    // Not before its footing stands (a floor not yet laid would have the
+    // placing given up), nor without the cobble to make it.
+    const PlanProp* place = _prop_by_tag("furnace");
+    if (!place || _props_bad.contains(place->tag)) return false;
+    const GridCell under = place->mount ? *place->mount : GridCell{place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1};
+    if (!_b.ground().solid_at(under) || _b.ground().solid_at(place->cell)) return false;
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    const int serial = _b.serial();
+    _start_prop(place);
+    return _b.serial() != serial;
 }
 
 BeachStone* BotBuilder::_beach_stone(double r) const {

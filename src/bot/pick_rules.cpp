@@ -5,7 +5,6 @@
 PickRules::Step PickRules::next(const Stock& s, bool long_dig) {
     if (s.has_pick || !long_dig) return Step::NONE;
     if (s.iron.ingots >= IRON && s.copper.ingots >= COPPER) return Step::CRAFT;
-    if (!s.furnace) return Step::NONE;
     // The ingots are taken out once all of them are there: a walk to the
     // furnace for each one as it comes would cost more than it wins.
     if ((s.iron.output > 0 || s.copper.output > 0) && s.iron.ingots + s.iron.output >= IRON &&

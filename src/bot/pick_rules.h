@@ -3,7 +3,7 @@
 // about four times the jackhammer's blows, and a stone house is some four
 // hundred of them. What the bag and the house furnace hold toward one, and
 // the next step: make it, take its ingots out of the furnace, or load the
-// ore it needs.
+// ore it needs (setting the house furnace down first when it is not yet).
 #include "world/item_ids.h"
 
 class PickRules {
@@ -18,7 +18,6 @@ public:
     };
     struct Stock {
         bool has_pick = false;
-        bool furnace = false;  // the house has a furnace standing
         Metal iron, copper;
     };
     enum class Step { NONE, CRAFT, TAKE, LOAD };

@@ -140,6 +140,29 @@ TEST_F(Jackhammer, ore_for_a_jackhammer_is_smelted_made_into_one_and_the_stair_i
     EXPECT_EQ(hero().inv.held_item(), ItemIds::PICK_IRON);
 }
 
+// The house furnace is otherwise first set down for the panes, late in the
+// build: with the ore for the tool in the bag it is set down as soon as its
+// footing stands.
+TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jackhammer_s_ore) {
+    BotBuilder& b = warrior_at_home();
+    prop(Vox::TABLE, 2, -8);
+    ASSERT_EQ(b.furnace(), nullptr);
+    const PlanProp* place = b.prop_by_tag("furnace");
+    ASSERT_NE(place, nullptr);
+    const GridCell under = place->mount ? *place->mount : GridCell{place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1};
+    w().set_block_ijy(under.face, under.i, under.j, under.y, Vox::COBBLE);
+    ASSERT_TRUE(scene.run_until_idle());
+    hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
+    hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);
+    hero().inv.give(Vox::COBBLE, 16);
+    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_TRUE(run(60 * 60, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->crafter().count(Vox::IRON_ORE) == 0; })) << bot->state;
+    const auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    EXPECT_EQ(smelting(*f, ItemIds::IRON_INGOT), PickRules::IRON);
+    EXPECT_EQ(smelting(*f, ItemIds::COPPER_INGOT), PickRules::COPPER);
+}
+
 // The first trip for stone from the house, by what the bag holds toward the
 // tool: ore for all of it is walked to the furnace, ingots for it are made
 // into it at the table; ore for part of it, or the tool at hand, go straight

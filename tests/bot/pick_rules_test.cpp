@@ -13,8 +13,8 @@ namespace {
 using Step = PickRules::Step;
 using Metal = PickRules::Metal;  // ingots, ore, smelting, output
 
-PickRules::Stock stock(Metal iron, Metal copper, bool furnace = true, bool pick = false) {
-    return {.has_pick = pick, .furnace = furnace, .iron = iron, .copper = copper};
+PickRules::Stock stock(Metal iron, Metal copper, bool pick = false) {
+    return {.has_pick = pick, .iron = iron, .copper = copper};
 }
 
 }  // namespace
@@ -28,11 +28,9 @@ TEST(PickRules, the_next_step_toward_the_jackhammer) {
     };
     const std::vector<Case> cases = {
         {"ingots for it", stock({3, 0, 0, 0}, {1, 0, 0, 0}), true, Step::CRAFT},
-        {"ingots for it, no furnace", stock({3, 0, 0, 0}, {1, 0, 0, 0}, false), true, Step::CRAFT},
         {"ingots for it, a short dig", stock({3, 0, 0, 0}, {1, 0, 0, 0}), false, Step::NONE},
-        {"the tool at hand", stock({3, 0, 0, 0}, {1, 0, 0, 0}, true, true), true, Step::NONE},
+        {"the tool at hand", stock({3, 0, 0, 0}, {1, 0, 0, 0}, true), true, Step::NONE},
         {"ore for all of it", stock({0, 3, 0, 0}, {0, 1, 0, 0}), true, Step::LOAD},
-        {"ore for all of it, no furnace", stock({0, 3, 0, 0}, {0, 1, 0, 0}, false), true, Step::NONE},
         {"ingots and ore for the rest", stock({2, 1, 0, 0}, {0, 1, 0, 0}), true, Step::LOAD},
         {"iron short", stock({0, 2, 0, 0}, {0, 1, 0, 0}), true, Step::NONE},
         {"copper short", stock({0, 5, 0, 0}, {0, 0, 0, 0}), true, Step::NONE},
@@ -55,7 +53,7 @@ TEST(PickRules, a_stair_turns_aside_only_to_the_ore_the_tool_is_still_short_of) 
         {"nothing yet", stock({}, {}), true, true, false},
         {"iron ore for it carried", stock({0, 3, 0, 0}, {}), false, true, false},
         {"iron smelting, copper out", stock({0, 1, 2, 0}, {0, 0, 0, 1}), false, false, false},
-        {"the tool at hand", stock({}, {}, true, true), false, false, false},
+        {"the tool at hand", stock({}, {}, true), false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PickRules::ore_short(c.s, Vox::IRON_ORE), c.iron) << c.what;
@@ -64,5 +62,5 @@ TEST(PickRules, a_stair_turns_aside_only_to_the_ore_the_tool_is_still_short_of) 
     }
     EXPECT_EQ(PickRules::iron_to_smelt(stock({1, 4, 1, 0}, {})), 1);
     EXPECT_EQ(PickRules::copper_to_smelt(stock({}, {0, 2, 0, 0})), 1);
-    EXPECT_EQ(PickRules::iron_to_smelt(stock({0, 4, 0, 0}, {}, true, true)), 0);
+    EXPECT_EQ(PickRules::iron_to_smelt(stock({0, 4, 0, 0}, {}, true)), 0);
 }
