@@ -164,7 +164,8 @@ PickRules::Stock BotBuilder::_pick_stock() const {
     const BotCrafter& bag = _b.crafter();
     // Any stone tool as quick as the jackhammer will do.
     const ItemId best = bag.tool_for(Vox::STONE);
-    s.has_pick = best >= 0 && Items::tool_speed_for(best, "stone") >= Items::tool_speed_for(ItemIds::PICK_IRON, "stone");
+    s.has_pick =
+        best >= 0 && Items::tool_speed_for(best, "stone") >= Items::tool_speed_for(ItemIds::PICK_IRON, "stone");
     s.iron.ingots = bag.count(ItemIds::IRON_INGOT);
     s.iron.ore = bag.count(Vox::IRON_ORE);
     s.copper.ingots = bag.count(ItemIds::COPPER_INGOT);
@@ -215,13 +216,14 @@ bool BotBuilder::_pick_step() {
         return true;
     }
     // The house's furnace is set down for the ore, well ahead of the panes it
-    // is otherwise first wanted for.
-    // Not before its footing stands (a floor not yet laid would have the
-    // placing given up), nor without the cobble to make it.
+    // is otherwise first wanted for; not before its footing stands (a floor
+    // not yet laid would have the placing given up), nor without the cobble
+    // to make it.
     const PlanProp* place = _prop_by_tag("furnace");
     if (!place || _props_bad.contains(place->tag)) return false;
-    const GridCell under = place->mount ? *place->mount : GridCell{place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1};
-    if (!_b.ground().solid_at(under) || _b.ground().solid_at(place->cell)) return false;
+    const GridCell& c = place->cell;
+    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
     const int serial = _b.serial();
     _start_prop(place);

@@ -149,7 +149,8 @@ TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jac
     ASSERT_EQ(b.furnace(), nullptr);
     const PlanProp* place = b.prop_by_tag("furnace");
     ASSERT_NE(place, nullptr);
-    const GridCell under = place->mount ? *place->mount : GridCell{place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1};
+    const GridCell& c = place->cell;
+    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
     w().set_block_ijy(under.face, under.i, under.j, under.y, Vox::COBBLE);
     ASSERT_TRUE(scene.run_until_idle());
     hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
