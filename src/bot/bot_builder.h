@@ -40,6 +40,7 @@
 #include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
 #include "bot/ore_rules.h"
+#include "bot/pick_rules.h"
 #include "bot/pressed_blocks.h"
 #include "bot/seen_cells.h"
 #include "bot/survey_ring.h"
@@ -376,6 +377,17 @@ private:
     bool _get_wood();
     bool _make_tool(const std::string& work);
     bool _get_stone(int n);
+    // The jackhammer before a long dig, when the bag or the house furnace
+    // has its metal: true when a walk to the furnace or the table began.
+    bool _pick_step();
+    PickRules::Stock _pick_stock() const;
+    // The dig ahead is long enough for the jackhammer to pay.
+    bool _long_dig() const;
+    // The last step toward the jackhammer (with the furnace's progress: none,
+    // made, standing) and when: the same step is not taken again for a while
+    // (a load the furnace refused, a table not reached).
+    int _pick_last = -1;
+    double _pick_at = -1000.0;
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);
@@ -458,7 +470,10 @@ private:
     bool _wants_ore() const;
     // Cobble enough to leave the quarry; a wish for stone met is cleared.
     bool _stone_enough();
-    std::vector<GridCell> _ore_tunnel(const GridCell& cur);
+    // The ores the stair detours to: all three for a dig for ore, else those
+    // the jackhammer's metal is still short of.
+    std::vector<int> _ores_sought() const;
+    std::vector<GridCell> _ore_tunnel(const GridCell& cur, const std::vector<int>& ores);
     // The cell a column of the stair stands on (the columns dug and the next).
     bool _stair_footing(const GridCell& c) const;
     void _leave_pit();

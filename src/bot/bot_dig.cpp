@@ -40,8 +40,6 @@ constexpr double DIG_PROPS_NEAR = 10.0;
 constexpr double SHARED_SAND_NEAR = 20.0;
 constexpr double SHARED_SAND_FAR = 400.0;
 
-bool is_ore(int id) { return id == Vox::IRON_ORE || id == Vox::COPPER_ORE || id == Vox::GOLD_ORE; }
-
 }  // namespace
 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
@@ -338,7 +336,9 @@ int BotBuilder::_plan_stone_wanted() const {
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
     const bool furnace_to_make = _prop_by_tag("furnace") && !_furnace() && _b.crafter().count(Vox::FURNACE) <= 0;
-    return OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make);
+    const Player* p = _b.player();
+    const int carry = _b.crafter().count(Vox::COBBLE) + (p ? p->inv.bag_room(Vox::COBBLE) : 0);
+    return OreRules::stone_wanted(of(Vox::COBBLE), of(Vox::STONE_BRICK), furnace_to_make, carry);
 }
 
 bool BotBuilder::_stone_trip_open() const {
@@ -357,7 +357,19 @@ void BotBuilder::_leave_pit() {
     else _b.next();
 }
 
-std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
+std::vector<int> BotBuilder::_ores_sought() const {
+    if (_wants_ore()) return {Vox::IRON_ORE, Vox::COPPER_ORE, Vox::GOLD_ORE};
+    std::vector<int> out;
+    // The tunnel's rock is cobble for the house as well: a detour for the
+    // jackhammer's ore costs little more than the turn to it.
+    const PickRules::Stock s = _pick_stock();
+    if (s.has_pick || !_long_dig()) return out;
+    for (int ore : {int(Vox::IRON_ORE), int(Vox::COPPER_ORE)})
+        if (PickRules::ore_short(s, ItemId(ore))) out.push_back(ore);
+    return out;
+}
+
+std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur, const std::vector<int>& ores) {
     std::vector<GridCell> out;
     // A scanner shows ore farther into the rock.
     const int r = _b.crafter().count(ItemIds::SCANNER) > 0 ? ORE_SEEN_SCANNER : ORE_SEEN;
@@ -368,7 +380,8 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur) {
         for (int di = -r; di <= r; ++di)
             for (int dj = -r; dj <= r; ++dj) {
                 const GridCell c{cur.face, cur.i + di, cur.j + dj, cur.y + dy};
-                if (!is_ore(_b.ground().block_at(c)) || _dig_bad.contains(c)) continue;
+                const int id = _b.ground().block_at(c);
+                if (std::find(ores.begin(), ores.end(), id) == ores.end() || _dig_bad.contains(c)) continue;
                 const double d = glm::distance(BotGround::cell_centre(c), eye);
                 if (d > r + 0.6 || d > reach() - 0.3) continue;
                 if (d < best) {
@@ -471,8 +484,8 @@ void BotBuilder::_quarry_step() {
             give_up();
             return;
         }
-    if (_wants_ore() && q.ores_k < ORE_DETOURS) {
-        std::vector<GridCell> tunnel = _ore_tunnel(cur);
+    if (q.ores_k < ORE_DETOURS) {
+        std::vector<GridCell> tunnel = _ore_tunnel(cur, _ores_sought());
         if (!tunnel.empty()) {
             ++q.ores_k;
             _start_dig(std::move(tunnel), "quarry");

@@ -14,15 +14,20 @@
 #include "items/natural_pickups.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int STONE_WANT_MAX = 64;
+constexpr int STONE_WANT_MAX = OreRules::STONE_LOAD;
 constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
+// The same step toward the jackhammer is not taken again sooner.
+constexpr double PICK_AGAIN = 60.0;
+// A furnace's cobble.
+constexpr int FURNACE_COBBLE = 8;
 
 // Room for the tool once made: what the recipe takes out of the bag may free
 // the cell it needs.
@@ -148,6 +153,83 @@ bool BotBuilder::_make_tool(const std::string& work) {
     return res == 1;
 }
 
+bool BotBuilder::_long_dig() const {
+    const std::map<int, int> need = _need_counts(_missing());
+    const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
+    return PickRules::long_dig(_wants_ore(), of(Vox::COBBLE) + of(Vox::STONE_BRICK));
+}
+
+PickRules::Stock BotBuilder::_pick_stock() const {
+    PickRules::Stock s;
+    const BotCrafter& bag = _b.crafter();
+    // Any stone tool as quick as the jackhammer will do.
+    const ItemId best = bag.tool_for(Vox::STONE);
+    s.has_pick =
+        best >= 0 && Items::tool_speed_for(best, "stone") >= Items::tool_speed_for(ItemIds::PICK_IRON, "stone");
+    s.iron.ingots = bag.count(ItemIds::IRON_INGOT);
+    s.iron.ore = bag.count(Vox::IRON_ORE);
+    s.copper.ingots = bag.count(ItemIds::COPPER_INGOT);
+    s.copper.ore = bag.count(Vox::COPPER_ORE);
+    if (const PlacedProp* f = _furnace()) {
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) {
+            if (j.out == ItemIds::IRON_INGOT) s.iron.smelting += j.count;
+            if (j.out == ItemIds::COPPER_INGOT) s.copper.smelting += j.count;
+        }
+        const auto out = [f](ItemId item) {
+            const auto it = f->bio.find(item);
+            return it == f->bio.end() ? 0 : it->second;
+        };
+        s.iron.output = out(ItemIds::IRON_INGOT);
+        s.copper.output = out(ItemIds::COPPER_INGOT);
+    }
+    return s;
+}
+
+bool BotBuilder::_pick_step() {
+    Player* p = _b.player();
+    // Only from the house: the furnace and the table stand there, and a
+    // trip broken off down the stair digs on with what it has.
+    if (!p || _site == NO_CELL || glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
+    const PickRules::Stock s = _pick_stock();
+    // The plan's stone is counted only once the bag holds the tool's metal.
+    const PickRules::Step step = PickRules::next(s, true);
+    if (step == PickRules::Step::NONE || !_long_dig()) return false;
+    const int furnace = _furnace() ? 2 : (_b.crafter().count(Vox::FURNACE) > 0 ? 1 : 0);
+    const int key = int(step) * 3 + furnace;
+    if (key == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
+    _pick_last = key;
+    _pick_at = _b.now();
+    if (step == PickRules::Step::CRAFT) {
+        if (!fits_when_made(*p, ItemIds::PICK_IRON, _b.crafter().recipe(ItemIds::PICK_IRON))) return false;
+        const int res = _b.crafter().craft_item(ItemIds::PICK_IRON);
+        if (res == 0) _b.log(engine::strf("сделал: %s", std::string(Items::name_of(ItemIds::PICK_IRON)).c_str()));
+        // Made here, the dig goes on with it at once; a walk to the table is the frame's work.
+        return res == 1;
+    }
+    // Ore is loaded only with fuel for it: the furnace would refuse the job.
+    if (_smelt_fail > 3) return false;
+    if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
+        _b.crafter().count(Vox::LOG) <= 0)
+        return false;
+    if (const PlacedProp* f = _furnace()) {
+        _b.walker().approach(f->position, "smelt");
+        return true;
+    }
+    // The house's furnace is set down for the ore, well ahead of the panes it
+    // is otherwise first wanted for; not before its footing stands (a floor
+    // not yet laid would have the placing given up), nor without the cobble
+    // to make it.
+    const PlanProp* place = _prop_by_tag("furnace");
+    if (!place || _props_bad.contains(place->tag)) return false;
+    const GridCell& c = place->cell;
+    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    const int serial = _b.serial();
+    _start_prop(place);
+    return _b.serial() != serial;
+}
+
 BeachStone* BotBuilder::_beach_stone(double r) const {
     World* w = _b.world();
     Player* p = _b.player();
@@ -171,7 +253,10 @@ BeachStone* BotBuilder::_beach_stone(double r) const {
 }
 
 bool BotBuilder::_get_stone(int n) {
-    _stone_want = std::min(std::max(_stone_want, _b.crafter().count(Vox::COBBLE) + std::max(n, 1)), STONE_WANT_MAX);
+    // No more than the bag has room for: cobble dug beyond it falls to the ground.
+    const int cobble = _b.crafter().count(Vox::COBBLE);
+    const int carry = _b.player() ? cobble + _b.player()->inv.bag_room(Vox::COBBLE) : STONE_WANT_MAX;
+    _stone_want = std::min({std::max(_stone_want, cobble + std::max(n, 1)), STONE_WANT_MAX, carry});
     if (_b.crafter().tool_for(Vox::COBBLE) < 0) {
         if (!_make_tool("stone")) {
             _b.log_once("nostonetool", "ОТЧЁТ: нечем добывать камень (нужен острый камень)", 600.0);
@@ -183,6 +268,7 @@ bool BotBuilder::_get_stone(int n) {
         const int serial = _b.serial();
         if (_make_tool("dirt") && _b.crafter().tool_for(Vox::DIRT) < 0 && _b.serial() != serial) return true;
     }
+    if (_pick_step()) return true;
     if (!_quarry || _quarry->done) {
         const std::map<int, int> need = _need_counts(_missing());
         const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };

@@ -56,9 +56,15 @@ void BotBuilder::_do_smelt(double) {
     const int iron = needs.iron_short;
     const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
-    int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0;
+    // The jackhammer's ingots, read with the output just taken.
+    const PickRules::Stock pick = _pick_stock();
+    const bool long_dig = _long_dig();
+    const int pick_iron = long_dig ? PickRules::iron_to_smelt(pick) : 0;
+    const int pick_copper = long_dig ? PickRules::copper_to_smelt(pick) : 0;
+    int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0, ore_iron = 0, ore_copper = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
-        const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep, iron - iron_queued};
+        const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep,       iron - iron_queued,
+                                    pick_iron - ore_iron,  pick_copper - ore_copper};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
         // A job burns whole fuel items: a log (five points) burned for a
@@ -97,6 +103,8 @@ void BotBuilder::_do_smelt(double) {
         if (job->out == Vox::BRICK) brick_queued += made;
         // Ore carried was counted as iron already; fragments become iron only here.
         if (job->in == ItemIds::METAL_FRAGMENT) iron_queued += made;
+        if (job->in == Vox::IRON_ORE) ore_iron += made;
+        if (job->in == Vox::COPPER_ORE) ore_copper += made;
     }
     if (glass_queued > 0) _ahead_starts = 0;
     if (queued > 0) _b.log(engine::strf("заложил в печь: %d", queued));

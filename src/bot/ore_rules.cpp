@@ -9,7 +9,6 @@ namespace {
 
 constexpr int STONE_SPARE = 2;
 constexpr int FURNACE_COBBLE = 8;
-constexpr int STONE_STACK = 64;
 
 }  // namespace
 
@@ -23,9 +22,9 @@ bool OreRules::smelts_ore(const Work& w) {
     return w.role == "miner" || w.role == "explorer" || w.metal_wanted || w.metal_errand;
 }
 
-int OreRules::stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make) {
+int OreRules::stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make, int carry) {
     const int want = plan_cobble + plan_stone_brick + STONE_SPARE + (furnace_to_make ? FURNACE_COBBLE : 0);
-    return std::min(want, STONE_STACK);
+    return std::min({want, STONE_LOAD, carry});
 }
 
 bool OreRules::deep_quarry(std::string_view role, int plan_stone) {
@@ -39,6 +38,8 @@ int OreRules::glass_wanted(const Work& w, int plan_missing, int carried, int pad
 }
 
 std::optional<OreRules::Job> OreRules::smelt_choice(const Work& w, const Count& carried, const Wants& wants) {
+    if (wants.pick_iron > 0 && carried(Vox::IRON_ORE) > 0) return Job{ItemIds::IRON_INGOT, Vox::IRON_ORE};
+    if (wants.pick_copper > 0 && carried(Vox::COPPER_ORE) > 0) return Job{ItemIds::COPPER_INGOT, Vox::COPPER_ORE};
     if (carried(Vox::SAND) > 0 && wants.glass > 0) return Job{Vox::GLASS, Vox::SAND};
     if (carried(Vox::DIRT) >= BRICK_DIRT && wants.bricks > 0) return Job{Vox::BRICK, Vox::DIRT};
     if (smelts_ore(w))

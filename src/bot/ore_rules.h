@@ -26,10 +26,16 @@ public:
     static bool wants_ore(const Work& w);
     // Ore in the bag goes into the furnace.
     static bool smelts_ore(const Work& w);
+    // Cobble a trip down the stair brings at most: two bag cells. Each trip
+    // is a walk down the stair and back up with the load, and the stair of
+    // a stone house goes thirty layers and more down; with the jackhammer
+    // the walks took longer than the digging at a stack a trip.
+    static constexpr int STONE_LOAD = 120;
     // Cobble that lets a house builder leave its quarry: what the plan still
     // lacks in cobble and stone brick, 2 spare and 8 for a furnace still to
-    // make, at most a stack.
-    static int stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make);
+    // make, at most a load and what the bag has room for (`carry`: the
+    // cobble carried and the room left for more).
+    static int stone_wanted(int plan_cobble, int plan_stone_brick, bool furnace_to_make, int carry);
     // A house builder's stair goes deep in the miner role, and also while the
     // plan lacks more stone (cobble and stone brick) than a shallow stair
     // yields: else every bagful of a stone house is a new stair, cut through
@@ -50,13 +56,17 @@ public:
         int bricks = 0;
         int frag_keep = 0;   // fragments kept back for the launch pad's metal blocks
         int iron_short = 0;  // iron ingots the rocket still lacks
+        int pick_iron = 0;   // iron and copper ingots the jackhammer still lacks
+        int pick_copper = 0;
     };
     struct Job {
         ItemId out = -1;
         ItemId in = -1;
         bool operator==(const Job&) const = default;
     };
-    // The first job that applies: glass from sand, bricks from dirt, ingots
+    // The first job that applies: the jackhammer's ingots from its ore (the
+    // dig it speeds up is under way, the panes wait for the house's end),
+    // glass from sand, bricks from dirt, ingots
     // from iron, copper and gold ore, an iron ingot from metal fragments
     // beyond the pad's. None: nothing more to load.
     static std::optional<Job> smelt_choice(const Work& w, const Count& carried, const Wants& wants);

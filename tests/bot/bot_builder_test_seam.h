@@ -42,7 +42,9 @@ struct BotBuilderTestSeam {
     static std::set<std::pair<int, int>>& quarry_used(BotBuilder& b) { return b._quarry_used; }
     static int& stone_want(BotBuilder& b) { return b._stone_want; }
     static bool in_quarry(const BotBuilder& b) { return b._in_quarry(); }
-    static std::vector<GridCell> ore_tunnel(BotBuilder& b, const GridCell& cur) { return b._ore_tunnel(cur); }
+    static std::vector<GridCell> ore_tunnel(BotBuilder& b, const GridCell& cur) {
+        return b._ore_tunnel(cur, {Vox::IRON_ORE, Vox::COPPER_ORE, Vox::GOLD_ORE});
+    }
     static std::vector<GridCell>& dig_q(BotBuilder& b) { return b._dig_q; }
     static GridCell dig_stand(const BotBuilder& b, const GridCell& c) { return b._dig_stand(c); }
     static const std::unordered_set<GridCell>& dig_bad(const BotBuilder& b) { return b._dig_bad; }

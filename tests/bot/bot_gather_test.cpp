@@ -782,20 +782,20 @@ TEST_F(Gather, a_stone_trip_broken_off_at_the_foot_of_a_long_stair_digs_on_until
     bot->job = "home";
     scene.player->inv.give(Vox::PLANKS, 64);
     scene.player->inv.give(Vox::LOG, 64);
-    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_TRUE(b.get_stone(OreRules::STONE_LOAD));
     ASSERT_EQ(bot->state, "quarry");
     const auto from_home = [&] { return glm::distance(scene.player->position_d(), b.home_center()); };
     ASSERT_TRUE(run(60 * 300, [&] { return from_home() > 25.0 && bot->state == "dig"; }))
         << bot->state << ", " << from_home() << " m from home, step " << BotBuilderTestSeam::quarry(b)->step;
     ASSERT_FALSE(BotBuilderTestSeam::quarry(b)->done);
     const int cobble = bot->crafter().count(Vox::COBBLE);
-    ASSERT_LT(cobble, 64);
+    ASSERT_LT(cobble, OreRules::STONE_LOAD);
     struct Case {
         const char* what;
         int carried;
         bool digs;
     };
-    for (const Case& c : {Case{"a part load", cobble, true}, Case{"what it went for", 64, false}}) {
+    for (const Case& c : {Case{"a part load", cobble, true}, Case{"what it went for", OreRules::STONE_LOAD, false}}) {
         SCOPED_TRACE(c.what);
         scene.player->inv.take_from_bag(Vox::COBBLE, bot->crafter().count(Vox::COBBLE));
         scene.player->inv.give(Vox::COBBLE, c.carried);
@@ -811,8 +811,8 @@ TEST_F(Gather, a_stone_trip_broken_off_at_the_foot_of_a_long_stair_digs_on_until
 TEST_F(Gather, with_cobble_enough_an_explorer_digs_on_while_its_rocket_is_under_way_and_leaves_once_it_stands) {
     const int floor = 16;
     BotBuilder& b = quarry_ready("explorer", floor);
-    // A stack of cobble: more than any house of the plan wants.
-    scene.player->inv.give(Vox::COBBLE, 64);
+    // A full load of cobble: all a trip for the house brings.
+    scene.player->inv.give(Vox::COBBLE, OreRules::STONE_LOAD);
     ASSERT_TRUE(bot->rocket_busy());
     ASSERT_TRUE(b.quarry_new(true));
     bot->enter("quarry");

@@ -58,11 +58,15 @@ TEST(OreRules, who_detours_to_ore_and_digs_on_and_who_smelts_ore) {
     }
 }
 
-TEST(OreRules, a_builder_leaves_its_quarry_with_the_plan_s_stone_and_a_furnace_s_worth) {
-    EXPECT_EQ(OreRules::stone_wanted(10, 4, false), 16);
-    EXPECT_EQ(OreRules::stone_wanted(10, 4, true), 24);
-    EXPECT_EQ(OreRules::stone_wanted(0, 0, false), 2);
-    EXPECT_EQ(OreRules::stone_wanted(70, 6, true), 64);
+TEST(OreRules, a_builder_leaves_its_quarry_with_the_plan_s_stone_and_a_furnace_s_worth_or_a_full_load) {
+    const int roomy = 1000;
+    EXPECT_EQ(OreRules::stone_wanted(10, 4, false, roomy), 16);
+    EXPECT_EQ(OreRules::stone_wanted(10, 4, true, roomy), 24);
+    EXPECT_EQ(OreRules::stone_wanted(0, 0, false, roomy), 2);
+    EXPECT_EQ(OreRules::stone_wanted(70, 6, true, roomy), 86);
+    EXPECT_EQ(OreRules::stone_wanted(300, 6, true, roomy), OreRules::STONE_LOAD);
+    // A bag with room for only so much more leaves the stair with that.
+    EXPECT_EQ(OreRules::stone_wanted(300, 6, true, 70), 70);
 }
 
 TEST(OreRules, the_pad_s_glass_counts_only_for_a_rocket_under_way_at_the_role_job) {
@@ -114,6 +118,11 @@ TEST(OreRules, the_furnace_gets_the_first_job_that_applies) {
         {"a miner keeps its fragments", MINER, {{FRAG, 30}}, {0, 0, 0, 5}, std::nullopt},
         {"ore before fragments", ROCKET, {{FRAG, 30}, {Vox::IRON_ORE, 1}}, {0, 0, 0, 5}, iron},
         {"nothing to smelt", ROCKET, {}, {3, 3, 0, 5}, std::nullopt},
+        // The jackhammer's ingots before the panes; a builder's ore beyond them stays in the bag.
+        {"the jackhammer's iron before glass", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}}, {4, 0, 0, 0, 3, 1}, iron},
+        {"its copper once its iron is in", BUILDER, {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, {0, 0, 0, 0, 0, 1},
+         copper},
+        {"its ingots all in", BUILDER, {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, {0, 0, 0, 0, 0, 0}, std::nullopt},
     };
     for (const Case& c : cases) {
         const std::optional<Job> got = OreRules::smelt_choice(c.work, bag(c.carried), c.wants);

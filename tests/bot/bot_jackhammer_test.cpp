@@ -1,0 +1,292 @@
+// The jackhammer before a long dig, in a headless game scene: ore for one in
+// the bag goes into the house furnace, its ingots come out and are made into
+// the tool at the house table, and the stair's rock is then struck with it;
+// a stair cut without one turns aside to the ore it still lacks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "engine/core/log.h"
+#include "items/drop_item.h"
+#include "items/items.h"
+#include "planet/geom.h"
+#include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "world/world_blocks.h"
+#include "offline_bot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Jackhammer : ::testing::Test {
+    static constexpr int FLOOR = 21;
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    int ground = FLOOR;  // the layer the house stands on
+    BlockCell base;
+    fs::path dir = fs::temp_directory_path() / ("lv_bot_jackhammer_" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    std::unique_ptr<engine::ScopedLogCapture> capture;
+
+    void SetUp() override {
+        capture = std::make_unique<engine::ScopedLogCapture>(
+            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    World& w() { return *scene.world; }
+    Player& hero() { return *scene.player; }
+    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
+    void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            // Fed all along: the errands under test are the quarry's, not the meals'.
+            hero().life().survival.vitals.hunger = 20.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    // A warrior at its stone house's work standing on deep rock, its site
+    // beside the quarry-to-be, a sharp stone, a shovel and wood (fuel and
+    // sticks) in the bag; the house's furnace and table stand outside the
+    // footprint, on the side away from the stair.
+    BotBuilder& warrior_at_home(int floor = FLOOR, int half = 14) {
+        for (int di = -half; di <= half; ++di)
+            for (int dj = -half; dj <= half; ++dj) {
+                for (int y = 2; y <= floor; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = floor + 1; y <= floor + 10; ++y) block(di, dj, y, Vox::AIR);
+            }
+        EXPECT_TRUE(scene.run_until_idle());
+        scene.stand(base, floor);
+        ground = floor;
+        bot = add_offline_bot(scene, "Каменщик", "warrior", dir, 7);
+        EXPECT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+        hero().inv.inventory.clear();
+        hero().inv.give(ItemIds::SHARP_STONE, 1);
+        hero().inv.give(ItemIds::SHOVEL_IRON, 1);
+        hero().inv.give(Vox::LOG, 64);
+        hero().inv.give(Vox::PLANKS, 64);
+        hero().inv.craft_state().mark_crafted(Vox::FURNACE);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::earth(b) = {};
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j - 4, floor + 1});
+        bot->job = "home";
+        return b;
+    }
+    PlacedProp* prop(int item, int di, int dj) {
+        const glm::dvec3 where = Geom::block_center(base.face, base.i + di, base.j + dj, ground + 1);
+        auto* f = w().make_child<PlacedProp>();
+        f->position = where;
+        f->setup(item);
+        f->set_cell(Geom::block_at(where + glm::normalize(where) * 0.5));
+        f->align_to_surface();
+        return f;
+    }
+    int smelting(const PlacedProp& f, ItemId out) const {
+        int n = 0;
+        for (const PlacedProp::SmeltJob& j : f.smelt_jobs) n += j.out == out ? j.count : 0;
+        return n;
+    }
+    int stone_missing(BotBuilder& b) const {
+        const auto need = b.need_counts(b.missing());
+        int n = 0;
+        for (int id : {int(Vox::COBBLE), int(Vox::STONE_BRICK)})
+            if (need.contains(id)) n += need.at(id);
+        return n;
+    }
+};
+
+}  // namespace
+
+// A stone house's stair with a sharp stone takes about four times the
+// jackhammer's blows for each block. Ore enough for one, dug on the way,
+// goes into the house furnace before the next trip down; the ingots come
+// out once all are smelted, the tool is made at the house table, and the
+// rock of the stair is struck with it from then on.
+TEST_F(Jackhammer, ore_for_a_jackhammer_is_smelted_made_into_one_and_the_stair_is_cut_with_it) {
+    BotBuilder& b = warrior_at_home();
+    ASSERT_GE(stone_missing(b), PickRules::WORTH);
+    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
+    prop(Vox::TABLE, 2, -8);
+    hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
+    hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);
+    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Vox::IRON_ORE) == 0; })) << bot->state;
+    EXPECT_EQ(smelting(*furnace, ItemIds::IRON_INGOT), PickRules::IRON);
+    EXPECT_EQ(smelting(*furnace, ItemIds::COPPER_INGOT), PickRules::COPPER);
+    EXPECT_EQ(bot->crafter().count(Vox::COPPER_ORE), 0);
+    // The stair is dug on with the sharp stone while the furnace works; back
+    // at the house the ingots are taken and the tool made.
+    ASSERT_TRUE(run(60 * 1500, [&] { return bot->crafter().count(ItemIds::PICK_IRON) > 0; }))
+        << bot->state << ", furnace jobs " << furnace->smelt_jobs.size() << ", iron ingots "
+        << bot->crafter().count(ItemIds::IRON_INGOT);
+    const int dug = bot->stats["dug"];
+    ASSERT_TRUE(run(60 * 600, [&] {
+        return bot->state == "dig" && bot->body().mouse_held() && bot->stats["dug"] > dug &&
+               Items::required_kind(bot->ground().block_at(BotBuilderTestSeam::dig_q(b).front())) == "stone";
+    })) << bot->state;
+    EXPECT_EQ(hero().inv.held_item(), ItemIds::PICK_IRON);
+}
+
+// The house furnace is otherwise first set down for the panes, late in the
+// build: with the ore for the tool in the bag it is set down as soon as its
+// footing stands.
+TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jackhammer_s_ore) {
+    BotBuilder& b = warrior_at_home();
+    prop(Vox::TABLE, 2, -8);
+    ASSERT_EQ(b.furnace(), nullptr);
+    const PlanProp* place = b.prop_by_tag("furnace");
+    ASSERT_NE(place, nullptr);
+    const GridCell& c = place->cell;
+    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    w().set_block_ijy(under.face, under.i, under.j, under.y, Vox::COBBLE);
+    ASSERT_TRUE(scene.run_until_idle());
+    hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
+    hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);
+    hero().inv.give(Vox::COBBLE, 16);
+    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_TRUE(run(60 * 60, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->crafter().count(Vox::IRON_ORE) == 0; })) << bot->state;
+    const auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    EXPECT_EQ(smelting(*f, ItemIds::IRON_INGOT), PickRules::IRON);
+    EXPECT_EQ(smelting(*f, ItemIds::COPPER_INGOT), PickRules::COPPER);
+}
+
+// The first trip for stone from the house, by what the bag holds toward the
+// tool: ore for all of it is walked to the furnace, ingots for it are made
+// into it at the table; ore for part of it, or the tool at hand, go straight
+// down the stair.
+TEST_F(Jackhammer, a_long_trip_for_stone_begins_with_the_step_toward_the_jackhammer_the_bag_allows) {
+    BotBuilder& b = warrior_at_home();
+    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
+    prop(Vox::TABLE, 2, -8);
+    const Inventory kept = hero().inv.inventory;
+    struct Case {
+        const char* what;
+        std::map<ItemId, int> bag;
+        const char* to;  // the state entered, or the follow-up of the walk begun
+        bool made;       // the jackhammer is in the bag at once, or after the walk
+    };
+    const std::vector<Case> cases = {
+        {"ore for the whole tool", {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, "smelt", false},
+        {"ingots for it", {{ItemIds::IRON_INGOT, 3}, {ItemIds::COPPER_INGOT, 1}}, "craft", true},
+        {"iron ingots and copper ore", {{ItemIds::IRON_INGOT, 3}, {Vox::COPPER_ORE, 1}}, "smelt", false},
+        {"no copper", {{Vox::IRON_ORE, 3}}, "quarry", false},
+        {"too little iron", {{Vox::IRON_ORE, 2}, {Vox::COPPER_ORE, 1}}, "quarry", false},
+        {"the tool at hand", {{ItemIds::PICK_IRON, 1}, {Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, "quarry", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero().inv.inventory = kept;
+        for (const auto& [item, n] : c.bag) hero().inv.give(item, n);
+        furnace->smelt_jobs.clear();
+        scene.stand(base, FLOOR);
+        bot->enter("idle");
+        scene.frames(2);
+        BotBuilderTestSeam::quarry(b).reset();
+        ASSERT_TRUE(b.get_stone(64));
+        const std::string to = bot->state == "goto" ? bot->walker().after() : bot->state;
+        EXPECT_EQ(to, c.to);
+        if (c.made) {
+            run(60 * 20, [&] { return bot->crafter().count(ItemIds::PICK_IRON) > 0; });
+            EXPECT_GT(bot->crafter().count(ItemIds::PICK_IRON), 0);
+        }
+    }
+}
+
+// Without the tool and short of its ore, a stair cut for a house's stone
+// turns aside to iron ore it sees: the tunnel's rock is cobble all the same.
+// With the tool in the bag the stair goes past it.
+TEST_F(Jackhammer, a_stair_without_a_jackhammer_turns_aside_to_the_ore_it_lacks) {
+    struct Case {
+        const char* what;
+        bool pick;
+        bool dug;
+    };
+    BotBuilder& b = warrior_at_home();
+    const Inventory kept = hero().inv.inventory;
+    for (const Case& c : {Case{"no jackhammer", false, true}, Case{"a jackhammer in the bag", true, false}}) {
+        SCOPED_TRACE(c.what);
+        hero().inv.inventory = kept;
+        if (c.pick) hero().inv.give(ItemIds::PICK_IRON, 1);
+        // A new stair for each, from the house.
+        scene.stand(base, FLOOR);
+        bot->enter("idle");
+        scene.frames(2);
+        if (BotBuilderTestSeam::quarry(b)) BotBuilderTestSeam::quarry(b)->done = true;
+        ASSERT_TRUE(b.quarry_new(true));
+        // Iron ore two columns beside the fourth step's feet, off the stair itself.
+        const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+        const GridCell col = BotBuilderTestSeam::quarry_col(b, 4);
+        const GridCell ore{col.face, col.i + q.dj * 2, col.j + q.di * 2, col.y};
+        w().set_block_ijy(ore.face, ore.i, ore.j, ore.y, Vox::IRON_ORE);
+        ASSERT_TRUE(scene.run_until_idle());
+        bot->enter("quarry");
+        run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 7; });
+        ASSERT_GE(BotBuilderTestSeam::quarry(b)->step, 7) << bot->state;
+        EXPECT_EQ(w().get_block_ijy(ore.face, ore.i, ore.j, ore.y) != Vox::IRON_ORE, c.dug);
+        EXPECT_EQ(bot->crafter().count(Vox::IRON_ORE) > 0, c.dug);
+    }
+}
+
+// A trip for stone from the house down a deep stair: the walk down and the
+// climb back with the load took longer than the jackhammer's digging, a
+// stack a trip. The trip brings two bag cells of cobble while the house
+// lacks that much; a bag with no room left ends it once what it can hold
+// is in, with none of it dropped on the stair.
+TEST_F(Jackhammer, a_trip_down_a_deep_stair_brings_a_load_of_two_bag_cells_or_what_the_bag_holds) {
+    BotBuilder& b = warrior_at_home(52, 40);
+    hero().inv.give(ItemIds::PICK_IRON, 1);
+    ASSERT_GT(stone_missing(b), OreRules::STONE_LOAD);
+    const Inventory kept = hero().inv.inventory;
+    // Things the bot keeps and does not build with.
+    const std::vector<ItemId> filler = {ItemIds::ROPE,       ItemIds::CHIP,        ItemIds::HULL_PLATE,
+                                        ItemIds::GRASS_TUFT, ItemIds::COPPER_WIRE, ItemIds::SILICON,
+                                        ItemIds::CHARCOAL,   ItemIds::DIAMOND,     ItemIds::GOLD_INGOT};
+    const auto cobble_lying = [&] {
+        int n = 0;
+        for (engine::Node* node : w().children())
+            if (auto* d = dynamic_cast<DropItem*>(node); d && !d->is_queued_for_deletion() && d->item == Vox::COBBLE)
+                n += d->count;
+        return n;
+    };
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a bag with no room left" : "a roomy bag");
+        hero().inv.inventory = kept;
+        for (size_t k = 0; full && hero().inv.bag_room(Vox::COBBLE) > 0 && k < 10 * filler.size(); ++k)
+            hero().inv.give(filler[k % filler.size()], Items::BAG_STACK);
+        ASSERT_EQ(hero().inv.bag_room(Vox::COBBLE) == 0, full);
+        scene.stand(base, ground);
+        bot->enter("idle");
+        scene.frames(2);
+        BotBuilderTestSeam::stone_want(b) = 0;
+        // A new stair each time: the last one's foot is near the lowest layer.
+        if (BotBuilderTestSeam::quarry(b)) BotBuilderTestSeam::quarry(b)->done = true;
+        ASSERT_TRUE(b.get_stone(stone_missing(b)));
+        ASSERT_EQ(bot->state, "quarry");
+        // Down the stair until the trip is over and the bot turns for home.
+        ASSERT_TRUE(run(60 * 600, [&] { return bot->state == "goto" && bot->walker().after().empty(); }))
+            << bot->state << ", cobble " << bot->crafter().count(Vox::COBBLE);
+        const int brought = bot->crafter().count(Vox::COBBLE);
+        if (full) {
+            EXPECT_GT(brought, 0);
+            EXPECT_LE(brought, OreRules::STONE_LOAD);
+        } else {
+            EXPECT_GE(brought, OreRules::STONE_LOAD - 2);
+            EXPECT_LE(brought, OreRules::STONE_LOAD);
+        }
+        EXPECT_EQ(cobble_lying(), 0);
+    }
+}
