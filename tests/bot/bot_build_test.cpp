@@ -24,37 +24,18 @@
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 #include "bot_test_seam.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct BuildSandbox : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_build_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::ScopedLogCapture> capture;
-
-    void SetUp() override {
-        capture = std::make_unique<engine::ScopedLogCapture>(
-            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct BuildSandbox : SandboxFixture {
+    BuildSandbox() : SandboxFixture("build") {}
     Bot* add_bot(const std::string& role, int64_t seed = 42) {
         return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
-    World& w() { return *scene.world; }
     // Every block and prop of the warrior's plan, and food for the whole
     // build: a slow machine streams the ground in later, and a starving
     // builder would go foraging instead.

@@ -33,6 +33,7 @@
 #include "world/fake_tree_world.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 #include "bot_test_seam.h"
 
 namespace {
@@ -50,33 +51,13 @@ struct GuardNet final : BlockNet {
     void ask_block(int, int, int, int, int, int) override {}
 };
 
-struct Gather : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_gather_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::ScopedLogCapture> capture;
-
-    void SetUp() override {
-        capture = std::make_unique<engine::ScopedLogCapture>(
-            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct Gather : SandboxFixture {
+    Gather() : SandboxFixture("gather") {}
     void start(const std::string& role) {
         bot = add_offline_bot(scene, "Лесоруб", role, dir, 7);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
     }
-    World& w() { return *scene.world; }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     // Stone from layer 2 up to `floor` and air above it, over the columns
     // within `half` of the hero's: deep rock for a quarry.

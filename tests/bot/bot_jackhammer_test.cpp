@@ -19,33 +19,16 @@
 #include "props/placed_prop.h"
 #include "world/world_blocks.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Jackhammer : ::testing::Test {
+struct Jackhammer : SandboxFixture {
     static constexpr int FLOOR = 21;
-    HeroScene scene{3};
-    Bot* bot = nullptr;
+    Jackhammer() : SandboxFixture("jackhammer") {}
     int ground = FLOOR;  // the layer the house stands on
-    BlockCell base;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_jackhammer_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::ScopedLogCapture> capture;
-
-    void SetUp() override {
-        capture = std::make_unique<engine::ScopedLogCapture>(
-            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    World& w() { return *scene.world; }
     Player& hero() { return *scene.player; }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }

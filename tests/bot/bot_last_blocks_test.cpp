@@ -18,6 +18,7 @@
 #include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 
 namespace {
 
@@ -28,30 +29,14 @@ struct ItemRow {
     int n;
 };
 
-struct LastBlocks : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
+struct LastBlocks : SandboxFixture {
+    LastBlocks() : SandboxFixture("last") {}
     GridCell site;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_last_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::ScopedLogCapture> capture;
 
     void SetUp() override {
-        capture = std::make_unique<engine::ScopedLogCapture>(
-            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        SandboxFixture::SetUp();
         site = {base.face, base.i - 5, base.j + 5, top + 1};
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    World& w() { return *scene.world; }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
     bool logged(std::string_view text) const { return any_line_has(lines, text); }

@@ -26,33 +26,14 @@
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 #include "bot_test_seam.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct PitTrap : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_pittrap_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::ScopedLogCapture> capture;
-
-    void SetUp() override {
-        capture = std::make_unique<engine::ScopedLogCapture>(
-            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    World& w() { return *scene.world; }
+struct PitTrap : SandboxFixture {
+    PitTrap() : SandboxFixture("pittrap") {}
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }

@@ -15,32 +15,14 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct StandWalks : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_stands_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::ScopedLogCapture> capture;
-
-    void SetUp() override {
-        capture = std::make_unique<engine::ScopedLogCapture>(
-            [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct StandWalks : SandboxFixture {
+    StandWalks() : SandboxFixture("stands") {}
 
     // What laying one house's blocks took.
     struct Tally {
