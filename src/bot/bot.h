@@ -257,6 +257,8 @@ private:
     void _heed_strikers(double r);
     // The foe is a wolf (angry, or it would be no foe).
     bool _wolf_foe() const;
+    // The foe is a rooster (pecking the hero, or it would be no foe).
+    bool _rooster_foe() const;
     // The foe is fought even with bare hands: a wolf outruns the bot, and a
     // rooster's 4 hit points fall to four blows of the fist while a flight
     // from it ended in the next hunt for a hen of its flock.

@@ -108,7 +108,9 @@ void Bot::_heed_strikers(double r) {
 
 bool Bot::_wolf_foe() const { return dynamic_cast<const Wolf*>(_foe.creature()) != nullptr; }
 
-bool Bot::_fought_bare() const { return _wolf_foe() || dynamic_cast<const Chicken*>(_foe.creature()) != nullptr; }
+bool Bot::_rooster_foe() const { return dynamic_cast<const Chicken*>(_foe.creature()) != nullptr; }
+
+bool Bot::_fought_bare() const { return _wolf_foe() || _rooster_foe(); }
 
 bool Bot::_wolf_chasing() const {
     const auto* wolf = dynamic_cast<const Wolf*>(_foe.creature());
@@ -186,7 +188,7 @@ void Bot::_do_fight(double delta) {
     const glm::dvec3 up = _body.up();
     // A rooster stands a third of a zombie's chest high: aimed at that chest
     // the blows passed over it while it pecked.
-    const double aim_h = dynamic_cast<const Chicken*>(_foe.creature()) ? 0.2 : 0.9;
+    const double aim_h = _rooster_foe() ? 0.2 : 0.9;
     const glm::dvec3 to = _foe.position() + up * aim_h - _p->camera_position();
     if (glm::length(to) > FIGHT_REACH || _mode_t > FIGHT_MAX_T) {
         _hit_any = false;
