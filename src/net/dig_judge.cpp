@@ -40,6 +40,23 @@ std::vector<int> DigJudge::fitting_tools(int block) {
     return out;
 }
 
+double DigJudge::_bank_at(const Pace* p, double cost, double now) {
+    const double cap = std::max(BANK_MAX, cost);
+    if (!p) return cap;
+    const double since = now - p->t;
+    return since > 0.0 ? std::min(cap, p->bank + since) : p->bank;
+}
+
+bool DigJudge::in_pace(int64_t acc, int block, int tool, double now) const {
+    if (!Items::may_dig(block, tool)) return false;
+    const double need = Items::dig_seconds(block, tool);
+    if (need < 0.0) return false;
+    const double cost = need * PACE_SHARE;
+    const auto it = _pace.find(acc);
+    if (it == _pace.end()) return true;
+    return now - it->second.t + 1e-9 >= cost && _bank_at(&it->second, cost, now) + 1e-9 >= cost;
+}
+
 std::string DigJudge::judge(int64_t acc, int block, int tool, double now) {
     if (!Items::may_dig(block, tool)) {
         const std::string_view kind = Items::required_kind(block);
@@ -50,10 +67,8 @@ std::string DigJudge::judge(int64_t acc, int block, int tool, double now) {
     const double cost = need * PACE_SHARE;
     auto [it, first] = _pace.try_emplace(acc);
     Pace& p = it->second;
-    if (first) p.bank = std::max(BANK_MAX, cost);
-    const double since = now - p.t;
+    p.bank = _bank_at(first ? nullptr : &p, cost, now);
     p.t = now;
-    if (since > 0.0) p.bank = std::min(std::max(BANK_MAX, cost), p.bank + since);
     if (p.bank + 1e-9 < cost) return TEXT_TOO_FAST;
     p.bank -= cost;
     return "";

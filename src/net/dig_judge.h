@@ -29,6 +29,11 @@ public:
     // hand) by account `acc` at server time `now_seconds`. Empty when the dig
     // stands (its time is then spent), else the reason to show.
     std::string judge(int64_t acc, int block, int tool, double now_seconds);
+    // Whether such a dig would stand, spending nothing, with the time since
+    // the account's last dig covering it on its own: a burst out of the bank
+    // shows no tool, a steady pace does. A tool the copy lacks is bought only
+    // on this word.
+    bool in_pace(int64_t acc, int block, int tool, double now_seconds) const;
 
     // The fastest tool for the block that the kit copy holds, else -1.
     static int fastest_held(const engine::Json& account, int block);
@@ -41,5 +46,7 @@ private:
         double bank = BANK_MAX;
         double t = 0.0;
     };
+    // The time the account has banked by `now` for a dig that costs `cost`.
+    static double _bank_at(const Pace* p, double cost, double now);
     std::unordered_map<int64_t, Pace> _pace;  // account -> its digging time
 };

@@ -3,6 +3,8 @@
 // a client applies what the server tells it to its World.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -48,17 +50,36 @@ int Net::_dig_tool(int peer, int block) {
     const int64_t acc = account_of(peer);
     const engine::Json* rec = acc ? world.accounts.find(acc) : nullptr;
     const int held = rec ? DigJudge::fastest_held(*rec, block) : -1;
-    if (held >= 0 || Items::required_kind(block).empty()) return held;
-    // A tool made since the last kit (of what the copy holds, or paid from
-    // the pool as the kit judge would) goes into the copy now, at its price:
-    // a stock client digs with the pick it crafted a moment ago, and a
-    // modified one pays for the pick it claims as for any other item.
-    for (const int tool : DigJudge::fitting_tools(block))
+    if (held < 0 && !Items::required_kind(block).empty()) {
+        // A tool made since the last kit (of what the copy holds, or paid from
+        // the pool as the kit judge would) goes into the copy now, at its price:
+        // a stock client digs with the pick it crafted a moment ago, and a
+        // modified one pays for the pick it claims as for any other item.
+        for (const int tool : DigJudge::fitting_tools(block))
+            if (_kit_debit(peer, tool, 1, true) == 1) {
+                _kit_grant(peer, tool, 1);
+                return tool;
+            }
+        return -1;
+    }
+    // A dig quicker than the copy's best tool allows may be one made with a
+    // faster tool crafted since (the jackhammer after the pick): the slowest
+    // faster one that lets this dig stand is bought the same way, and only
+    // then, so an honest pace never spends the pool.
+    const double t = now();
+    if (_dig_judge.in_pace(acc, block, held, t)) return held;
+    const std::string_view kind = Vox::block_kind(block);
+    const double held_speed = held >= 0 ? Items::tool_speed_for(held, kind) : 0.0;
+    const std::vector<int> tools = DigJudge::fitting_tools(block);
+    for (auto it = tools.rbegin(); it != tools.rend(); ++it) {
+        const int tool = *it;
+        if (Items::tool_speed_for(tool, kind) <= held_speed || !_dig_judge.in_pace(acc, block, tool, t)) continue;
         if (_kit_debit(peer, tool, 1, true) == 1) {
             _kit_grant(peer, tool, 1);
             return tool;
         }
-    return -1;
+    }
+    return held;
 }
 
 void Net::srv_ask_block(const NetArgs& a) {

@@ -103,6 +103,57 @@ TEST_F(DigRig, digs_faster_than_the_tool_allows_are_refused_and_the_honest_pace_
     EXPECT_EQ(journaled(paced), paced.size());
 }
 
+// A player who crafted a faster tool since its last kit digs at that tool's
+// pace: the copy's slower tool would refuse it, so the slowest faster tool
+// that lets the dig stand is bought from the pool. Digs faster than any tool
+// (what stands of them stands out of the banked second), or a pool that
+// cannot pay, are refused and buy nothing.
+TEST_F(DigRig, a_pace_only_a_faster_tool_allows_buys_that_tool_and_no_faster_one) {
+    struct Row {
+        const char* what;
+        ItemId held;
+        double pace_of;  // seconds between digs, as a share of the jackhammer's time
+        bool credit;
+        bool stands;
+        ItemId bought;   // -1: nothing bought
+    };
+    const Row rows[] = {
+        {"a new jackhammer after the sharp stone", ItemIds::SHARP_STONE, 1.0, true, true, ItemIds::PICK_IRON},
+        {"a new jackhammer after the stone pick", ItemIds::PICK_STONE, 1.0, true, true, ItemIds::PICK_IRON},
+        {"the jackhammer's pace with an empty pool", ItemIds::PICK_STONE, 1.0, false, false, -1},
+        {"faster than any tool digs", ItemIds::PICK_STONE, 0.05, true, false, -1},
+    };
+    std::vector<GridCell> stone = stone_cells();
+    ASSERT_GE(stone.size(), 20u);
+    stone.resize(20);
+    const double jack = Items::dig_seconds(Vox::STONE, ItemIds::PICK_IRON);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        srv->world.edits[0].clear();
+        holds(a, {{r.held, 1}});
+        if (r.credit) record(a)["gain"] = 500.0;
+        else no_credit(a);
+        rig.run(5.0);  // a full bank, then a long run of digs at the row's pace
+        const double before = pool(a);
+        for (const GridCell& c : stone) {
+            rig.run(jack * r.pace_of);
+            ask_block(a, c, Vox::AIR);
+        }
+        if (r.stands) EXPECT_EQ(journaled(stone), stone.size());
+        else {
+            EXPECT_LT(journaled(stone), stone.size());
+            EXPECT_EQ(a.inbox.denial(), DigJudge::TEXT_TOO_FAST);
+        }
+        for (const int t : DigJudge::fitting_tools(Vox::STONE))
+            if (t != r.held) {
+                EXPECT_EQ(kept(a, t), t == r.bought ? 1 : 0) << "tool " << t;
+            }
+        EXPECT_EQ(kept(a, r.held), 1);
+        if (r.bought < 0) EXPECT_GE(pool(a), before - 1e-6);
+        else EXPECT_LT(pool(a), before + Net::GAIN_PER_BREAK * double(stone.size()));
+    }
+}
+
 // Stone demands a pick (or a sharp stone, a drill): without one in the kit
 // copy and nothing that could pay for one, the dig is refused; with a pool
 // that pays, the pick the player may have made is bought into the copy.
