@@ -830,6 +830,10 @@ TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_and_stoc
     EXPECT_GE(vitals().hunger, 16.0);
     // Then the search is over: the apples left are not sought any more (one
     // may still be walked over on the way to other work).
+    int left = 0;
+    for (engine::Node* n : w().children())
+        if (auto* a = dynamic_cast<Apple*>(n); a && !a->picked() && !a->is_queued_for_deletion()) ++left;
+    ASSERT_GT(left, 0) << "no apple left to pass by";
     const bool sought = run(60 * 10, [&] {
         const bool to_food = bot->state == "forage" || bot->walker().after() == "forage";
         return to_food && dynamic_cast<Apple*>(BotTestSeam::food_node(*bot).get()) != nullptr;
