@@ -49,10 +49,10 @@ constexpr double TRIP_FOOD_R = 20.0;
 // one that went past the near look gathers it within the near look of the
 // place where it found some. A quarry's or a pit's bot stocked up to the
 // usual mark and was back for more some ten minutes later, walking 60 to
-// 120 m each way for a few pieces every time; and a bot that turned back at
-// the usual mark with apples still lying by it carried two to seven food
-// points through the second half hour, so that every time its fullness
-// fell below 16 it was out for food again, often 40 m and more from home.
+// 120 m each way for a few pieces every time; and bots that turned back at
+// the usual mark carried two to seven food points through the second half
+// hour, so that they were out for food again each time the fullness fell
+// below 16, four or five times in it, most of them 60 m and more from home.
 constexpr int TRIP_STOCK = 16;
 // Food worth less than this a pickup (a single wild mushroom, a worm) is
 // not walked the whole near look for while stocking: a mushroom of half a

@@ -808,7 +808,7 @@ TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_and_stoc
     // meals lift the fullness past 16 before the bag holds anything. A bot
     // that turned back at eight points carried two to seven food points
     // through the second half hour and was out for food again each time its
-    // fullness dropped below 16, often 40 m and more from its house.
+    // fullness dropped below 16, most times 60 m and more from its house.
     for (int k = 0; k < 16; ++k) {
         auto* a = w().make_child<Apple>();
         a->set_place(Geom::direction(base.face, base.i + 2.5 + 1.0 * k, base.j + (k % 2 ? 3.5 : -2.5)) *
