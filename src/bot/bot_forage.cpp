@@ -45,11 +45,15 @@ constexpr double WOOD_FOR_FOOD_R = 300.0;
 constexpr size_t WOOD_WALKS = 4;
 // A search that goes on past the hunger that started it takes the food this near.
 constexpr double TRIP_FOOD_R = 20.0;
-// A search that went past the near look for food gathers this much where it
-// found some, within the near look of that place: a quarry's or a pit's
-// bot stocked up to the usual mark and was back for more some ten minutes
-// later, walking 60 to 120 m each way for a few pieces every time.
-constexpr int FAR_STOCK = 16;
+// A search gathers this much from the food about it before it turns back;
+// one that went past the near look gathers it within the near look of the
+// place where it found some. A quarry's or a pit's bot stocked up to the
+// usual mark and was back for more some ten minutes later, walking 60 to
+// 120 m each way for a few pieces every time; and bots that turned back at
+// the usual mark carried two to seven food points through the second half
+// hour, so that they were out for food again each time the fullness fell
+// below 16, four or five times in it, most of them 60 m and more from home.
+constexpr int TRIP_STOCK = 16;
 // Food worth less than this a pickup (a single wild mushroom, a worm) is
 // not walked the whole near look for while stocking: a mushroom of half a
 // point 30 m off costs more walking a point than the long way back later.
@@ -104,12 +108,10 @@ bool Bot::_need_food() const {
 
 bool Bot::_food_trip_step() {
     if (!_food_trip || !_p) return false;
-    const int usual = _o.role == "farmer" && job == "role" ? FARMER_FOOD_ENOUGH : FOOD_ENOUGH;
-    const int enough = _food_far ? std::max(usual, FAR_STOCK) : usual;
-    // It ends once the bag holds what it was for or holds no more, and where
-    // no food is near at hand: farther food waits for the next search. Far
-    // out, the food about the place the search found some is near at hand.
-    engine::Node* food = _food_points() < enough && _p->inv.bag_room(Items::APPLE) > 0
+    // It ends once the bag holds its stock or holds no more, and where no
+    // food is near at hand: farther food waits for the next search. Far out,
+    // the food about the place the search found some is near at hand.
+    engine::Node* food = _food_points() < TRIP_STOCK && _p->inv.bag_room(Items::APPLE) > 0
                              ? (_food_far ? _find_food(FOOD_R, TRIP_FOOD_R) : _find_food(TRIP_FOOD_R))
                              : nullptr;
     if (food && _food_far &&

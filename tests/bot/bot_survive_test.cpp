@@ -798,30 +798,42 @@ TEST_F(Survive, food_the_walk_cannot_reach_is_given_up_at_once_and_the_bot_goes_
     EXPECT_TRUE(high_alive && !high->picked());
 }
 
-TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_until_the_bag_holds_food) {
+TEST_F(Survive, a_food_search_goes_on_past_the_fullness_that_started_it_and_stocks_the_bag_from_the_food_by_it) {
     ground(-4, 14);
     start();
     for (engine::Node* n : w().children())
         if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
-    // Ten apples on the ground in a zigzag 6 m a leg: the first ones are
-    // eaten on the way (fullness 12 is below the mark for a meal), and the
-    // meals lift the fullness past 16 before the bag holds anything.
-    for (int k = 0; k < 10; ++k) {
+    // Sixteen apples on the ground in a zigzag 6 m a leg: the first ones are
+    // eaten on the way (fullness 14 is below the mark for a meal), and the
+    // meals lift the fullness past 16 before the bag holds anything. A bot
+    // that turned back at eight points carried two to seven food points
+    // through the second half hour and was out for food again each time its
+    // fullness dropped below 16, most times 60 m and more from its house.
+    for (int k = 0; k < 16; ++k) {
         auto* a = w().make_child<Apple>();
-        a->set_place(Geom::direction(base.face, base.i + 2.5 + 1.2 * k, base.j + (k % 2 ? 3.5 : -2.5)) *
+        a->set_place(Geom::direction(base.face, base.i + 2.5 + 1.0 * k, base.j + (k % 2 ? 3.5 : -2.5)) *
                      Geom::layer_radius(top + 1));
         a->align_to_surface();
     }
     scene.player->inv.inventory.clear();
     vitals().hunger = 14.0;
     bot->next();
-    // Five apples make the eight food points the search is for.
-    const bool stocked = run(60 * 60, [&] { return bot->crafter().count(ItemIds::APPLE) >= 5; });
-    EXPECT_TRUE(stocked) << "state " << bot->state << ", fullness " << vitals().hunger << ", apples in the bag "
-                         << bot->crafter().count(ItemIds::APPLE) << ", eaten " << bot->stats["eaten"];
+    bool begun = false;
+    const bool over = run(60 * 120, [&] {
+        begun = begun || BotTestSeam::food_trip(*bot);
+        return begun && !BotTestSeam::food_trip(*bot);
+    });
+    EXPECT_TRUE(over) << "state " << bot->state;
+    // Ten apples are the sixteen food points a search gathers from the food by it.
+    EXPECT_GE(bot->crafter().count(ItemIds::APPLE), 10)
+        << "state " << bot->state << ", fullness " << vitals().hunger << ", eaten " << bot->stats["eaten"];
     EXPECT_GE(vitals().hunger, 16.0);
-    // Then the search is over: no apple is sought any more (one may still be
-    // walked over on the way to other work).
+    // Then the search is over: the apples left are not sought any more (one
+    // may still be walked over on the way to other work).
+    int left = 0;
+    for (engine::Node* n : w().children())
+        if (auto* a = dynamic_cast<Apple*>(n); a && !a->picked() && !a->is_queued_for_deletion()) ++left;
+    ASSERT_GT(left, 0) << "no apple left to pass by";
     const bool sought = run(60 * 10, [&] {
         const bool to_food = bot->state == "forage" || bot->walker().after() == "forage";
         return to_food && dynamic_cast<Apple*>(BotTestSeam::food_node(*bot).get()) != nullptr;
