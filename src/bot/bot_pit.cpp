@@ -290,7 +290,9 @@ void BotBuilder::_escape_pit() {
     // stays.
     const std::string_view lacking = _lacking_kind(step.best);
     if (!lacking.empty() && !_tool_made_here(std::string(lacking))) {
-        if (!refused_here && closed && _pit_dig_blocks(st, false)) return;
+        // A floor that leads out: no pit, the walk failed for another reason.
+        if (!closed) return;
+        if (!refused_here && _pit_dig_blocks(st, false)) return;
         _b.log_once("pitnotool",
                     engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", std::string(ToolRules::kind_hint(lacking)).c_str()),
                     600.0);

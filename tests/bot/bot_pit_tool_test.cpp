@@ -7,6 +7,7 @@
 // itself on no errand for the tool it cannot make down here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unistd.h>
 
 #include <glm/geometric.hpp>
@@ -29,23 +30,25 @@
 namespace {
 
 struct PitTool : SandboxFixture {
-    static constexpr int DEPTH = 3;
     PitTool() : SandboxFixture("pittool") {}
     Player& hero() { return *scene.player; }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     // Ground at `top`, earth down to `earth_to` and stone below, with a 3 by
-    // 3 pit DEPTH layers deep; the bot on its floor with `bag`, its house
-    // 30 m off along +j and the work table beside the site.
-    void down_the_pit(const std::vector<std::pair<ItemId, int>>& bag, int earth_to) {
+    // 3 pit `depth` layers deep; the bot on its floor with `bag`, its house
+    // 30 m off along +j and the work table beside the site. `more` shapes
+    // the ground further before the bot comes.
+    void down_the_pit(const std::vector<std::pair<ItemId, int>>& bag, int earth_to, int depth = 3,
+                      const std::function<void()>& more = {}) {
         for (int di = -40; di <= 40; ++di)
             for (int dj = -40; dj <= 40; ++dj) {
                 const bool pit = std::abs(di) <= 1 && std::abs(dj) <= 1;
-                const int ground = pit ? top - DEPTH : top;
+                const int ground = pit ? top - depth : top;
                 for (int y = top - 16; y <= ground; ++y) block(di, dj, y, y < earth_to ? Vox::STONE : Vox::DIRT);
                 for (int y = ground + 1; y <= top + 8; ++y) block(di, dj, y, Vox::AIR);
             }
+        if (more) more();
         ASSERT_TRUE(scene.run_until_idle());
-        scene.stand(base, top - DEPTH);
+        scene.stand(base, top - depth);
         bot = add_offline_bot(scene, "Тайга", "warrior", dir, 7);
         ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
         for (engine::Node* n : w().children())
@@ -120,4 +123,31 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
         scene.frames(2);
         bot = nullptr;
     }
+}
+
+// A trench two layers deep whose floor runs on far out of the box a pit is
+// looked for in: no pit. A walk from it that fails (its goal walled in) has
+// failed for another reason, and the earth of the trench's sides, which the
+// bag has no tool for, is neither cut nor reported.
+TEST_F(PitTool, a_failed_walk_from_a_long_trench_cuts_no_earth_the_bag_has_no_tool_for) {
+    down_the_pit({{ItemIds::PICK_IRON, 1}}, top - 7, 2, [&] {
+        // The pit's sides filled up again but for the trench through it.
+        for (int di = -1; di <= 1; di += 2)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int y = top - 1; y <= top; ++y) block(di, dj, y, Vox::DIRT);
+        for (int dj = -38; dj <= 38; ++dj)
+            for (int y = top - 1; y <= top; ++y) block(0, dj, y, Vox::AIR);
+        // The goal inside a closed box of stone 12 m off.
+        for (int di = 10; di <= 14; ++di)
+            for (int dj = -2; dj <= 2; ++dj)
+                for (int y = top + 1; y <= top + 4; ++y)
+                    block(di, dj, y, di == 10 || di == 14 || std::abs(dj) == 2 || y == top + 4 ? Vox::STONE : Vox::AIR);
+    });
+    bot->walker().set_goal(Geom::block_center(base.face, base.i + 12, base.j, top + 1));
+    lines.clear();
+    bot->enter("idle");
+    BotBuilderTestSeam::escape_pit(bot->builder());
+    EXPECT_NE(bot->state, "dig");
+    EXPECT_TRUE(BotBuilderTestSeam::dig_q(bot->builder()).empty());
+    EXPECT_EQ(count("в яме"), 0);
 }
