@@ -293,9 +293,8 @@ void BotBuilder::_escape_pit() {
         // A floor that leads out: no pit, the walk failed for another reason.
         if (!closed) return;
         if (!refused_here && _pit_dig_blocks(st, false)) return;
-        _b.log_once("pitnotool",
-                    engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", std::string(ToolRules::kind_hint(lacking)).c_str()),
-                    600.0);
+        const std::string hint(ToolRules::kind_hint(lacking));
+        _b.log_once("pitnotool", engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", hint.c_str()), 600.0);
         return;
     }
     cut(std::move(step.best));

@@ -89,10 +89,13 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
     };
     const std::vector<std::pair<ItemId, int>> jackhammer{{ItemIds::PICK_IRON, 1}};
     const std::vector<std::pair<ItemId, int>> sharp_stone{{ItemIds::SHARP_STONE, 1}};
+    // What the bag held when the shovel broke in a crew's hour.
+    const std::vector<std::pair<ItemId, int>> carried{
+        {ItemIds::PICK_IRON, 1}, {Vox::PLANKS, 9}, {ItemIds::STICK, 2}, {Vox::SAND, 58}};
     const Case cases[] = {
         {"a jackhammer, stone at the feet", jackhammer, 2, true},
         {"a sharp stone, stone at the feet", sharp_stone, 2, true},
-        {"a jackhammer, wood, sticks and sand, all earth", {{ItemIds::PICK_IRON, 1}, {Vox::PLANKS, 9}, {ItemIds::STICK, 2}, {Vox::SAND, 58}}, 8, true},
+        {"a jackhammer, wood, sticks and sand, all earth", carried, 8, true},
         {"a jackhammer, all earth", jackhammer, 8, false},
         {"a sharp stone, all earth", sharp_stone, 8, false},
         {"nothing, stone at the feet", {}, 2, false},
