@@ -376,6 +376,11 @@ private:
     bool _get_material(int block, int n);
     bool _get_wood();
     bool _make_tool(const std::string& work);
+    // The tool `_make_tool` makes for the work, -1 when none can be made.
+    ItemId _tool_to_make(const std::string& work) const;
+    // That tool is made where the bot stands: by hand, or at a station in
+    // reach. Anything else is a walk to a station first.
+    bool _tool_made_here(const std::string& work) const;
     bool _get_stone(int n);
     // The jackhammer before a long dig, when the bag or the house furnace
     // has its metal: true when a walk to the furnace or the table began.
@@ -556,7 +561,11 @@ private:
     PitStep _pit_step(const GridCell& st) const;
     // Where no step is cut and nothing carried makes a pillar: dry cells
     // beside the feet dug for the blocks to climb on. False when none.
-    bool _pit_dig_blocks(const GridCell& st);
+    // `wet`: the walls are out for water; else for want of a tool, and
+    // only the cells beside are taken, never the one underfoot.
+    bool _pit_dig_blocks(const GridCell& st, bool wet);
+    // The first block kind among `cells` that no tool in the bag digs, "" when all can be dug.
+    std::string_view _lacking_kind(const std::vector<GridCell>& cells) const;
     // The pillar out of the pit from `st`: its blocks, 0 when none can be
     // raised there (no room, no rim in reach, a step up already out), and
     // whether the bag holds them.

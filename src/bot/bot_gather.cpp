@@ -101,7 +101,7 @@ bool BotBuilder::_get_wood() {
     return true;
 }
 
-bool BotBuilder::_make_tool(const std::string& work) {
+ItemId BotBuilder::_tool_to_make(const std::string& work) const {
     ItemId tool = -1;
     if (work == "wood") {
         // The axe's sticks come from wood: a bag without any would look for
@@ -123,6 +123,20 @@ bool BotBuilder::_make_tool(const std::string& work) {
             _b.crafter().count(ItemIds::METAL_FRAGMENT) > 0 || _b.crafter().count(ItemIds::IRON_INGOT) > 0;
         tool = metal ? ItemIds::SHOVEL_IRON : ItemIds::SHOVEL_WOOD;
     }
+    return tool;
+}
+
+bool BotBuilder::_tool_made_here(const std::string& work) const {
+    const ItemId tool = _tool_to_make(work);
+    const Player* p = _b.player();
+    if (tool < 0 || !p) return false;
+    const int k = _b.crafter().recipe(tool);
+    const Recipe* row = k >= 0 ? Items::recipe(k) : nullptr;
+    return row && p->inv.stations_near().has(row->station);
+}
+
+bool BotBuilder::_make_tool(const std::string& work) {
+    const ItemId tool = _tool_to_make(work);
     // A tool that finds no room falls to the ground the moment it is made
     // or picked up, and the errand would be run again and again for nothing:
     // with the bag full there is no tool to be had.

@@ -277,12 +277,36 @@ void BotBuilder::_escape_pit() {
             _b.walker().go_to(BotGround::cell_centre(spot), "resume", refused_here ? DETOUR_NEAR : SPOT_NEAR);
             return;
         }
-        if (!refused_here && closed && _pit_dig_blocks(st)) return;
+        if (!refused_here && closed && _pit_dig_blocks(st, true)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
-    // No tool in the bag and no blocks to climb on: the dig may still make one.
+    // No tool in the bag for the step and no blocks to climb on. The dig would
+    // make the tool, but where that takes a station out of reach (the work
+    // table up at the house) it walks to it, the walk fails as this one did,
+    // and the bot went round that ring for minutes, cutting nothing. The
+    // tools it has take what they can from the walls instead (cobble from a
+    // stone layer, say) for a pillar; with nothing to take it says why it
+    // stays.
+    const std::string_view lacking = _lacking_kind(step.best);
+    if (!lacking.empty() && !_tool_made_here(std::string(lacking))) {
+        // A floor that leads out: no pit, the walk failed for another reason.
+        if (!closed) return;
+        if (!refused_here && _pit_dig_blocks(st, false)) return;
+        const std::string hint(ToolRules::kind_hint(lacking));
+        _b.log_once("pitnotool", engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", hint.c_str()), 600.0);
+        return;
+    }
     cut(std::move(step.best));
+}
+
+std::string_view BotBuilder::_lacking_kind(const std::vector<GridCell>& cells) const {
+    for (const GridCell& c : cells) {
+        const int id = _b.ground().block_at(c);
+        const std::string_view kind = Items::required_kind(id);
+        if (!kind.empty() && _b.crafter().tool_for(id) < 0) return kind;
+    }
+    return {};
 }
 
 BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
@@ -359,7 +383,7 @@ int BotBuilder::_pit_material(int k) const {
     return m >= 0 || _b.crafter().count(Vox::SAND) < k ? m : int(Vox::SAND);
 }
 
-bool BotBuilder::_pit_dig_blocks(const GridCell& st) {
+bool BotBuilder::_pit_dig_blocks(const GridCell& st, bool wet) {
     const PitClimb climb = _pit_base(st).second;
     if (climb.k == 0 || climb.carried) return false;
     // Cells beside the feet and the head that open no water, break into no
@@ -387,10 +411,15 @@ bool BotBuilder::_pit_dig_blocks(const GridCell& st) {
         const int need = climb.k - _b.crafter().count(ItemId(kind));
         if (need <= 0 || int(it->second.size()) < need) continue;
         std::vector<GridCell> cells(it->second.begin(), it->second.begin() + need);
-        _b.log(engine::strf("в яме у воды, а встать не на что - копаю блоки под себя (%d бл.)", need));
+        _b.log(engine::strf(wet ? "в яме у воды, а встать не на что - копаю блоки под себя (%d бл.)"
+                                : "в яме, а прорубить нечем - копаю блоки под себя (%d бл.)",
+                            need));
         _start_dig(std::move(cells), "");
         return true;
     }
+    // Only a wet pit goes deeper for its blocks: one without a tool for its
+    // walls would only dig itself farther down.
+    if (!wet) return false;
     // Every cell beside is wet: one layer down, where the walls beside may
     // be dry, while the pillar from there still reaches the rim. The cell
     // under it stays, so the bot drops one layer and no more.

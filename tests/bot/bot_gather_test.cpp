@@ -1389,6 +1389,8 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_cells_it_cannot_dig_a
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(base, top - 3);
     start("builder");
+    // A tool for the rock of the walls.
+    scene.player->inv.give(ItemIds::SHARP_STONE, 1);
     BotBuilder& b = bot->builder();
     bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
     struct Case {
@@ -1438,7 +1440,10 @@ TEST_F(Gather, a_pit_escape_keeps_off_protected_ground_and_cells_it_cannot_dig_a
 }
 
 // Where no step can be cut the way out digs nothing: a pillar of carried
-// blocks under the feet, as high as the wall beside is deep.
+// blocks under the feet, as high as the wall beside is deep. Without a
+// shovel or blocks the step is cut only where the shovel is made on the
+// spot (a work table on the rim); a table out of reach is a walk the pit
+// gives no way for, and nothing is cut.
 TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_while_it_can) {
     scene.flatten(base, top, 12, Vox::SAND);
     for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
@@ -1453,18 +1458,34 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
         const char* what;
         int shovels, cobble, sand;
         int cuts_here;  // steps cut before from this stand with no height gained
+        bool table;     // a work table on the rim, in reach from the floor
         const char* state;
         int pillar;  // the pillar's blocks when one is raised
     };
     const Case cases[] = {
-        {"a shovel in the bag: the step is cut", 1, 3, 0, 0, "dig", 0},
-        {"no shovel, three cobble: two blocks up to the rim", 0, 3, 0, 0, "pillar", 2},
-        {"no shovel, one cobble: the dig may still make a shovel", 0, 1, 0, 0, "dig", 0},
-        {"no shovel, sand only: a pillar of sand", 0, 0, 40, 0, "pillar", 2},
-        {"three steps cut here with no height gained", 1, 3, 0, 3, "pillar", 2},
+        {"a shovel in the bag: the step is cut", 1, 3, 0, 0, false, "dig", 0},
+        {"no shovel, three cobble: two blocks up to the rim", 0, 3, 0, 0, false, "pillar", 2},
+        {"no shovel, one cobble, a table on the rim: the dig makes the shovel there", 0, 1, 0, 0, true, "dig", 0},
+        {"no shovel, one cobble, no table in reach: nothing is cut", 0, 1, 0, 0, false, "idle", 0},
+        {"no shovel, sand only: a pillar of sand", 0, 0, 40, 0, false, "pillar", 2},
+        {"three steps cut here with no height gained", 1, 3, 0, 3, false, "pillar", 2},
     };
+    PlacedProp* table = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.table && !table) {
+            const glm::dvec3 at = Geom::block_center(base.face, base.i + 1, base.j + 1, top + 1);
+            table = scene.world->make_child<PlacedProp>();
+            table->position = at;
+            table->setup(Vox::TABLE);
+            table->set_cell(Geom::block_at(at + glm::normalize(at) * 0.5));
+            table->align_to_surface();
+        } else if (!c.table && table) {
+            table->queue_free();
+            table = nullptr;
+            scene.frame();
+        }
+        lines.clear();
         scene.player->inv.inventory.clear();
         if (c.shovels) scene.player->inv.give(ItemIds::SHOVEL_IRON, c.shovels);
         if (c.cobble) scene.player->inv.give(Vox::COBBLE, c.cobble);
@@ -1482,6 +1503,10 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
         if (std::string(c.state) == "dig") {
             // Toward the goal (-j), the two sand cells above the front.
             EXPECT_EQ(BotBuilderTestSeam::dig_q(b), (std::vector<GridCell>{cell(0, -1, top - 1), cell(0, -1, top)}));
+        }
+        if (std::string(c.state) == "idle") {
+            EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
+            EXPECT_TRUE(logged("ОТЧЁТ: в яме, а прорубить нечем - нужна лопата"));
         }
         bot->enter("idle");
     }
