@@ -1,8 +1,9 @@
 // Saplings: a bot carrying a sapling plants it by day on open grass around
 // its home, clear of trunks, other saplings, houses and radiation, where the
-// tree it grows is felled without the walk home; failing that (or without a
-// home) on the stump of a tree it felled when the stump has room to grow. It
-// plants with the hero's own place action from a cell a little way off.
+// tree it grows is felled without the walk home, on the side it comes home
+// from; failing that (or without a home) on the stump of a tree it felled
+// when the stump has room to grow. It plants with the hero's own place
+// action from a cell a little way off.
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -65,6 +66,14 @@ GridCell Bot::_plant_spot() {
     const GridCell& site = _builder->site();
     const TreesPart* trees = _world ? _world->part<TreesPart>() : nullptr;
     const double ci = site.i + w / 2.0, cj = site.j + d / 2.0;
+    // Of the cells drawn, the one that costs the least walk on the way home:
+    // the bot carries the sapling in from the tree it felled and goes on to
+    // the house, and the first cell drawn lay anywhere round it, often on
+    // its far side, a walk there and back of up to forty metres a sapling.
+    const glm::dvec3 home = _builder->home_center();
+    const glm::dvec3 me = _p ? _p->position_d() : home;
+    GridCell best = BotPath::NO_CELL;
+    double best_walk = 1e18;
     for (int n = 0; n < HOME_TRIES; ++n) {
         const double a = _rng.randf_range(0.0, 2.0 * M_PI);
         const double r = _rng.randf_range(HOME_R_MIN, HOME_R_MAX) + std::max(w, d) / 2.0;
@@ -87,11 +96,15 @@ GridCell Bot::_plant_spot() {
                     if (!s.gone && s.cell.face == c.face && std::abs(s.cell.i - i) <= SAPLING_AROUND &&
                         std::abs(s.cell.j - j) <= SAPLING_AROUND)
                         ok = false;
-            if (ok) return c;
+            if (ok) {
+                const glm::dvec3 at = BotGround::cell_centre(c);
+                const double walk = glm::distance(me, at) + glm::distance(at, home);
+                if (walk < best_walk) best_walk = walk, best = c;
+            }
             break;
         }
     }
-    return BotPath::NO_CELL;
+    return best;
 }
 
 bool Bot::_plant_step() {

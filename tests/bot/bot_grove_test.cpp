@@ -122,6 +122,31 @@ TEST_F(Grove, a_carried_sapling_goes_onto_fresh_grass_round_the_home_not_onto_th
     }
 }
 
+// The bot carries the sapling in from the tree it felled and goes on to its
+// house: the cell round the home it plants on lies on that way. The first
+// cell drawn at a random heading lay as often on the far side of the house,
+// a walk round it and back of up to forty metres for every sapling.
+TEST_F(Grove, the_sapling_goes_in_on_the_side_of_the_home_the_bot_comes_from) {
+    struct Side {
+        const char* name;
+        int di, dj;  // where the bot stands, in columns from the spawn
+    };
+    const Side sides[] = {{"east", 30, 0}, {"west", -30, 0}, {"north", 0, 30}, {"south", 0, -30}, {"corner", 22, -22}};
+    const glm::dvec3 home = bot->builder().home_center();
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.name);
+        scene.stand({base.face, base.i + s.di, base.j + s.dj, 0}, top);
+        const glm::dvec3 me = scene.player->position_d();
+        const GridCell spot = BotTestSeam::plant_spot(*bot);
+        ASSERT_NE(spot, BotBuilder::NO_CELL);
+        const glm::dvec3 at = BotGround::cell_centre(spot);
+        // What the stop there adds to the walk home.
+        const double detour = glm::distance(me, at) + glm::distance(at, home) - glm::distance(me, home);
+        EXPECT_LT(detour, 4.0) << "the sapling's cell lies " << glm::distance(me, at) << " m from the bot and "
+                               << glm::distance(at, home) << " m from the house";
+    }
+}
+
 // The whole round: the sapling carried in from the wood is planted by the
 // house, grows, and is the next tree the bot fells; its logs go straight into
 // the walls, with no walk home from out in the wood.
