@@ -298,7 +298,11 @@ private:
     void _start_prop(const PlanProp* record, bool early = false);
     // --- the bed set in as soon as the floor under it and the walls at its sides stand (bot_early_bed.cpp)
     bool _early_bed();
+    const PlanProp* _early_bed_due() const;
+    std::vector<GridCell> _bed_corner(const GridCell& bed) const;
     bool _bed_place_stands(const GridCell& bed) const;
+    // The first of the bed corner's cells that may be laid now, or none.
+    GridCell _bed_corner_pick(int phase) const;
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;
