@@ -303,6 +303,8 @@ private:
     bool _bed_place_stands(const GridCell& bed) const;
     // The first of the bed corner's cells that may be laid now, or none.
     GridCell _bed_corner_pick(int phase) const;
+    // The blocks of the bed corner's missing cells that the bag cannot give.
+    std::vector<int> _bed_corner_lacks() const;
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;

@@ -3,6 +3,8 @@
 // home point, and the night's bed is the home point's: with the bed left to
 // the build's end, every night of the build was a walk to the town's bed,
 // often more than 100 m off, and the same walk back in the morning.
+#include <algorithm>
+
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_crafter.h"
@@ -14,14 +16,17 @@ std::vector<GridCell> BotBuilder::_bed_corner(const GridCell& bed) const {
     // across the line it is placed along, and would otherwise take a wall
     // cell still to be laid for good. The corner block diagonally off is
     // no such cell, and is often of a wood the bag lacks for a while.
+    // The floor comes first: the walls stand on it.
     std::vector<GridCell> out;
     for (int di = -1; di <= 1; ++di)
-        for (int dj = -1; dj <= 1; ++dj) {
-            const GridCell floor{bed.face, bed.i + di, bed.j + dj, bed.y - 1};
-            if (_blk.contains(floor)) out.push_back(floor);
-            const GridCell side{bed.face, bed.i + di, bed.j + dj, bed.y};
-            if ((di == 0) != (dj == 0) && _blk.contains(side)) out.push_back(side);
-        }
+        for (int dj = -1; dj <= 1; ++dj)
+            if (const GridCell floor{bed.face, bed.i + di, bed.j + dj, bed.y - 1}; _blk.contains(floor))
+                out.push_back(floor);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            if (const GridCell side{bed.face, bed.i + di, bed.j + dj, bed.y};
+                (di == 0) != (dj == 0) && _blk.contains(side))
+                out.push_back(side);
     return out;
 }
 
@@ -49,6 +54,17 @@ GridCell BotBuilder::_bed_corner_pick(int phase) const {
     for (const GridCell& c : _bed_corner(bed->cell))
         if (_buildable_now(c, phase)) return c;
     return NO_CELL;
+}
+
+std::vector<int> BotBuilder::_bed_corner_lacks() const {
+    std::vector<int> out;
+    const PlanProp* bed = _early_bed_due();
+    if (!bed) return out;
+    for (const GridCell& c : _bed_corner(bed->cell)) {
+        const int b = _planned(c);
+        if (!_seen_solid(c) && !_have_block(b) && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+    }
+    return out;
 }
 
 bool BotBuilder::_early_bed() {

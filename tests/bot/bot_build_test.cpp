@@ -700,6 +700,35 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedCornerFirst,
                                            BedCornerCase{"log_walls_with_stone_brick_corners", "friend", false}),
                          [](const ::testing::TestParamInfo<BedCornerCase>& i) { return std::string(i.param.name); });
 
+// A wood house's bag runs out of wood and has no cobble: wood comes first
+// among the errands, and its first cobble came half an hour in, so the bed,
+// whose corner stands on cobble, waited as long. What the corner lacks is
+// fetched first.
+TEST_F(BuildSandbox, a_wood_house_out_of_wood_and_stone_fetches_the_bed_corners_stone_first) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("farmer");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::PLANKS, 12);
+    hero.inv.give(Vox::DIRT, 10);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.give(ItemIds::SHARP_STONE, 1);
+    hero.inv.give(ItemIds::SHOVEL_IRON, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    bot->next();
+    const bool out = run(60 * 60 * 4, [&] { return bot->state == "quarry" || bot->state == "seek_tree"; });
+    ASSERT_TRUE(out) << "state " << bot->state;
+    EXPECT_EQ(bot->state, "quarry") << "built " << b.built();
+    // The stone brought home goes into the corner, and the bed follows.
+    const bool bed = run(60 * 60 * 15, [&] { return b.prop_node("bed") != nullptr; });
+    EXPECT_TRUE(bed) << "state " << bot->state << ", built " << b.built();
+}
+
 TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
