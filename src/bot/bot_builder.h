@@ -378,7 +378,8 @@ private:
 
     // --- materials (bot_gather.cpp)
     int _stone_want = 0;
-    bool _gather_for(const std::vector<GridCell>& missing);
+    // bed_first: what the bed's corner lacks is fetched before the rest.
+    bool _gather_for(const std::vector<GridCell>& missing, bool bed_first = false);
     bool _get_material(int block, int n);
     bool _get_wood();
     bool _make_tool(const std::string& work);
