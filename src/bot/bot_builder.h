@@ -305,6 +305,8 @@ private:
     GridCell _bed_corner_pick(int phase) const;
     // The blocks of the bed corner's missing cells that the bag cannot give.
     std::vector<int> _bed_corner_lacks() const;
+    // The corner's stone bricks cut from the bag's cobble before it goes elsewhere.
+    bool _bed_corner_bricks();
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;

@@ -9,6 +9,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_crafter.h"
 #include "items/items.h"
+#include "planet/vox.h"
 
 std::vector<GridCell> BotBuilder::_bed_corner(const GridCell& bed) const {
     // The planned floor under the bed's cell and round it, and the planned
@@ -65,6 +66,16 @@ std::vector<int> BotBuilder::_bed_corner_lacks() const {
         if (!_seen_solid(c) && !_have_block(b) && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
     }
     return out;
+}
+
+bool BotBuilder::_bed_corner_bricks() {
+    // Stone bricks are cut from cobble at the table; laid in plan order, the
+    // bag's cobble went into the floor and the quarry, and the corner's two
+    // walls waited for the next trip.
+    const std::vector<int> lacks = _bed_corner_lacks();
+    if (std::find(lacks.begin(), lacks.end(), int(Vox::STONE_BRICK)) == lacks.end()) return false;
+    if (_b.crafter().count(Vox::COBBLE) < 4) return false;
+    return _get_material(Vox::STONE_BRICK, 1);
 }
 
 bool BotBuilder::_early_bed() {

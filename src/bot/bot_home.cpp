@@ -538,6 +538,7 @@ bool BotBuilder::_build_step() {
             ++_ahead_starts;
             return true;
         }
+        if (_bed_corner_bricks()) return true;
         if (_have_any_for(missing)) {
             _b.enter("build");
             return true;

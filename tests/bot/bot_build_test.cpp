@@ -649,6 +649,7 @@ struct BedCornerCase {
     const char* name;
     const char* role;
     bool bed_in_bag;  // else it is made from the bag's wood
+    int stone_bricks;  // in the bag; the walls' others are cut from its cobble
 };
 
 void PrintTo(const BedCornerCase& c, std::ostream* os) { *os << c.name; }
@@ -664,7 +665,7 @@ TEST_P(BedCornerFirst, the_bed_corner_is_laid_first_and_the_bed_follows_within_a
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.inv.give(Vox::STONE_BRICK, 120);
+    if (k.stone_bricks > 0) hero.inv.give(Vox::STONE_BRICK, k.stone_bricks);
     hero.inv.give(Vox::LOG, 60);
     hero.inv.give(Vox::PLANKS, 60);
     hero.inv.give(Vox::COBBLE, 50);
@@ -695,9 +696,10 @@ TEST_P(BedCornerFirst, the_bed_corner_is_laid_first_and_the_bed_follows_within_a
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedCornerFirst,
-                         ::testing::Values(BedCornerCase{"stone_walls_bed_in_bag", "warrior", true},
-                                           BedCornerCase{"log_walls_bed_made_of_wood", "farmer", false},
-                                           BedCornerCase{"log_walls_with_stone_brick_corners", "friend", false}),
+                         ::testing::Values(BedCornerCase{"stone_walls_bed_in_bag", "warrior", true, 120},
+                                           BedCornerCase{"stone_walls_cut_from_the_bags_cobble", "explorer", true, 0},
+                                           BedCornerCase{"log_walls_bed_made_of_wood", "farmer", false, 0},
+                                           BedCornerCase{"log_walls_with_stone_brick_corners", "friend", false, 0}),
                          [](const ::testing::TestParamInfo<BedCornerCase>& i) { return std::string(i.param.name); });
 
 // A wood house's bag runs out of wood and has no cobble: wood comes first
