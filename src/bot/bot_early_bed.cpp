@@ -52,8 +52,9 @@ GridCell BotBuilder::_bed_corner_pick(int phase) const {
     // walks to the town's bed and back.
     const PlanProp* bed = _early_bed_due();
     if (!bed) return NO_CELL;
+    // A cell dropped from the plan's list as unplaceable stays dropped.
     for (const GridCell& c : _bed_corner(bed->cell))
-        if (_buildable_now(c, phase)) return c;
+        if (_buildable_now(c, phase) && std::find(_cells.begin(), _cells.end(), c) != _cells.end()) return c;
     return NO_CELL;
 }
 

@@ -89,12 +89,13 @@ void BotBuilder::_do_build(double) {
     if (_early_bed()) return;
     const int phase = _phase_now();
     GridCell pick = _bed_corner_pick(phase);
-    const bool corner = pick != NO_CELL && std::find(_cells.begin(), _cells.end(), pick) != _cells.end();
-    if (!corner) pick = NO_CELL;
-    for (const GridCell& c : _cells) {
-        if (pick != NO_CELL) break;
-        if (_buildable_now(c, phase)) pick = c;
-    }
+    const bool corner = pick != NO_CELL;
+    if (!corner)
+        for (const GridCell& c : _cells)
+            if (_buildable_now(c, phase)) {
+                pick = c;
+                break;
+            }
     if (pick == NO_CELL) {
         const std::vector<GridCell> missing = _missing();
         if (missing.empty()) {
