@@ -298,7 +298,15 @@ private:
     void _start_prop(const PlanProp* record, bool early = false);
     // --- the bed set in as soon as the floor under it and the walls at its sides stand (bot_early_bed.cpp)
     bool _early_bed();
+    const PlanProp* _early_bed_due() const;
+    std::vector<GridCell> _bed_corner(const GridCell& bed) const;
     bool _bed_place_stands(const GridCell& bed) const;
+    // The first of the bed corner's cells that may be laid now, or none.
+    GridCell _bed_corner_pick(int phase) const;
+    // The blocks of the bed corner's missing cells that the bag cannot give.
+    std::vector<int> _bed_corner_lacks() const;
+    // The corner's stone bricks cut from the bag's cobble before it goes elsewhere.
+    bool _bed_corner_bricks();
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;
@@ -372,7 +380,8 @@ private:
 
     // --- materials (bot_gather.cpp)
     int _stone_want = 0;
-    bool _gather_for(const std::vector<GridCell>& missing);
+    // bed_first: what the bed's corner lacks is fetched before the rest.
+    bool _gather_for(const std::vector<GridCell>& missing, bool bed_first = false);
     bool _get_material(int block, int n);
     bool _get_wood();
     bool _make_tool(const std::string& work);

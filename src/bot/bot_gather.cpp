@@ -53,13 +53,20 @@ int BotBuilder::_gather_rank(int block) {
     }
 }
 
-bool BotBuilder::_gather_for(const std::vector<GridCell>& missing) {
+bool BotBuilder::_gather_for(const std::vector<GridCell>& missing, bool bed_first) {
     std::vector<int> kinds;
     for (const GridCell& c : missing) {
         const int b = _planned(c);
         if (!_have_block(b) && std::find(kinds.begin(), kinds.end(), b) == kinds.end()) kinds.push_back(b);
     }
     std::stable_sort(kinds.begin(), kinds.end(), [](int a, int b) { return _gather_rank(a) < _gather_rank(b); });
+    // At home, what the bed's corner lacks comes first, its floor's before
+    // its walls': a wood house fetched its first cobble half an hour in, and
+    // every night until then was a walk to the town's bed and back.
+    std::vector<int> order = bed_first ? _bed_corner_lacks() : std::vector<int>{};
+    for (int b : kinds)
+        if (std::find(order.begin(), order.end(), b) == order.end()) order.push_back(b);
+    kinds = std::move(order);
     const std::map<int, int> need = _need_counts(missing);
     for (int b : kinds)
         if (_get_material(b, need.at(b))) return true;

@@ -538,13 +538,14 @@ bool BotBuilder::_build_step() {
             ++_ahead_starts;
             return true;
         }
+        if (_bed_corner_bricks()) return true;
         if (_have_any_for(missing)) {
             _b.enter("build");
             return true;
         }
         // With every pane left smelting the glass errand would only wait by
         // the furnace: the props go in meanwhile, and the wait comes after.
-        if (!_panes_on_the_way(missing) && _gather_for(missing)) return true;
+        if (!_panes_on_the_way(missing) && _gather_for(missing, true)) return true;
         // A dirt search that found none turned the fill to the bag's stand-in.
         if (_have_any_for(missing)) {
             _b.enter("build");

@@ -88,12 +88,14 @@ void BotBuilder::_do_build(double) {
     // asked for between two cells as well.
     if (_early_bed()) return;
     const int phase = _phase_now();
-    GridCell pick = NO_CELL;
-    for (const GridCell& c : _cells)
-        if (_buildable_now(c, phase)) {
-            pick = c;
-            break;
-        }
+    GridCell pick = _bed_corner_pick(phase);
+    const bool corner = pick != NO_CELL;
+    if (!corner)
+        for (const GridCell& c : _cells)
+            if (_buildable_now(c, phase)) {
+                pick = c;
+                break;
+            }
     if (pick == NO_CELL) {
         const std::vector<GridCell> missing = _missing();
         if (missing.empty()) {
@@ -131,7 +133,9 @@ void BotBuilder::_do_build(double) {
     // else a later cell of the same phase that it can: a walk to a stand for
     // the next cell leaves it where most of the cells after that one are out
     // of reach, so every walk would lay two or three blocks.
-    const GridCell here = _placeable_here(pick) ? pick : _next_from_here(pick, phase);
+    // The bed's corner is walked to: a later cell laid from here instead
+    // would put it off again.
+    const GridCell here = _placeable_here(pick) ? pick : corner ? NO_CELL : _next_from_here(pick, phase);
     if (here != NO_CELL) {
         _cell = here;
         _spot = NO_CELL;

@@ -641,6 +641,96 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, EarlyBed,
                          ::testing::Values(EarlyBedCase{"bare_site", -1}, EarlyBedCase{"floor_and_first_course", 1}),
                          [](const ::testing::TestParamInfo<EarlyBedCase>& i) { return std::string(i.param.name); });
 
+// Laid in plan order, the bed's corner waits for the whole floor and half the
+// first course: the bed went in after a hundred blocks or more, ten minutes
+// and more into the build, and the first nights were walks to the town's bed.
+// The corner's cells go first, and the bed follows them at once.
+struct BedCornerCase {
+    const char* name;
+    const char* role;
+    bool bed_in_bag;  // else it is made from the bag's wood
+    int stone_bricks;  // in the bag; the walls' others are cut from its cobble
+};
+
+void PrintTo(const BedCornerCase& c, std::ostream* os) { *os << c.name; }
+
+struct BedCornerFirst : BuildSandbox, ::testing::WithParamInterface<BedCornerCase> {};
+
+TEST_P(BedCornerFirst, the_bed_corner_is_laid_first_and_the_bed_follows_within_a_few_blocks) {
+    const BedCornerCase& k = GetParam();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot(k.role);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    if (k.stone_bricks > 0) hero.inv.give(Vox::STONE_BRICK, k.stone_bricks);
+    hero.inv.give(Vox::LOG, 60);
+    hero.inv.give(Vox::PLANKS, 60);
+    hero.inv.give(Vox::COBBLE, 50);
+    hero.inv.give(Vox::DIRT, 10);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    if (k.bed_in_bag) hero.inv.give(ItemIds::BED, 1);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    int corner = 0;  // planned blocks under the bed's cell and round it, and at its four sides
+    for (const PlanBlock& pb : b.plan().blocks) {
+        const GridCell& c = pb.cell;
+        const int di = std::abs(c.i - bed->cell.i), dj = std::abs(c.j - bed->cell.j);
+        if (c.face != bed->cell.face || di > 1 || dj > 1) continue;
+        corner += c.y == bed->cell.y - 1 || (c.y == bed->cell.y && di + dj == 1);
+    }
+    ASSERT_GT(corner, 0);
+    bot->next();
+    const bool over = run(60 * 60 * 6, [&] { return b.prop_node("bed") != nullptr || bot->job == "role"; });
+    ASSERT_TRUE(over) << "state " << bot->state;
+    ASSERT_NE(b.prop_node("bed"), nullptr);
+    // The corner and hardly anything else: a cell that could not be laid
+    // from where the bot stood may have been bridged by one or two others.
+    EXPECT_LE(b.built(), corner + 4) << "corner " << corner;
+    EXPECT_FALSE(logged("не смог поставить"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedCornerFirst,
+                         ::testing::Values(BedCornerCase{"stone_walls_bed_in_bag", "warrior", true, 120},
+                                           BedCornerCase{"stone_walls_cut_from_the_bags_cobble", "explorer", true, 0},
+                                           BedCornerCase{"log_walls_bed_made_of_wood", "farmer", false, 0},
+                                           BedCornerCase{"log_walls_with_stone_brick_corners", "friend", false, 0}),
+                         [](const ::testing::TestParamInfo<BedCornerCase>& i) { return std::string(i.param.name); });
+
+// A wood house's bag runs out of wood and has no cobble: wood comes first
+// among the errands, and its first cobble came half an hour in, so the bed,
+// whose corner stands on cobble, waited as long. What the corner lacks is
+// fetched first.
+TEST_F(BuildSandbox, a_wood_house_out_of_wood_and_stone_fetches_the_bed_corners_stone_first) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.stand(base, top);
+    bot = add_bot("farmer");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::PLANKS, 12);
+    hero.inv.give(Vox::DIRT, 10);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.give(ItemIds::SHARP_STONE, 1);
+    hero.inv.give(ItemIds::SHOVEL_IRON, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    bot->next();
+    const bool out = run(60 * 60 * 4, [&] { return bot->state == "quarry" || bot->state == "seek_tree"; });
+    ASSERT_TRUE(out) << "state " << bot->state;
+    EXPECT_EQ(bot->state, "quarry") << "built " << b.built();
+    // The stone brought home goes into the corner, and the bed follows.
+    const bool bed = run(60 * 60 * 15, [&] { return b.prop_node("bed") != nullptr; });
+    EXPECT_TRUE(bed) << "state " << bot->state << ", built " << b.built();
+}
+
 TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
