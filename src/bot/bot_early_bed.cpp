@@ -29,7 +29,9 @@ bool BotBuilder::_early_bed() {
     if (_early_bed_off || _early_bed_tries >= EARLY_BED_TRIES) return false;
     if (_bp.site != _home.site || _bp.role != _home.role) return false;
     const PlanProp* bed = _prop_by_tag("bed");
-    if (!bed || bed->late || _props_bad.contains(bed->tag) || _prop_at(bed->cell, bed->item)) return false;
+    if (!bed || bed->late || _props_bad.contains(bed->tag) || _guard_kept(bed->cell) ||
+        _prop_at(bed->cell, bed->item))
+        return false;
     if (!_bed_place_stands(bed->cell)) return false;
     const int serial = _b.serial();
     if (_b.crafter().count(bed->item) <= 0) {
