@@ -243,6 +243,8 @@ private:
     // The cell's centre, or a point a stand beside it reaches it from,
     // outside every guard's ground; none when all lie within.
     std::optional<glm::dvec3> _guard_stand(const GridCell& c) const;
+    // The trunk stands outside ground a walk keeps out of.
+    bool _tree_open(const GridCell& t) const;
     // Far from a home that such ground covers: the walk to the nearest
     // plan cell that can be worked from outside it; false when none can.
     bool _go_round_guard();

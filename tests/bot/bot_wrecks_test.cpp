@@ -578,3 +578,34 @@ TEST(BotWrecks, the_survey_takes_no_site_within_a_guarded_wrecks_reach) {
         }
     }
 }
+
+// The look for wood passes over a trunk in ground a guard keeps: the
+// nearest tree stands by a wreck whose guard's body lies there, and the one
+// felled is the farther tree outside that ground. Picked, the near one's
+// walk was refused, the bot rested, and the next look picked it again.
+TEST(BotWrecks, the_look_for_wood_passes_over_a_tree_where_a_lying_guard_would_rise) {
+    Sandbox s;
+    s.make("farmer", 48);
+    CrashedPod* pod = s.wreck_at(24.0, /*guarded=*/true);
+    const glm::dvec3 post = pod->object_position();
+    const auto tree = [&](int di) {
+        for (int y = s.top + 1; y <= s.top + 5; ++y) s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + 2, y, Vox::LOG);
+        s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + 2, s.top + 6, Vox::LEAVES);
+    };
+    tree(10);   // 14 m from the wreck: within its guard's waking berth
+    tree(-14);  // behind the bot, clear of it
+    ASSERT_TRUE(s.scene.run_until_idle());
+    s.hero().inv.give(ItemIds::SHARP_STONE, 1);
+    s.run(30, [] { return false; });
+    s.bot->enter("seek_tree");
+    double nearest = 1e9;
+    ASSERT_TRUE(s.run(60 * 90, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        return s.bot->crafter().count(Vox::LOG) > 0;
+    })) << s.bot->state << " after " << s.bot->walker().after();
+    EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+    EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+    EXPECT_TRUE(pod->guard().has_body());
+    // The near trunk still stands for after the burn-down.
+    EXPECT_EQ(s.w().get_block_ijy(s.base.face, s.base.i + 10, s.base.j + 2, s.top + 1), int(Vox::LOG));
+}
