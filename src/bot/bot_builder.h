@@ -211,6 +211,8 @@ private:
     // at once there is tried again only after a rest, not frame after frame.
     static constexpr int FAR_TRIES_IN_PLACE = 3;
     GridCell _far_cell{-1, -1, -1, -1};
+    // Where the last walk round a guard's ground to the house's edge began.
+    GridCell _round_from{-1, -1, -1, -1};
     int _far_in_place = 0;
     bool _moved_said = false;
     bool _bad_file_said = false;
@@ -235,6 +237,17 @@ private:
     std::map<int, int> _need_counts(const std::vector<GridCell>& cells) const;
     int _phase_now() const;
     bool _have_any_for(const std::vector<GridCell>& cells) const;
+    // A cell no stand outside a guard's kept-out ground reaches: it waits
+    // while the guard keeps that ground, and the rest of the house goes on.
+    bool _guard_kept(const GridCell& c) const;
+    // The cell's centre, or a point a stand beside it reaches it from,
+    // outside every guard's ground; none when all lie within.
+    std::optional<glm::dvec3> _guard_stand(const GridCell& c) const;
+    // The trunk stands outside ground a walk keeps out of.
+    bool _tree_open(const GridCell& t) const;
+    // Far from a home that such ground covers: the walk to the nearest
+    // plan cell that can be worked from outside it; false when none can.
+    bool _go_round_guard();
     bool _supported(const GridCell& c) const;
     // Whether block `id` standing in a cell fulfils the plan's `planned` block there.
     static bool _counts_as(int planned, int id);
@@ -334,6 +347,8 @@ private:
         std::vector<glm::dvec3> avoid;
         int relax = 0;
         std::vector<BotRadiation::Zone> zones;
+        // Guarded wrecks with the reach of their guards' circles.
+        std::vector<BotPath::Zone> wrecks;
         BotHouse::BlockReader read;
         BotHouse::TouchTest touch;
     };

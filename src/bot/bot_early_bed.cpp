@@ -42,7 +42,9 @@ const PlanProp* BotBuilder::_early_bed_due() const {
     if (_early_bed_off || _early_bed_tries >= EARLY_BED_TRIES) return nullptr;
     if (_bp.site != _home.site || _bp.role != _home.role) return nullptr;
     const PlanProp* bed = _prop_by_tag("bed");
-    if (!bed || bed->late || _props_bad.contains(bed->tag) || _prop_at(bed->cell, bed->item)) return nullptr;
+    if (!bed || bed->late || _props_bad.contains(bed->tag) || _guard_kept(bed->cell) ||
+        _prop_at(bed->cell, bed->item))
+        return nullptr;
     return bed;
 }
 

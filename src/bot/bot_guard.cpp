@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/wreck_reach.h"
 #include "creatures/robot.h"
 #include "creatures/safe_spawn.h"
 #include "creatures/spider_bot.h"
@@ -82,19 +83,32 @@ std::optional<glm::dvec3> Bot::_guard_near(const glm::dvec3& at, double r) const
 
 bool Bot::_guard_hurts() const { return _p && _guard_near(_p->position_d(), GUARD_REACH).has_value(); }
 
-bool Bot::_wreck_guarded(CrashedPod& pod) const {
+bool wreck_guarded(World& w, CrashedPod& pod) {
     // A body that still lies there rises as a robot once the bot comes near.
-    if (_world && _world->part<CrashGuards>() && (pod.guard().has_body() || pod.guard().spider())) return true;
-    if (_guard_near(pod.object_position(), Robot::GUARD_R)) return true;
+    if (w.part<CrashGuards>() && (pod.guard().has_body() || pod.guard().spider())) return true;
     // A robot gone after someone far off still guards the wreck: it comes
     // back to its post and finds the bot there.
-    bool posted = false;
-    if (_world)
-        each_live_guard(*_world, [&](const Guard& g) {
-            posted = posted || (g.robot && glm::distance(g.post, pod.object_position()) < 2.0);
-        });
-    return posted;
+    bool guarded = false;
+    each_live_guard(w, [&](const Guard& g) {
+        guarded = guarded || glm::distance(g.at, pod.object_position()) < Robot::GUARD_R ||
+                  (g.robot && glm::distance(g.post, pod.object_position()) < 2.0);
+    });
+    return guarded;
 }
+
+std::vector<BotPath::Zone> guarded_wrecks(World& w) {
+    std::vector<BotPath::Zone> out;
+    for (engine::Node* n : w.children()) {
+        auto* pod = dynamic_cast<CrashedPod*>(n);
+        if (!pod || pod->burned() || pod->taken_apart() || n->is_queued_for_deletion()) continue;
+        // A lying guard rises at whoever passes; the circle it then keeps
+        // is the robot's, whoever woke it.
+        if (wreck_guarded(w, *pod)) out.push_back({pod->object_position(), CIRCLE_BERTH});
+    }
+    return out;
+}
+
+bool Bot::_wreck_guarded(CrashedPod& pod) const { return _world && wreck_guarded(*_world, pod); }
 
 std::optional<glm::dvec3> Bot::_guard_coming() const {
     if (!_world || !_p) return std::nullopt;

@@ -333,7 +333,7 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
     for (const GridCell& c : cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_phase_of(c) > phase) continue;
+        if (_phase_of(c) > phase || _guard_kept(c)) continue;
         if (_have_block(_planned(c)) && _supported(c)) return true;
     }
     return false;
@@ -424,6 +424,8 @@ void BotBuilder::_house_step() {
         // house's material outside, and rests only when there is none to
         // gather. The searches pass over the barred ground themselves.
         if (!_b.walk_barred(_home_center(), "").empty()) {
+            // The part of the house out of the guard's reach is built first.
+            if (_go_round_guard()) return;
             if (const std::vector<GridCell> missing = _missing(); !missing.empty() && _gather_for(missing)) {
                 _b.log_once("home_barred", "к дому пока не пройти - запасаю материал", 60.0);
                 return;
@@ -458,6 +460,7 @@ void BotBuilder::_house_step() {
     }
     _far_tries = 0;
     _far_in_place = 0;
+    _round_from = NO_CELL;
     if (_build_step()) return;
     const std::vector<GridCell> missing = _missing();
     // Every pane the house still lacks is smelting: the wait ends with the
@@ -490,7 +493,7 @@ bool BotBuilder::_build_step() {
     // 1. The yard table, unless a work table already stands near home.
     if (_bp.yard) {
         const PlanProp* table = _prop_by_tag("table");
-        if (table && !_prop_at(table->cell, Vox::TABLE) && !_props_bad.contains("table") &&
+        if (table && !_prop_at(table->cell, Vox::TABLE) && !_props_bad.contains("table") && !_guard_kept(table->cell) &&
             _b.crafter().count(Vox::TABLE) > 0) {
             engine::Node* near = _b.crafter().station_node("table");
             const bool near_home =
@@ -505,7 +508,7 @@ bool BotBuilder::_build_step() {
     std::vector<GridCell> cut;
     for (const GridCell& c : _bp.dig) {
         const int id = _b.ground().block_at(c);
-        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
+        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c) || _guard_kept(c)) continue;
         if (_blk.contains(c) && _counts_as(_blk.at(c), id)) continue;
         cut.push_back(c);
     }
@@ -555,11 +558,23 @@ bool BotBuilder::_build_step() {
     // 4. The scaffolds come down once the blocks stand.
     if (missing.empty() && _scaffold_cleanup()) return true;
     // 5. The props of the bare house.
+    bool held = false;
     for (const PlanProp& prop : _bp.props) {
         if (prop.late || _props_bad.contains(prop.tag)) continue;
         if (_prop_at(prop.cell, prop.item)) continue;
+        if (_guard_kept(prop.cell)) {
+            held = true;
+            continue;
+        }
         // A prop given up without a walk still ends this step: the next takes the next prop.
         _start_prop(&prop);
+        return true;
+    }
+    // A prop that waits for a guard is no finished house: the bot waits
+    // for the wreck to burn down, outside its guard's ground.
+    if (held) {
+        _b.log_once("home_guard_wait", "у дома охрана челнока - жду, пока обломки догорят", 60.0);
+        _b.enter("rest");
         return true;
     }
     return false;

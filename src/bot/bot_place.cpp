@@ -156,7 +156,7 @@ bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
     if (_b.ground().solid_at(c)) return false;
     auto it = _skip.find(c);
     if (it != _skip.end() && it->second >= FAILS_SKIP) return false;
-    return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c);
+    return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c) && !_guard_kept(c);
 }
 
 bool BotBuilder::_placeable_here(const GridCell& c) const {
@@ -233,6 +233,9 @@ void BotBuilder::_go_to_spot() {
             for (int dy : SPOT_LAYERS) {
                 const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
                 if (_bad_spots.contains(s) || _blk.contains(s) || !_b.walker().free_stand(s)) continue;
+                // A stand where a guard would rise or shoot is no stand: the
+                // walk there is refused, and the bot rested and came back.
+                if (!_b.walk_barred(BotHouse::floor_point(s), "aim").empty()) continue;
                 const GridCell below{s.face, s.i, s.j, s.y - 1};
                 if (_blk.contains(below) && _phase_of(below) > 1) continue;
                 const GridCell head{s.face, s.i, s.j, s.y + 1};

@@ -11,6 +11,7 @@
 #include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
 #include "bot/survey_ring.h"
+#include "bot/wreck_reach.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
@@ -29,6 +30,17 @@ bool near_ruin(const glm::dvec3& centre, const std::vector<BotRadiation::Zone>& 
         if (glm::distance(centre, z.centre) < z.radius + RUIN_MARGIN) return true;
     return false;
 }
+
+// Whether any of the footprint round `centre` (half its diagonal) lies
+// within a guarded wreck's reach: a guard risen there shoots whoever works
+// on that house, and a lying one rises at the first walk past it.
+bool near_guard(const glm::dvec3& centre, double half, const std::vector<BotPath::Zone>& wrecks) {
+    for (const BotPath::Zone& z : wrecks)
+        if (glm::distance(centre, z.centre) < z.radius + half) return true;
+    return false;
+}
+
+double half_diagonal(const SiteBlueprint& plan) { return 0.5 * std::hypot(double(plan.w), double(plan.d)); }
 
 }  // namespace
 
@@ -52,6 +64,7 @@ BotBuilder::SurveyCheck BotBuilder::_survey_check() const {
             if (auto v = BotShared::to_v3(r["home"])) out.avoid.push_back(*v);
     out.relax = out.shelter ? 0 : std::min(_survey.fails() / 8, 3);
     out.zones = _b.hot_zones();
+    if (World* w = _b.world()) out.wrecks = guarded_wrecks(*w);
     out.read = reader();
     World* w = _b.world();
     out.touch = [w](const glm::dvec3& pos) { return w && w->may_touch(pos); };
@@ -69,6 +82,7 @@ std::optional<std::pair<GridCell, SiteEarth>> BotBuilder::_survey_column(const S
         if (!BotHouse::stand(check.read, c)) continue;
         // A home at a ruin's edge is a home every walk to it is refused.
         if (near_ruin(BotGround::cell_centre(c), check.zones)) return std::nullopt;
+        if (near_guard(BotGround::cell_centre(c), half_diagonal(check.plan), check.wrecks)) return std::nullopt;
         const GridCell site{c.face, ci - check.plan.w / 2, cj - check.plan.d / 2, c.y};
         auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false,
                                          check.shelter ? SHELTER_SPREAD : SPREAD, check.relax);
@@ -183,6 +197,12 @@ glm::dvec3 BotBuilder::_walk_on_goal(const SurveyCheck& check) const {
         const double edge = d - (z.radius + RUIN_MARGIN);
         if (edge < SurveyRing::RADIUS && d > 1e-6) crowd.push_back(here + (z.centre - here) / d * std::max(1.0, edge));
     }
+    // So does a guarded wreck's reach.
+    for (const BotPath::Zone& z : check.wrecks) {
+        const double d = glm::distance(here, z.centre);
+        const double edge = d - (z.radius + half_diagonal(check.plan));
+        if (edge < SurveyRing::RADIUS && d > 1e-6) crowd.push_back(here + (z.centre - here) / d * std::max(1.0, edge));
+    }
     // A goal in a ruin's margin would put the whole next pass there, and one
     // whose pass would overlap a pass already refused walks back and forth
     // between the same places.
@@ -190,7 +210,7 @@ glm::dvec3 BotBuilder::_walk_on_goal(const SurveyCheck& check) const {
     for (const GridCell& c : _survey.refused(_b.planet_index()))
         if (c != base) walked.push_back(BotGround::cell_centre(c));
     const auto examined = [&](const glm::dvec3& g) {
-        if (near_ruin(g, check.zones)) return true;
+        if (near_ruin(g, check.zones) || near_guard(g, half_diagonal(check.plan), check.wrecks)) return true;
         for (const glm::dvec3& c : walked)
             if (glm::distance(g, c) < 2.0 * SurveyRing::RADIUS) return true;
         return false;

@@ -70,7 +70,7 @@ std::function<bool(const GridCell&)> BotBuilder::_tree_keep(bool apple) const {
     return [this, w, trees, apple](const GridCell& t) {
         if (apple && !(trees && trees->is_apple_tree(t.face, t.i, t.j))) return false;
         return !_bad_trees.contains(t) && !_blk.contains(t) && !_home_has(t) && !_protected(t) && _is_tree(t) &&
-               (!w || w->may_touch(BotGround::cell_centre(t)));
+               (!w || w->may_touch(BotGround::cell_centre(t))) && _tree_open(t);
     };
 }
 
@@ -152,7 +152,10 @@ void BotBuilder::_pick_tree() {
 
 bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
     const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), reach(),
-                                         [this](const GridCell& c) { return _b.walker().free_stand(c); });
+                                         [this](const GridCell& c) {
+                                             return _b.walker().free_stand(c) &&
+                                                    _b.walk_barred(BotGround::cell_centre(c), "chop").empty();
+                                         });
     if (!pick) return false;
     _tree = trunk;
     _tree_spot = pick->stand;
@@ -174,8 +177,16 @@ std::optional<glm::dvec3> BotBuilder::wood_seen(const glm::dvec3& me, double bey
     return BotGround::cell_centre(*t);
 }
 
+bool BotBuilder::_tree_open(const GridCell& t) const {
+    // A trunk in ground a walk keeps out of (a crashed shuttle's guard, its
+    // flames) is passed over while that lasts, not given up: picked, its
+    // walk was refused, the bot rested and the next look picked it again,
+    // for the ten minutes the wreck lay there.
+    return _b.walk_barred(BotGround::cell_centre(t), "chop").empty();
+}
+
 bool BotBuilder::_seen_tree(const GridCell& t) const {
-    if (_bad_trees.contains(t) || _protected(t)) return false;
+    if (_bad_trees.contains(t) || _protected(t) || !_tree_open(t)) return false;
     // Out of the loaded ground it is taken on trust; in it, it must still stand.
     const World* w = _b.world();
     if (!w || !w->chunk_ready_at(BotGround::cell_centre(t))) return true;

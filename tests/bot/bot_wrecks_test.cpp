@@ -9,8 +9,11 @@
 // with room above it, else onto open ground around the home; bricks and metal
 // for the house come from the furnace beside it; an explorer takes out of its
 // chest the rocket material the crew brought; a home inside a live guard's
-// circle waits while the bot gathers for it outside; a walk goes round a
-// burning wreck's flames, and a hero set alight by them steps away.
+// circle waits while the bot gathers for it outside, one by a lying guard
+// is built where the guard does not reach, and one behind a risen robot's
+// circle is walked to round it; no site is chosen within a guarded wreck's
+// reach; a walk goes round a burning wreck's flames, and a hero set alight
+// by them steps away.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -25,6 +28,7 @@
 #include "props/placed_prop.h"
 #include "player/hero_scene.h"
 #include "player/hero_life.h"
+#include "structures/crash_guard.h"
 #include "structures/crashed_pod.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
@@ -486,4 +490,122 @@ TEST(BotWrecks, an_explorer_takes_the_rocket_material_brought_to_its_chest_and_l
     EXPECT_GE(BotTestSeam::rocket_next(*s.bot), s.bot->now() + 59.0);
     chest->bio[ItemIds::CHIP] = 1;
     EXPECT_FALSE(BotTestSeam::rocket_step(*s.bot));
+}
+
+// A guarded wreck and a home: a house begun before the wreck came down by it
+// goes on where the guard does not reach (its lying body rises at 16 m from
+// the wreck), and a home behind a risen robot's circle is walked to round
+// the circle's edge; in neither is the guard woken or the bot shot.
+TEST(BotWrecks, a_home_by_or_behind_a_guarded_wreck_is_built_from_outside_the_guards_reach) {
+    struct Case {
+        const char* name;
+        int bot;      // where the bot starts, columns along +i
+        double wreck;  // the wreck along +i, metres
+        bool risen;    // its robot up at its post, else its body lying by it
+        int home;      // the house's centre column along +i
+    };
+    const Case cases[] = {
+        {"the wreck beside the home, its guard lying", 0, 30.0, false, 44},
+        {"the wreck between the bot and the home, its robot risen", 44, 0.0, true, -44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox s;
+        s.make("miner", 60);
+        BotBuilder& b = s.bot->builder();
+        BlockCell start = s.base;
+        start.i += c.bot;
+        s.scene.stand(start, s.top);
+        s.run(30, [] { return false; });
+        CrashedPod* pod = s.wreck_at(c.wreck, /*guarded=*/true);
+        if (c.risen) {
+            pod->guard().raise_body();
+            ASSERT_FALSE(pod->guard().robots().empty());
+        }
+        const glm::dvec3 post = pod->object_position();
+        BotBuilderTestSeam::set_site(b, s.cell(c.home - 5, -4, s.top + 1));
+        // Material enough for the first courses, so nothing is gathered.
+        s.hero().inv.give(Vox::PLANKS, 120);
+        s.hero().inv.give(Vox::LOG, 60);
+        s.hero().inv.give(Vox::COBBLE, 180);
+        s.hero().inv.give(Vox::DIRT, 60);
+        s.run(30, [] { return false; });
+        // The home's centre lies in ground the bot keeps out of, or beyond it.
+        EXPECT_EQ(s.bot->walk_barred(b.home_center(), "") != "", !c.risen);
+        s.bot->job = "home";
+        s.bot->enter("rest");
+        const int before = b.built();
+        double nearest = 1e9;
+        ASSERT_TRUE(s.run(60 * 240, [&] {
+            nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+            return b.built() >= before + 12;
+        })) << s.bot->state << " built " << b.built() - before << " at "
+            << glm::distance(s.hero().position_d(), b.home_center()) << " m from home";
+        EXPECT_GT(nearest, c.risen ? Robot::GUARD_R - 4.0 : CrashGuard::WAKE_DIST);
+        if (!c.risen) {
+            EXPECT_TRUE(pod->guard().has_body());
+        }
+        EXPECT_EQ(s.hero().health(), 20.0);
+        EXPECT_FALSE(pod->burned());
+    }
+}
+
+// No home is chosen within a guarded wreck's reach: its guard, lying or
+// risen, keeps a circle of 38 m that a house's builder would work in. A
+// wreck without a guard takes nothing from the survey.
+TEST(BotWrecks, the_survey_takes_no_site_within_a_guarded_wrecks_reach) {
+    struct Case {
+        double wreck;  // along +i from the bot, metres
+        bool guarded;
+        bool site;
+    };
+    // The survey looks 16 columns about the bot.
+    const Case cases[] = {{20.0, true, false}, {20.0, false, true}, {50.0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wreck << " m, guarded " << c.guarded);
+        Sandbox s;
+        s.make("farmer", 24);
+        BotBuilder& b = s.bot->builder();
+        CrashedPod* pod = s.wreck_at(c.wreck, c.guarded);
+        s.bot->job = "home";
+        s.bot->enter("survey");
+        ASSERT_TRUE(s.run(200, [&] { return s.bot->state != "survey"; })) << s.bot->state;
+        EXPECT_EQ(b.has_site(), c.site);
+        if (b.has_site() && c.guarded) {
+            const GridCell& site = BotBuilderTestSeam::site(b);
+            const glm::dvec3 centre = Geom::block_center(site.face, site.i + 5, site.j + 4, site.y);
+            EXPECT_GE(glm::distance(centre, pod->object_position()), Robot::GUARD_R + 2.0 + 6.0);
+        }
+    }
+}
+
+// The look for wood passes over a trunk in ground a guard keeps: the
+// nearest tree stands by a wreck whose guard's body lies there, and the one
+// felled is the farther tree outside that ground. Picked, the near one's
+// walk was refused, the bot rested, and the next look picked it again.
+TEST(BotWrecks, the_look_for_wood_passes_over_a_tree_where_a_lying_guard_would_rise) {
+    Sandbox s;
+    s.make("farmer", 48);
+    CrashedPod* pod = s.wreck_at(24.0, /*guarded=*/true);
+    const glm::dvec3 post = pod->object_position();
+    const auto tree = [&](int di) {
+        for (int y = s.top + 1; y <= s.top + 5; ++y) s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + 2, y, Vox::LOG);
+        s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + 2, s.top + 6, Vox::LEAVES);
+    };
+    tree(10);   // 14 m from the wreck: within its guard's waking berth
+    tree(-14);  // behind the bot, clear of it
+    ASSERT_TRUE(s.scene.run_until_idle());
+    s.hero().inv.give(ItemIds::SHARP_STONE, 1);
+    s.run(30, [] { return false; });
+    s.bot->enter("seek_tree");
+    double nearest = 1e9;
+    ASSERT_TRUE(s.run(60 * 90, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        return s.bot->crafter().count(Vox::LOG) > 0;
+    })) << s.bot->state << " after " << s.bot->walker().after();
+    EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+    EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+    EXPECT_TRUE(pod->guard().has_body());
+    // The near trunk still stands for after the burn-down.
+    EXPECT_EQ(s.w().get_block_ijy(s.base.face, s.base.i + 10, s.base.j + 2, s.top + 1), int(Vox::LOG));
 }
