@@ -25,9 +25,10 @@
 namespace {
 
 // A back yard dug into a dirt hillside behind the house; the same yard, its
-// row by the wall filled in, in a hill of bedrock; the house itself, the hill
-// round it and in its door.
-enum class Shut { POCKET, BEDROCK, DOOR_FILLED };
+// row by the wall filled in, in a hill of bedrock, or in a dirt hill that is
+// the ground of two shelters; the house itself, the hill round it and in its
+// door.
+enum class Shut { POCKET, BEDROCK, SHELTERED, DOOR_FILLED };
 
 struct WallsCase {
     const char* what;
@@ -72,7 +73,8 @@ struct WallsGround : SandboxFixture {
         if (shut == Shut::DOOR_FILLED)
             for (int h = 1; h <= 2; ++h) block(3, 0, h, Vox::DIRT);
         if (shut == Shut::POCKET) shut_in = {{3, 9}, {4, 9}, {5, 9}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}};
-        else if (shut == Shut::BEDROCK) shut_in = {{2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}};
+        else if (shut == Shut::BEDROCK || shut == Shut::SHELTERED)
+            shut_in = {{2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}};
         else
             for (int a = 1; a <= 9; ++a)
                 for (int b = 1; b <= 7; ++b) shut_in.insert({a, b});
@@ -95,6 +97,11 @@ struct WallsGround : SandboxFixture {
         BotBuilder& bb = bot->builder();
         BotBuilderTestSeam::earth(bb) = {};
         BotBuilderTestSeam::set_site(bb, site);
+        if (shut == Shut::SHELTERED) {
+            BotBuilderTestSeam::shelters(bb) = {{site.face, site.i + 1, site.j + 9, site.y},
+                                                {site.face, site.i + 5, site.j + 9, site.y}};
+            BotBuilderTestSeam::zones(bb).expire();
+        }
     }
 
     // Out is three columns clear of every cell it was shut in on: past the
@@ -138,6 +145,7 @@ const WallsCase CASES[] = {
     {"stone brick walls, a back yard dug into a hillside", "miner", Shut::POCKET, true},
     {"log walls, inside the house with the hill in its door", "friend", Shut::DOOR_FILLED, true},
     {"a yard walled in by bedrock", "friend", Shut::BEDROCK, false},
+    {"a yard walled in by shelters' ground", "friend", Shut::SHELTERED, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shut, Walls, ::testing::ValuesIn(CASES),
