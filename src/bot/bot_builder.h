@@ -689,7 +689,14 @@ private:
     bool _protected(const GridCell& c) const { return _zones.protects(_b, _site, _shelters, c); }
     // A cell no way out of a pit may dig: in another's zone or a shelter's.
     // The bot's own ground is its own to cut a way out of, as a player's is.
-    bool _escape_barred(const GridCell& c) const { return _zones.protects_others(_b, _site, _shelters, c); }
+    // Its own house's blocks only while the floor it stands on is closed
+    // all round (`_walls_open`, set by each escape): a walk that failed for
+    // a moment inside the house, its door open, cuts no wall.
+    bool _escape_barred(const GridCell& c) const {
+        if (_zones.protects_others(_b, _site, _shelters, c)) return true;
+        return !_walls_open && _protected(c) && _home_has(c);
+    }
+    bool _walls_open = false;
     // What cutting `c` costs a way out, over the one cell it is: a block of
     // its own house counts as PLAN_CELL_COST more, so that a way through
     // bare ground wins over a way through its walls, which then have to be

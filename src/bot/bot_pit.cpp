@@ -220,6 +220,8 @@ void BotBuilder::_escape_pit() {
     // pillar raised there only leads higher.
     if (_hop_down(st)) return;
     const bool refused_here = _digs_refused(st);
+    _walls_open = false;
+    if (_protected(st) && !_escape_barred(st)) _walls_open = !_pit_floor(st, nullptr).open;
     PitStep step = _pit_step(st);
     // Cut from about where the last step was cut, no higher: no height gained.
     const GridCell& from = _pit_cut_from;

@@ -27,8 +27,8 @@ namespace {
 // A back yard dug into a dirt hillside behind the house; the same yard, its
 // row by the wall filled in, in a hill of bedrock, or in a dirt hill that is
 // the ground of two shelters; the house itself, the hill round it and in its
-// door.
-enum class Shut { POCKET, BEDROCK, SHELTERED, DOOR_FILLED };
+// door; and the house with its door open on flat ground, no one shut in.
+enum class Shut { POCKET, BEDROCK, SHELTERED, DOOR_FILLED, DOOR_OPEN };
 
 struct WallsCase {
     const char* what;
@@ -54,7 +54,8 @@ struct WallsGround : SandboxFixture {
     void lay(const std::string& role, Shut shut) {
         site = {base.face, base.i - 4, base.j - 9, top + 1};
         const auto hill = [shut](int a, int b) {
-            if (shut != Shut::DOOR_FILLED) {
+            if (shut == Shut::DOOR_OPEN) return false;
+            if (shut != Shut::DOOR_FILLED && shut != Shut::DOOR_OPEN) {
                 const bool yard =
                     (b == 9 && a >= 3 && a <= 5 && shut == Shut::POCKET) || (b == 10 && a >= 2 && a <= 6);
                 return b >= 9 && b <= 14 && a >= -3 && a <= 13 && !yard;
@@ -82,7 +83,7 @@ struct WallsGround : SandboxFixture {
     }
 
     void start(const std::string& role, Shut shut) {
-        const bool yard = shut != Shut::DOOR_FILLED;
+        const bool yard = shut != Shut::DOOR_FILLED && shut != Shut::DOOR_OPEN;
         const int a = yard ? 4 : 2, b = yard ? 10 : 2, h = yard ? 0 : 1;
         scene.stand({site.face, site.i + a, site.j + b, site.y + h - 1}, site.y + h - 1);
         bot = add_offline_bot(scene, "Заря", role, dir, 7);
@@ -147,6 +148,43 @@ const WallsCase CASES[] = {
     {"a yard walled in by bedrock", "friend", Shut::BEDROCK, false},
     {"a yard walled in by shelters' ground", "friend", Shut::SHELTERED, false},
 };
+
+// In the front room's corner, against the end wall: a walk that failed there
+// with the door open cuts no wall of the house; with the hill in the door the
+// way out is cut through the end wall beside it.
+TEST_F(WallsGround, a_wall_of_its_own_house_is_cut_only_when_the_floor_inside_is_closed) {
+    struct Case {
+        const char* what;
+        Shut shut;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"the door open", Shut::DOOR_OPEN, false},
+        {"the hill in the door", Shut::DOOR_FILLED, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay("friend", c.shut);
+        start("friend", c.shut);
+        BotBuilder& b = bot->builder();
+        scene.stand({site.face, site.i + 1, site.j + 2, site.y}, site.y);
+        ASSERT_EQ(bot->ground().stand_now(), (GridCell{site.face, site.i + 1, site.j + 2, site.y + 1}));
+        bot->walker().set_goal(BotGround::cell_centre({site.face, site.i - 30, site.j + 2, site.y + 1}));
+        BotBuilderTestSeam::escapes(b) = 0;
+        BotBuilderTestSeam::dig_q(b).clear();
+        bot->enter("idle");
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(bot->state == "dig", c.cut) << "state " << bot->state;
+        if (c.cut) {
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b), (std::vector<GridCell>{{site.face, site.i, site.j + 2, site.y + 2},
+                                                                           {site.face, site.i, site.j + 2, site.y + 3}}));
+        }
+        bot->queue_free();
+        scene.frames(2);
+        bot = nullptr;
+        shut_in.clear();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Shut, Walls, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<WallsCase>& i) { return "case_" + std::to_string(i.index); });
