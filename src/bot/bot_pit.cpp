@@ -13,8 +13,9 @@
 // first walk that failed there, whatever the walks after it are bound for.
 // The bot's own ground is no bar to a step: shut in there (a yard dug into
 // a hillside behind its house, the house with the hill in its door) it cuts
-// its way out through the bare ground first and through its own walls
-// else, and lays no block of that gap again while it stands in there.
+// its way out through the bare ground first, and through its own walls
+// when the floor it stands on is closed all round; it lays no block of
+// that gap again while it stands in there.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
