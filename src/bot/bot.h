@@ -940,6 +940,21 @@ private:
     glm::dvec3 _stay_pos{0.0};
     double _stay_t = 0.0;
     bool _walk_stays(double delta);
+    // Walks to far goals that ended far from them, one after another, all
+    // within DEAD_NEAR of one spot: a pocket of ground the bot cannot leave.
+    // Each ended at once, its follow-up looked again and sent the next one
+    // off the same way, ten times a heartbeat, until the bot starved there.
+    // The third such end within DEAD_FOR of the one before is a rest instead
+    // of the follow-up, DEAD_REST long. True when it is.
+    static constexpr int DEAD_WALKS_MAX = 3;
+    static constexpr double DEAD_REST = 20.0;
+    static constexpr double DEAD_NEAR = 4.0;
+    static constexpr double DEAD_GOAL = 8.0;
+    static constexpr double DEAD_FOR = 60.0;
+    glm::dvec3 _dead_pos{0.0};
+    double _dead_t = -1.0e9;
+    int _dead_walks = 0;
+    bool _dead_walk(bool at_goal);
     // Creatures not chosen as foes until a time, by their liveness token.
     std::vector<std::pair<std::weak_ptr<const bool>, double>> _ignore_foes;
     bool _ignored(const CreatureTag& c) const;

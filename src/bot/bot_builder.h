@@ -575,7 +575,18 @@ private:
         GridCell good = NO_CELL, high = NO_CELL;
         bool open = false;
     };
-    PitFloor _pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good) const;
+    // `walked`, when given, gets every cell of the floor walked.
+    PitFloor _pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good,
+                        std::unordered_set<GridCell>* walked = nullptr) const;
+    // Blocks of its own house a way out was cut through, and the floor the
+    // bot was shut in on then: they are not laid again while it stands
+    // there, or the build shut it in once more at once. GAP_FOR at most.
+    static constexpr double GAP_FOR = 600.0;
+    std::vector<GridCell> _gap;
+    std::unordered_set<GridCell> _gap_floor;
+    double _gap_t = 0.0;
+    void _keep_gap(const GridCell& st, const std::vector<GridCell>& cells);
+    bool _gap_held(const GridCell& c) const;
     // The step cut out of the pit from `st`: the cells of the best side the
     // dig takes (`best`) and of the best one the bag has the tools for
     // (`ready`); both empty when no side can be cut.
@@ -709,6 +720,22 @@ private:
     // --- protected zones: the houses of this bot and of the others
     BotZones _zones;
     bool _protected(const GridCell& c) const { return _zones.protects(_b, _site, _shelters, c); }
+    // A cell no way out of a pit may dig: in another's zone or a shelter's.
+    // The bot's own ground is its own to cut a way out of, as a player's is.
+    // Its own house's blocks only while the floor it stands on is closed
+    // all round (`_walls_open`, set by each escape): a walk that failed for
+    // a moment inside the house, its door open, cuts no wall.
+    bool _escape_barred(const GridCell& c) const {
+        if (_zones.protects_others(_b, _site, _shelters, c)) return true;
+        return !_walls_open && _protected(c) && _home_has(c);
+    }
+    bool _walls_open = false;
+    // What cutting `c` costs a way out, over the one cell it is: a block of
+    // its own house counts as PLAN_CELL_COST more, so that a way through
+    // bare ground wins over a way through its walls, which then have to be
+    // laid again.
+    static constexpr double PLAN_CELL_COST = 1.0;
+    double _escape_cost(const GridCell& c) const { return _protected(c) && _home_has(c) ? PLAN_CELL_COST : 0.0; }
 
     // Shared helpers.
     glm::dvec3 _eye_at(const GridCell& stand) const;

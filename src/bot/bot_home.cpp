@@ -333,7 +333,7 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
     for (const GridCell& c : cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_phase_of(c) > phase || _guard_kept(c)) continue;
+        if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c)) continue;
         if (_have_block(_planned(c)) && _supported(c)) return true;
     }
     return false;

@@ -11,6 +11,11 @@
 // gone is built up again the same way before anything is cut.
 // Every step and pillar of one pit's way out leads toward the goal of the
 // first walk that failed there, whatever the walks after it are bound for.
+// The bot's own ground is no bar to a step: shut in there (a yard dug into
+// a hillside behind its house, the house with the hill in its door) it cuts
+// its way out through the bare ground first, and through its own walls
+// when the floor it stands on is closed all round; it lays no block of
+// that gap again while it stands in there.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -143,7 +148,7 @@ BotBuilder::PitStep BotBuilder::_pit_step(const GridCell& st) const {
     PitStep out;
     const GridCell head{st.face, st.i, st.j, st.y + 2};
     const bool head_solid = _b.ground().solid_at(head);
-    if (head_solid && _protected(head)) return out;
+    if (head_solid && _escape_barred(head)) return out;
     // A cell the dig would refuse (given up before, or with water beside it,
     // which also ends the quarry) is no step: the same side would be chosen
     // again at every escape and nothing ever cut.
@@ -175,7 +180,7 @@ BotBuilder::PitStep BotBuilder::_pit_step(const GridCell& st) const {
         for (int dy = 1; dy <= 2 && !out_side; ++dy) {
             const GridCell c{st.face, i, j, st.y + dy};
             if (!_b.ground().solid_at(c)) continue;
-            if (_protected(c) || _digs_refused(c) || undiggable(c)) out_side = true;
+            if (_escape_barred(c) || _digs_refused(c) || undiggable(c)) out_side = true;
             cells.push_back(c);
         }
         if (out_side) continue;
@@ -184,7 +189,9 @@ BotBuilder::PitStep BotBuilder::_pit_step(const GridCell& st) const {
             cells.push_back(head);
         }
         if (cells.empty()) continue;
-        const double score = double(cells.size()) - 0.5 * toward_goal(st, s[0], s[1], _pit_goal());
+        double cost = double(cells.size());
+        for (const GridCell& c : cells) cost += _escape_cost(c);
+        const double score = cost - 0.5 * toward_goal(st, s[0], s[1], _pit_goal());
         if (score < ready_score && tools_in_bag(cells)) {
             ready_score = score;
             out.ready = cells;
@@ -206,7 +213,7 @@ void BotBuilder::_escape_pit() {
     if (st == NO_CELL) return;
     _keep_pit_way(st);
     const GridCell head{st.face, st.i, st.j, st.y + 2};
-    if (_b.ground().solid_at(head) && _protected(head)) return;
+    if (_b.ground().solid_at(head) && _escape_barred(head)) return;
     // Down its own stair where a step's floor is gone: the blocks put back
     // under the feet are the step again.
     if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
@@ -214,6 +221,8 @@ void BotBuilder::_escape_pit() {
     // pillar raised there only leads higher.
     if (_hop_down(st)) return;
     const bool refused_here = _digs_refused(st);
+    _walls_open = false;
+    if (_protected(st) && !_escape_barred(st)) _walls_open = !_pit_floor(st, nullptr).open;
     PitStep step = _pit_step(st);
     // Cut from about where the last step was cut, no higher: no height gained.
     const GridCell& from = _pit_cut_from;
@@ -226,6 +235,7 @@ void BotBuilder::_escape_pit() {
             _pit_cuts = 1;
         }
         _b.log("в яме - прорубаю ступеньку");
+        _keep_gap(st, cells);
         // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
         _start_dig(std::move(cells), "");
     };
@@ -489,7 +499,8 @@ GridCell BotBuilder::_pit_high_point(const GridCell& st) const {
     return floor.open ? NO_CELL : floor.high;
 }
 
-BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good) const {
+BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good,
+                                            std::unordered_set<GridCell>* walked) const {
     // Walked as the hero walks: a step up of one layer, drops of up to three.
     PitFloor out;
     std::deque<GridCell> open{st};
@@ -523,5 +534,28 @@ BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::funct
         }
     }
     if (best.y > st.y) out.high = best;
+    if (walked) *walked = std::move(seen);
     return out;
+}
+
+void BotBuilder::_keep_gap(const GridCell& st, const std::vector<GridCell>& cells) {
+    std::vector<GridCell> own;
+    for (const GridCell& c : cells)
+        if (_home_has(c)) own.push_back(c);
+    if (own.empty()) return;
+    std::unordered_set<GridCell> floor;
+    if (_pit_floor(st, nullptr, &floor).open) return;
+    if (_b.now() - _gap_t > GAP_FOR || _gap_t > _b.now()) {
+        _gap.clear();
+        _gap_floor.clear();
+    }
+    _gap_t = _b.now();
+    _gap.insert(_gap.end(), own.begin(), own.end());
+    _gap_floor.insert(floor.begin(), floor.end());
+}
+
+bool BotBuilder::_gap_held(const GridCell& c) const {
+    if (_gap.empty() || _b.now() - _gap_t > GAP_FOR || _gap_t > _b.now()) return false;
+    if (std::find(_gap.begin(), _gap.end(), c) == _gap.end()) return false;
+    return _gap_floor.contains(_b.ground().stand_now());
 }

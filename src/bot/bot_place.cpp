@@ -153,7 +153,7 @@ void BotBuilder::_do_build(double) {
 }
 
 bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
-    if (_b.ground().solid_at(c)) return false;
+    if (_b.ground().solid_at(c) || _gap_held(c)) return false;
     auto it = _skip.find(c);
     if (it != _skip.end() && it->second >= FAILS_SKIP) return false;
     return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c) && !_guard_kept(c);

@@ -56,10 +56,33 @@ void Bot::_arrive() {
     const bool at_goal =
         _p && glm::distance(_p->position_d(), _walker.goal()) <= std::max(_walker.goal_radius(), 2.5) + 1.0;
     _builder->clear_escapes(at_goal);
+    if (_dead_walk(at_goal)) return;
     const std::string after = _walker.after();
     _walker.clear_after();
     if (after.empty()) next();
     else enter(after);
+}
+
+bool Bot::_dead_walk(bool at_goal) {
+    const glm::dvec3 me = _p ? _p->position_d() : glm::dvec3(0.0);
+    if (at_goal || !_p || glm::distance(me, _walker.goal()) <= DEAD_GOAL) {
+        _dead_walks = 0;
+        return false;
+    }
+    const bool lately = now() - _dead_t <= DEAD_FOR && _dead_t <= now();
+    _dead_t = now();
+    if (_dead_walks > 0 && lately && glm::distance(me, _dead_pos) <= DEAD_NEAR) ++_dead_walks;
+    else {
+        _dead_walks = 1;
+        _dead_pos = me;
+    }
+    if (_dead_walks < DEAD_WALKS_MAX) return false;
+    _dead_walks = 0;
+    log_once("deadwalk", "ОТЧЁТ: отсюда никуда не пройти - передохну и поищу снова", 120.0);
+    _walker.clear_after();
+    enter("rest");
+    _state_t = -DEAD_REST;
+    return true;
 }
 
 bool Bot::plan_path(bool new_goal, bool random_ok) {

@@ -21,10 +21,18 @@ public:
     // every few seconds: this bot's own site (none when off the grid) and
     // shelters, and online the houses of the other bots on the board.
     bool protects(Bot& bot, const GridCell& site, const std::vector<GridCell>& shelters, const GridCell& c) const;
+    // The same, leaving out the zone of this bot's own site: its own ground
+    // is its own to dig when it is shut in there.
+    bool protects_others(Bot& bot, const GridCell& site, const std::vector<GridCell>& shelters,
+                         const GridCell& c) const;
     // The next question gathers the zones afresh.
     void expire() { _zones_t = -100.0; }
 
 private:
     mutable std::vector<Zone> _zones;
     mutable double _zones_t = -100.0;
+    // The own site's zone leads the list when there is one.
+    mutable bool _own_first = false;
+    void _gather(Bot& bot, const GridCell& site, const std::vector<GridCell>& shelters) const;
+    bool _inside(const GridCell& c, size_t from) const;
 };
