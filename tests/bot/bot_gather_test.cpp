@@ -27,6 +27,7 @@
 #include "items/food_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
+#include "items/recipe_table.h"
 #include "items/pickup.h"
 #include "world/block_net.h"
 #include "world/world_blocks.h"
@@ -1020,6 +1021,57 @@ TEST_F(Gather, the_brick_errand_waits_by_a_furnace_whose_queue_is_full) {
     EXPECT_TRUE(logged("жду, пока в печи доплавится"));
     EXPECT_NE(bot->state, "smelt");
     EXPECT_NE(bot->walker().after(), "smelt");
+}
+
+// A full furnace whose first job is what the house waits for is rested by;
+// one with ingots queued ahead of it is not: the miner of one run rested
+// by its furnace three minutes in every seven for panes behind eight
+// minutes of ingots. The bot comes back when the output is due.
+TEST_F(Gather, the_furnace_is_waited_by_only_for_an_output_due_soon) {
+    struct Row {
+        const char* what;
+        int out;                       // what the errand waits for
+        std::vector<int> jobs;         // the furnace's queue, front first
+        bool waits;
+    };
+    const Row rows[] = {
+        {"panes first", Vox::GLASS, std::vector<int>(8, Vox::GLASS), true},
+        {"panes behind an ingot", Vox::GLASS, {ItemIds::IRON_INGOT, Vox::GLASS, Vox::GLASS, Vox::GLASS, Vox::GLASS,
+                                              Vox::GLASS, Vox::GLASS, Vox::GLASS}, false},
+        {"bricks first", Vox::BRICK, std::vector<int>(8, Vox::BRICK), true},
+        {"bricks behind two ingots", Vox::BRICK, {ItemIds::COPPER_INGOT, ItemIds::IRON_INGOT, Vox::BRICK, Vox::BRICK,
+                                                 Vox::BRICK, Vox::BRICK, Vox::BRICK, Vox::BRICK}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat(r.out == Vox::GLASS ? "role" : "house");
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(Vox::SAND, 12);
+        hero.inv.give(Vox::DIRT, 40);
+        hero.inv.give(Vox::LOG, 12);
+        PlacedProp* f = furnace_beside();
+        double due = 0.0;
+        bool found = false;
+        for (int out : r.jobs) {
+            const double secs = RecipeTable::job_seconds(out);
+            ASSERT_TRUE(f->start_smelt(out, 1, secs));
+            if (!found) due += secs;
+            found = found || out == r.out;
+        }
+        const bool started = r.out == Vox::GLASS ? b.get_glass(18) : bot->fitout().get_brick(bot->fitout().brick_wanted());
+        EXPECT_EQ(started, r.waits);
+        EXPECT_EQ(logged("жду, пока в печи доплавится"), r.waits);
+        EXPECT_NE(bot->state, "smelt");
+        EXPECT_NE(bot->walker().after(), "smelt");
+        if (!r.waits) {
+            EXPECT_NEAR(BotBuilderTestSeam::furn_due_at(b) - bot->now(), due, 0.5);
+        }
+        bot->queue_free();
+        f->queue_free();
+        scene.frames(2);
+    }
 }
 
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
