@@ -1539,6 +1539,56 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
     }
 }
 
+// A shaft three deep with no shovel and three cobble in the bag. Where a
+// trench one layer up leads from it out of the pit's box, the step into the
+// trench is a base for the pillar, a block lower than the shaft's floor:
+// before, the step up beside the floor ruled every pillar out, and the bot
+// cut step after step it could not climb out by.
+TEST_F(Gather, a_pit_pillar_rises_from_a_step_one_layer_up_as_well_as_from_the_floor) {
+    struct Row {
+        const char* what;
+        bool trench;
+        int blocks;         // the pillar's
+        int base_up;        // its base's layers above the shaft's floor
+    };
+    const Row rows[] = {
+        {"walls all round", false, 2, 0},
+        {"a trench one layer up leads out", true, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scene.flatten(base, top, 36, Vox::SAND);
+        for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+        if (r.trench)
+            for (int di = 1; di <= 30; ++di)  // past the 24 columns the pit is judged within
+                for (int y = top - 1; y <= top; ++y) block(di, 0, y, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(base, top - 3);
+        start("builder");
+        BotBuilder& b = bot->builder();
+        const GridCell st = cell(0, 0, top - 2);
+        ASSERT_EQ(bot->ground().stand_now(), st);
+        bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(Vox::COBBLE, 3);
+        lines.clear();
+        bot->enter("idle");
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(BotBuilderTestSeam::pillar_blocks(b), r.blocks) << "state " << bot->state;
+        EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+        const bool raising = bot->state == "pillar" || (bot->state == "goto" && bot->walker().after() == "pillar");
+        EXPECT_TRUE(raising) << "state " << bot->state;
+        if (r.base_up > 0) {
+            ASSERT_TRUE(run(60 * 20, [&] { return BotBuilderTestSeam::pillar_blocks(b) == 0; })) << bot->state;
+            EXPECT_EQ(bot->ground().block_at(cell(1, 0, top - 1)), Vox::COBBLE);
+            // On its top, a step below the rim: the walk takes up again and climbs out.
+            EXPECT_TRUE(run(60 * 20, [&] { return bot->ground().stand_now().y > top; })) << "state " << bot->state;
+        }
+        bot->queue_free();
+        scene.frames(2);
+    }
+}
+
 // A sand pit three deep, its shovel gone: the step cutting could only ask
 // for a shovel it cannot make down here. Two cobble make the pillar, the
 // last one too; or else the sand the bag carries.
