@@ -172,8 +172,9 @@ bool BotBuilder::_get_glass(int n) {
     const int want = n - pending - _b.crafter().count(Vox::GLASS);
     // A full queue takes no job: loading it would be refused, and the next
     // decision would choose the same load again, frame after frame.
+    // The sand of the next load comes before a wait for room in a full furnace.
+    if (want > 0 && _b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (want <= 0 || int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace, Vox::GLASS);
-    if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
     _b.walker().approach(furnace->position, "smelt");
     return true;

@@ -1032,15 +1032,21 @@ TEST_F(Gather, the_furnace_is_waited_by_only_for_an_output_due_soon) {
         const char* what;
         int out;                       // what the errand waits for
         std::vector<int> jobs;         // the furnace's queue, front first
+        bool inputs;                   // the bag holds the sand and dirt of a next load
         bool waits;
     };
+    const std::vector<int> panes(8, Vox::GLASS);
     const Row rows[] = {
-        {"panes first", Vox::GLASS, std::vector<int>(8, Vox::GLASS), true},
+        {"panes first", Vox::GLASS, panes, true, true},
         {"panes behind an ingot", Vox::GLASS, {ItemIds::IRON_INGOT, Vox::GLASS, Vox::GLASS, Vox::GLASS, Vox::GLASS,
-                                              Vox::GLASS, Vox::GLASS, Vox::GLASS}, false},
-        {"bricks first", Vox::BRICK, std::vector<int>(8, Vox::BRICK), true},
+                                              Vox::GLASS, Vox::GLASS, Vox::GLASS}, true, false},
+        {"bricks first", Vox::BRICK, std::vector<int>(8, Vox::BRICK), true, true},
         {"bricks behind two ingots", Vox::BRICK, {ItemIds::COPPER_INGOT, ItemIds::IRON_INGOT, Vox::BRICK, Vox::BRICK,
-                                                 Vox::BRICK, Vox::BRICK, Vox::BRICK, Vox::BRICK}, false},
+                                                 Vox::BRICK, Vox::BRICK, Vox::BRICK, Vox::BRICK}, true, false},
+        // The raider of one run rested by a furnace full of panes for half of
+        // five minutes with no dirt in its bag for the bricks it waited to load.
+        {"bricks wanted, the furnace full of panes, no dirt", Vox::BRICK, panes, false, false},
+        {"more panes wanted, the furnace full, no sand", Vox::GLASS, panes, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -1048,8 +1054,10 @@ TEST_F(Gather, the_furnace_is_waited_by_only_for_an_output_due_soon) {
         BotBuilder& b = builder_on_flat(r.out == Vox::GLASS ? "role" : "house");
         Player& hero = *scene.player;
         hero.inv.inventory.clear();
-        hero.inv.give(Vox::SAND, 12);
-        hero.inv.give(Vox::DIRT, 40);
+        if (r.inputs) {
+            hero.inv.give(Vox::SAND, 12);
+            hero.inv.give(Vox::DIRT, 40);
+        }
         hero.inv.give(Vox::LOG, 12);
         PlacedProp* f = furnace_beside();
         double due = 0.0;
@@ -1061,11 +1069,12 @@ TEST_F(Gather, the_furnace_is_waited_by_only_for_an_output_due_soon) {
             found = found || out == r.out;
         }
         const bool started = r.out == Vox::GLASS ? b.get_glass(18) : bot->fitout().get_brick(bot->fitout().brick_wanted());
-        EXPECT_EQ(started, r.waits);
+        // Without the inputs the errand fetches them.
+        EXPECT_EQ(started, r.waits || !r.inputs);
         EXPECT_EQ(logged("жду, пока в печи доплавится"), r.waits);
         EXPECT_NE(bot->state, "smelt");
         EXPECT_NE(bot->walker().after(), "smelt");
-        if (!r.waits) {
+        if (!r.waits && r.inputs) {
             EXPECT_NEAR(BotBuilderTestSeam::furn_due_at(b) - bot->now(), due, 0.5);
         }
         bot->queue_free();
