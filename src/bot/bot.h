@@ -207,6 +207,9 @@ private:
     BotFoe _foe;
     glm::dvec3 _flee_from{0.0};
     bool _hit_any = false;
+    // The label of the creature the last blow landed on: the scan may have
+    // let go of the foe (or the foe be freed) before the fight's end line.
+    std::string _hit_label;
     double _last_hit_t = 0.0;
     double _scan_t = 0.0;
     double _was_hp = 20.0;

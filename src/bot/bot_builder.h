@@ -160,7 +160,7 @@ public:
     bool quarry_new(bool deep) { return _quarry_new(deep); }
     const glm::dvec3& sand_spot() const { return _sand_spot; }
     PlacedProp* furnace() const { return _furnace(); }
-    bool wait_furnace(engine::Node* furnace) { return _wait_furnace(furnace); }
+    bool wait_furnace(engine::Node* furnace, int out) { return _wait_furnace(furnace, out); }
     int smelt_fails() const { return _smelt_fail; }
 
     // Trees and drops: the felled trees' stumps, the place drops fall around.
@@ -513,12 +513,15 @@ private:
     int _plan_stone_wanted() const;
     int _smelt_fail = 0;
     double _furn_wait_from = -1000.0;
+    // When the furnace output a refused wait was for is due: an unfinished
+    // house is come back to then rather than after the usual while.
+    double _furn_due_at = 0.0;
     bool _get_glass(int n);
     int _glass_wanted() const;
     PlacedProp* _furnace() const;
-    bool _wait_furnace(engine::Node* furnace);
+    bool _wait_furnace(engine::Node* furnace, int out);
     // The wait itself, by the furnace, outside any window.
-    bool _wait_by_furnace(engine::Node* furnace);
+    bool _wait_by_furnace(engine::Node* furnace, int out);
     // All the house still lacks is windows it can set, and their panes are all smelting.
     bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
     // Blocks the bot lays, fetching included, while one pane smelts (45 s).

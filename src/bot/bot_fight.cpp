@@ -162,9 +162,10 @@ void Bot::_do_fight(double delta) {
     if (_foe.done()) {
         if (_hit_any && !_foe.is_player()) {
             ++stats["kills"];
-            log("зомби побеждён");
+            log(BotThreat::beaten_line(_hit_label));
         }
         _hit_any = false;
+        _hit_label.clear();
         _foe.clear();
         _end_mode();
         return;
@@ -230,6 +231,7 @@ void Bot::_do_fight(double delta) {
     _body.mouse(on);
     if (on) {
         _hit_any = true;
+        if (const CreatureTag* c = _foe.creature(); c && !_foe.is_player()) _hit_label = c->creature_label();
         _last_hit_t = _mode_t;
         _rev_hit_t += delta;
     } else if (_mode_t - _last_hit_t > FIGHT_NO_HIT) {

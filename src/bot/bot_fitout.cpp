@@ -120,13 +120,15 @@ bool BotFitout::get_brick(int n) {
     }
     if (brick_wanted() <= 0) {
         for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
-            if (j.out == Vox::BRICK) return b.wait_furnace(furnace);
+            if (j.out == Vox::BRICK) return b.wait_furnace(furnace, Vox::BRICK);
         return false;
     }
+    // The dirt of the next load first: a full furnace's minutes went to a
+    // rest by it, and the dirt walk came after.
+    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
     // A furnace with eight jobs refuses a ninth: walking up to load it would
     // only be chosen again on the next frame, so the bot waits or goes on.
-    if (int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return b.wait_furnace(furnace);
-    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
+    if (int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return b.wait_furnace(furnace, Vox::BRICK);
     if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b.get_wood();
     _b.walker().approach(furnace->position, "smelt");
     return true;

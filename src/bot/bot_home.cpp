@@ -467,11 +467,13 @@ void BotBuilder::_house_step() {
     // last of them, never more than a full queue's smelting. Gone for
     // the five minutes of an unfinished house instead, the bot came back
     // long after the panes were done, to a house that only lacked them.
-    if (_panes_on_the_way(missing) && _wait_by_furnace(_furnace())) return;
+    if (_panes_on_the_way(missing) && _wait_by_furnace(_furnace(), Vox::GLASS)) return;
     if (!missing.empty()) {
         _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));
-        _pending_until = _b.now() + PENDING_BACK;
+        const double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
+        _pending_until = std::min(_b.now() + PENDING_BACK, due);
+        _furn_due_at = 0.0;
         _no_sand = 0;
         _b.job = "role";
         _b.enter("idle");

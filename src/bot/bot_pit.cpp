@@ -372,18 +372,27 @@ std::pair<GridCell, BotBuilder::PitClimb> BotBuilder::_pit_base(const GridCell& 
     // The cell stood in, or one beside it on the same floor (the pillar state
     // walks onto its base): a body that stepped off the open column into a
     // niche dug into the pit's wall. A pillar the bag holds the blocks for
-    // comes first.
-    std::pair<GridCell, PitClimb> any{NO_CELL, {}};
-    for (int n = -1; n < 4; ++n) {
-        const GridCell c = n < 0 ? st : GridCell{st.face, st.i + SIDES[n][0], st.j + SIDES[n][1], st.y};
-        if (n >= 0 && (unsigned(c.i) >= unsigned(Geom::COLS) || unsigned(c.j) >= unsigned(Geom::COLS) ||
-                       !_b.walker().free_stand(c)))
-            continue;
-        const PitClimb climb = _pit_climb(c);
-        if (climb.carried) return {c, climb};
-        if (climb.k > 0 && any.second.k == 0) any = {c, climb};
-    }
-    return any;
+    // comes first, the lowest of them first. A step one layer up beside is a
+    // base too: a trench dug one layer above the floor out of the pit ruled
+    // the pillar from the floor out (its step up leads on) while the pillar
+    // from the step, a block lower, was never looked at, and the bot cut
+    // step after step beside it.
+    std::pair<GridCell, PitClimb> carried{NO_CELL, {}}, any{NO_CELL, {}};
+    for (int up = 0; up <= 1; ++up)
+        for (int n = -1; n < 4; ++n) {
+            if (up == 1 && n < 0) continue;
+            const GridCell c =
+                n < 0 ? st : GridCell{st.face, st.i + SIDES[n][0], st.j + SIDES[n][1], st.y + up};
+            if (n >= 0 && (unsigned(c.i) >= unsigned(Geom::COLS) || unsigned(c.j) >= unsigned(Geom::COLS) ||
+                           !_b.walker().free_stand(c)))
+                continue;
+            // Onto the step the head must clear the cell above the feet.
+            if (up == 1 && _b.ground().solid_at({st.face, st.i, st.j, st.y + 2})) continue;
+            const PitClimb climb = _pit_climb(c);
+            if (climb.carried && (carried.second.k == 0 || climb.k < carried.second.k)) carried = {c, climb};
+            if (climb.k > 0 && any.second.k == 0) any = {c, climb};
+        }
+    return carried.second.k > 0 ? carried : any;
 }
 
 int BotBuilder::_pit_material(int k) const {
@@ -483,7 +492,10 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     _b.log(engine::strf(blocks > 0 ? "в шахте нет ступеньки - ставлю блоки под себя (%d бл.)"
                                     : "в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)",
                          k));
-    _b.enter("pillar");
+    // The pillar state walks along its floor onto the base; a base a step up
+    // is walked to, as the step takes a jump.
+    if (base.y > st.y) _b.walker().go_to(BotGround::cell_centre(base), "pillar", 0.3);
+    else _b.enter("pillar");
     return true;
 }
 

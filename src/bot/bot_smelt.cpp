@@ -7,6 +7,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/furnace_wait.h"
 #include "bot/ore_rules.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
@@ -171,20 +172,21 @@ bool BotBuilder::_get_glass(int n) {
     const int want = n - pending - _b.crafter().count(Vox::GLASS);
     // A full queue takes no job: loading it would be refused, and the next
     // decision would choose the same load again, frame after frame.
-    if (want <= 0 || int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace);
-    if (_b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
+    // The sand of the next load comes before a wait for room in a full furnace.
+    if (want > 0 && _b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
+    if (want <= 0 || int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace, Vox::GLASS);
     if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
     _b.walker().approach(furnace->position, "smelt");
     return true;
 }
 
-bool BotBuilder::_wait_furnace(engine::Node* node) {
+bool BotBuilder::_wait_furnace(engine::Node* node, int out) {
     auto* f = static_cast<PlacedProp*>(node);
     Player* p = _b.player();
     if (!f || !p) return false;
     if (_b.now() - _furn_wait_from > WAIT_WINDOW) _furn_wait_from = _b.now();
     if (_b.now() - _furn_wait_from > WAIT_MAX) return false;
-    return _wait_by_furnace(f);
+    return _wait_by_furnace(f, out);
 }
 
 bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
@@ -248,10 +250,18 @@ bool BotBuilder::_glass_from_bag(const PlacedProp* furnace) const {
     return _seen_solid({place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1});
 }
 
-bool BotBuilder::_wait_by_furnace(engine::Node* node) {
+bool BotBuilder::_wait_by_furnace(engine::Node* node, int out) {
     auto* f = static_cast<PlacedProp*>(node);
     Player* p = _b.player();
     if (!f || !p) return false;
+    // Ingots queued ahead of the last panes kept a bot resting by its
+    // furnace for minutes: an output not due soon is come back for when it
+    // is, and the time between goes to other work.
+    const double due = FurnaceWait::due(f->smelt_jobs, out);
+    if (!FurnaceWait::worth_waiting(due)) {
+        _furn_due_at = _b.now() + due;
+        return false;
+    }
     _b.log_once("furnwait", "жду, пока в печи доплавится", 90.0);
     if (glm::distance(f->position, p->position_d()) > 5.0) _b.walker().go_to(f->position, "rest", 3.0);
     else _b.enter("rest");

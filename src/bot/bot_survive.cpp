@@ -140,7 +140,7 @@ bool Bot::_survive(double delta) {
     if (_foe.valid() && _mode != "fight" && _mode != "flee" && _mode != "flee_rad" && _mode != "flee_guard" &&
         _mode != "flee_fire" && _mode != "gun") {
         const auto c = BotThreat::choose(_weapon() >= 0, hp, _p->hunger(), _best_food() >= 0, _fought_bare());
-        const char* foe = _rooster_foe() ? "петух клюёт" : "зомби рядом";
+        const char* foe = _rooster_foe() ? "петух клюёт" : _wolf_foe() ? "волк рядом" : "зомби рядом";
         if (c.fight) {
             log(engine::strf("%s - дерусь", foe));
             _set_mode("fight");

@@ -59,6 +59,22 @@ constexpr CauseRow GAME_CAUSES[] = {
 constexpr std::string_view NOT_CREATURES[] = {"Колючки", "Копьё Кварры", "Турель", "Нападение"};
 constexpr std::string_view UNKNOWN_CAUSE = "Неизвестная причина";
 
+struct CreatureWord {
+    std::string name;  // the label with a small first letter
+    bool feminine = false;
+};
+
+CreatureWord creature_word(std::string_view label) {
+    std::u32string name = engine::Utf8::decode(label);
+    if (name.empty()) return {};
+    name[0] = engine::Utf8::lower(name[0]);
+    // A first word ending in а or я is feminine (матка, мухоловка,
+    // матриарха); "Воин Кварры" is a man by its first word.
+    const size_t blank = name.find(U' ');
+    const char32_t last = name[(blank == std::u32string::npos || blank == 0 ? name.size() : blank) - 1];
+    return {engine::Utf8::encode(name), last == U'а' || last == U'я'};
+}
+
 }  // namespace
 
 std::string BotThreat::game_cause(std::string_view hero_cause) {
@@ -79,14 +95,14 @@ bool BotThreat::names_creature(std::string_view hero_cause) {
 
 std::string BotThreat::creature_cause(std::string_view label) {
     if (label.empty()) return "убил зомби";
-    std::u32string name = engine::Utf8::decode(label);
-    name[0] = engine::Utf8::lower(name[0]);
-    // A first word ending in а or я is feminine (матка, мухоловка,
-    // матриарха); "Воин Кварры" is a man by its first word.
-    const size_t blank = name.find(U' ');
-    const char32_t last = name[(blank == std::u32string::npos || blank == 0 ? name.size() : blank) - 1];
-    const bool feminine = last == U'а' || last == U'я';
-    return (feminine ? "убила " : "убил ") + engine::Utf8::encode(name);
+    const CreatureWord w = creature_word(label);
+    return (w.feminine ? "убила " : "убил ") + w.name;
+}
+
+std::string BotThreat::beaten_line(std::string_view label) {
+    if (label.empty()) return "зомби побеждён";
+    const CreatureWord w = creature_word(label);
+    return w.name + (w.feminine ? " побеждена" : " побеждён");
 }
 
 bool BotThreat::reborn(double hp, double hp_prev, int bag, int bag_prev, double jumped) {

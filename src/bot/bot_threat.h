@@ -67,6 +67,10 @@ public:
     // whose first word is feminine ("убила матка выводка"); "убил зомби"
     // for a creature with no label.
     static std::string creature_cause(std::string_view label);
+    // The line a won fight ends with, naming the creature of this label
+    // that was struck: "волк побеждён", "петух побеждён", "побеждена" for a
+    // feminine name; "зомби побеждён" for a creature with no label.
+    static std::string beaten_line(std::string_view label);
 
     // A rebirth between two frames: health rose by more than 6 while the
     // body jumped more than 8 m, or a bag of 3 or more emptied while it

@@ -7,7 +7,10 @@
 // open ground the corners can be cut: the body heads for the farthest
 // waypoint a straight walk reaches over the same cells' kind of ground
 // (standable, dry, no furniture, no zone the path keeps out of), at the same layer, with room for
-// the body's width on both sides. Steps up and drops are walked as planned.
+// the body's width on both sides. A line may go down one layer on the way,
+// onto ground it keeps to from there on: a drop of one metre lands at half
+// the speed a fall starts to hurt at, and the body sails over it with its
+// forward speed. Steps up (a jump) and deeper drops are walked as planned.
 #include <cstddef>
 #include <vector>
 
@@ -23,6 +26,8 @@ public:
     static constexpr double SAMPLE = 0.25;
     // Half the body's width with a margin: the room a line needs beside it.
     static constexpr double HALF_WIDTH = 0.45;
+    // Layers a straight line may go down.
+    static constexpr int DROP_LAYERS = 1;
 
     // The index of the farthest waypoint in [from, until] (and at most LOOK
     // past `from`) that the body at `me` reaches by a straight level walk;
@@ -31,8 +36,13 @@ public:
                            size_t from, size_t until);
 
 private:
-    static bool clear_line(const BotPath& cells, const glm::dvec3& a, const glm::dvec3& b, int layer);
+    // From the ground at layer `from` to the ground at `to` (the same or
+    // DROP_LAYERS lower), never back up once down.
+    static bool clear_line(const BotPath& cells, const glm::dvec3& a, const glm::dvec3& b, int from, int to);
     static bool ground_at(const BotPath& cells, const glm::dvec3& p, int layer);
+    // Room for a body that walks off an edge at `from` over ground at `layer`
+    // below: the cells it passes through before it lands are open too.
+    static bool room_over(const BotPath& cells, const glm::dvec3& p, int layer, int from);
     // Inside (or within the body's width of) a zone the path keeps out of;
     // as for the path, a zone the walk starts in does not count.
     static bool kept_out(const BotPath& cells, const glm::dvec3& p, const glm::dvec3& start);

@@ -134,70 +134,73 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
 // build fells. A pass whose sites all lie far from a wood that an earlier
 // pass saw walks to that wood and builds by it; with the wood within a
 // look of its sites it takes the site beside the bot at once.
-TEST_F(BuildSandbox, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_that_wood) {
-    struct Case {
-        const char* name;
-        int trunk_i;  // the trunks' column along i from the centre, at four j offsets
-        bool neighbour;  // another bot chooses its home by the wood while this one walks there
-        bool walks, back;  // walks to the wood; comes back to the bare pass's site
-    };
-    const Case cases[] = {
-        {"the wood's ground taken meanwhile by a neighbour", -40, true, true, true},
-        {"the wood 74 m from the bare pass", -40, false, true, false},
-        {"the wood 30 m from the bare pass", 4, false, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        lines.clear();
-        scene.flatten(base, top, 46, Vox::GRASS);
-        std::vector<glm::dvec3> trunks;
-        for (int dj : {-5, -1, 3, 6}) {
-            const int i = base.i + c.trunk_i, j = base.j + dj;
-            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
-        }
-        // The first pass stands on a pillar off to the side of the trees: no
-        // column about it has ground to stand on within its layers, and it
-        // sees the trees.
-        const BlockCell pillar{base.face, base.i - 20, base.j + 24, 0};
-        for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::DIRT);
-        scene.stand(pillar, top + 6);
-        bot = add_bot("miner", 7);
-        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        BotBuilder& b = bot->builder();
-        bot->enter("survey");
-        ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
-        ASSERT_FALSE(b.has_site());
-        for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::AIR);
-        // The next pass, 60 m on, on bare ground.
-        const BlockCell bare{base.face, base.i + 34, base.j, 0};
-        scene.stand(bare, top);
-        const glm::dvec3 start = scene.player->position_d();
-        bot->enter("survey");
-        ASSERT_TRUE(run(3000, [&] { return b.has_site() || logged("иду строиться к лесу"); })) << "state " << bot->state;
-        if (c.neighbour) {
-            fs::create_directories(dir / "bots");
-            bot->board().publish({{"name", "Сосед"}, {"role", "farmer"}, {"server", bot->server_key()},
-                                  {"planet", bot->planet_index()},
-                                  {"home", BotShared::v3(Geom::block_center(base.face, base.i - 44, base.j, top + 1))}});
-        }
-        ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
-        int near = 0;
-        for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
-        EXPECT_EQ(logged("иду строиться к лесу"), c.walks);
-        EXPECT_EQ(logged("беру место, что нашёл раньше"), c.walks && c.back);
-        if (c.back) EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
-        else EXPECT_GE(near, 3) << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
-        // Its home record is written off the frame: written before the folder goes.
-        bot->files().flush();
-        bot->queue_free();
-        scene.frame();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir);
+//
+// One scene per row: rows that shared one scene shared the ground streamed
+// in round the last row's hero, and a row's trees laid where that ground
+// had gone were never there for its bot to see.
+struct WoodWalkRow {
+    const char* name;
+    int trunk_i;     // the trunks' column along i from the centre, at four j offsets
+    bool neighbour;  // another bot chooses its home by the wood while this one walks there
+    bool walks, back;  // walks to the wood; comes back to the bare pass's site
+};
+
+void PrintTo(const WoodWalkRow& r, std::ostream* os) { *os << r.name; }
+
+struct WoodWalk : BuildSandbox, ::testing::WithParamInterface<WoodWalkRow> {};
+
+TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_that_wood) {
+    const WoodWalkRow& c = GetParam();
+    scene.flatten(base, top, 46, Vox::GRASS);
+    std::vector<glm::dvec3> trunks;
+    for (int dj : {-5, -1, 3, 6}) {
+        const int i = base.i + c.trunk_i, j = base.j + dj;
+        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+        w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+        trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
     }
+    // The first pass stands on a pillar off to the side of the trees: no
+    // column about it has ground to stand on within its layers, and it
+    // sees the trees.
+    const BlockCell pillar{base.face, base.i - 20, base.j + 24, 0};
+    for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::DIRT);
+    scene.stand(pillar, top + 6);
+    bot = add_bot("miner", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->enter("survey");
+    ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
+    ASSERT_FALSE(b.has_site());
+    for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::AIR);
+    // The next pass, 60 m on, on bare ground.
+    const BlockCell bare{base.face, base.i + 34, base.j, 0};
+    scene.stand(bare, top);
+    const glm::dvec3 start = scene.player->position_d();
+    bot->enter("survey");
+    ASSERT_TRUE(run(3000, [&] { return b.has_site() || logged("иду строиться к лесу"); })) << "state " << bot->state;
+    if (c.neighbour) {
+        fs::create_directories(dir / "bots");
+        bot->board().publish({{"name", "Сосед"}, {"role", "farmer"}, {"server", bot->server_key()},
+                              {"planet", bot->planet_index()},
+                              {"home", BotShared::v3(Geom::block_center(base.face, base.i - 44, base.j, top + 1))}});
+    }
+    ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
+    int near = 0;
+    for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
+    EXPECT_EQ(logged("иду строиться к лесу"), c.walks);
+    EXPECT_EQ(logged("беру место, что нашёл раньше"), c.walks && c.back);
+    if (c.back) EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
+    else EXPECT_GE(near, 3) << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
+    // Its home record is written off the frame: written before the folder goes.
+    bot->files().flush();
 }
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
+                         ::testing::Values(WoodWalkRow{"wood_74_m_from_the_bare_pass", -40, false, true, false},
+                                           WoodWalkRow{"wood_30_m_from_the_bare_pass", 4, false, false, true},
+                                           WoodWalkRow{"woods_ground_taken_meanwhile_by_a_neighbour", -40, true,
+                                                       true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pass refused because another bot's home stands too near is followed by a
 // walk away from that home, past the columns just examined, not by a stroll

@@ -55,6 +55,7 @@ struct BotBuilderTestSeam {
     static int glass_wanted(const BotBuilder& b) { return b._glass_wanted(); }
     static bool glass_ahead(const BotBuilder& b) { return b._glass_ahead(b._missing()); }
     static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
+    static double& furn_due_at(BotBuilder& b) { return b._furn_due_at; }
 
     // The way out of a pit.
     static void escape_pit(BotBuilder& b) { b._escape_pit(); }

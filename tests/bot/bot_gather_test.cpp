@@ -27,6 +27,7 @@
 #include "items/food_rules.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
+#include "items/recipe_table.h"
 #include "items/pickup.h"
 #include "world/block_net.h"
 #include "world/world_blocks.h"
@@ -1022,6 +1023,66 @@ TEST_F(Gather, the_brick_errand_waits_by_a_furnace_whose_queue_is_full) {
     EXPECT_NE(bot->walker().after(), "smelt");
 }
 
+// A full furnace whose first job is what the house waits for is rested by;
+// one with ingots queued ahead of it is not: the miner of one run rested
+// by its furnace three minutes in every seven for panes behind eight
+// minutes of ingots. The bot comes back when the output is due.
+TEST_F(Gather, the_furnace_is_waited_by_only_for_an_output_due_soon) {
+    struct Row {
+        const char* what;
+        int out;                       // what the errand waits for
+        std::vector<int> jobs;         // the furnace's queue, front first
+        bool inputs;                   // the bag holds the sand and dirt of a next load
+        bool waits;
+    };
+    const std::vector<int> panes(8, Vox::GLASS);
+    const Row rows[] = {
+        {"panes first", Vox::GLASS, panes, true, true},
+        {"panes behind an ingot", Vox::GLASS, {ItemIds::IRON_INGOT, Vox::GLASS, Vox::GLASS, Vox::GLASS, Vox::GLASS,
+                                              Vox::GLASS, Vox::GLASS, Vox::GLASS}, true, false},
+        {"bricks first", Vox::BRICK, std::vector<int>(8, Vox::BRICK), true, true},
+        {"bricks behind two ingots", Vox::BRICK, {ItemIds::COPPER_INGOT, ItemIds::IRON_INGOT, Vox::BRICK, Vox::BRICK,
+                                                 Vox::BRICK, Vox::BRICK, Vox::BRICK, Vox::BRICK}, true, false},
+        // The raider of one run rested by a furnace full of panes for half of
+        // five minutes with no dirt in its bag for the bricks it waited to load.
+        {"bricks wanted, the furnace full of panes, no dirt", Vox::BRICK, panes, false, false},
+        {"more panes wanted, the furnace full, no sand", Vox::GLASS, panes, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat(r.out == Vox::GLASS ? "role" : "house");
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        if (r.inputs) {
+            hero.inv.give(Vox::SAND, 12);
+            hero.inv.give(Vox::DIRT, 40);
+        }
+        hero.inv.give(Vox::LOG, 12);
+        PlacedProp* f = furnace_beside();
+        double due = 0.0;
+        bool found = false;
+        for (int out : r.jobs) {
+            const double secs = RecipeTable::job_seconds(out);
+            ASSERT_TRUE(f->start_smelt(out, 1, secs));
+            if (!found) due += secs;
+            found = found || out == r.out;
+        }
+        const bool started = r.out == Vox::GLASS ? b.get_glass(18) : bot->fitout().get_brick(bot->fitout().brick_wanted());
+        // Without the inputs the errand fetches them.
+        EXPECT_EQ(started, r.waits || !r.inputs);
+        EXPECT_EQ(logged("жду, пока в печи доплавится"), r.waits);
+        EXPECT_NE(bot->state, "smelt");
+        EXPECT_NE(bot->walker().after(), "smelt");
+        if (!r.waits && r.inputs) {
+            EXPECT_NEAR(BotBuilderTestSeam::furn_due_at(b) - bot->now(), due, 0.5);
+        }
+        bot->queue_free();
+        f->queue_free();
+        scene.frames(2);
+    }
+}
+
 TEST_F(Gather, with_nothing_to_make_a_tool_from_the_bot_walks_to_the_shore_then_fetches_a_beach_stone_and_fells_trees) {
     scene.flatten(base, top, 44);
     scene.stand(base, top);
@@ -1509,6 +1570,56 @@ TEST_F(Gather, a_pit_escape_raises_a_pillar_where_no_step_can_be_cut_and_cuts_wh
             EXPECT_TRUE(logged("ОТЧЁТ: в яме, а прорубить нечем - нужна лопата"));
         }
         bot->enter("idle");
+    }
+}
+
+// A shaft three deep with no shovel and three cobble in the bag. Where a
+// trench one layer up leads from it out of the pit's box, the step into the
+// trench is a base for the pillar, a block lower than the shaft's floor:
+// before, the step up beside the floor ruled every pillar out, and the bot
+// cut step after step it could not climb out by.
+TEST_F(Gather, a_pit_pillar_rises_from_a_step_one_layer_up_as_well_as_from_the_floor) {
+    struct Row {
+        const char* what;
+        bool trench;
+        int blocks;         // the pillar's
+        int base_up;        // its base's layers above the shaft's floor
+    };
+    const Row rows[] = {
+        {"walls all round", false, 2, 0},
+        {"a trench one layer up leads out", true, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scene.flatten(base, top, 36, Vox::SAND);
+        for (int y = top - 2; y <= top; ++y) block(0, 0, y, Vox::AIR);
+        if (r.trench)
+            for (int di = 1; di <= 30; ++di)  // past the 24 columns the pit is judged within
+                for (int y = top - 1; y <= top; ++y) block(di, 0, y, Vox::AIR);
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(base, top - 3);
+        start("builder");
+        BotBuilder& b = bot->builder();
+        const GridCell st = cell(0, 0, top - 2);
+        ASSERT_EQ(bot->ground().stand_now(), st);
+        bot->walker().set_goal(BotGround::cell_centre(cell(0, -20, top + 1)));
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(Vox::COBBLE, 3);
+        lines.clear();
+        bot->enter("idle");
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(BotBuilderTestSeam::pillar_blocks(b), r.blocks) << "state " << bot->state;
+        EXPECT_FALSE(logged("в яме - прорубаю ступеньку"));
+        const bool raising = bot->state == "pillar" || (bot->state == "goto" && bot->walker().after() == "pillar");
+        EXPECT_TRUE(raising) << "state " << bot->state;
+        if (r.base_up > 0) {
+            ASSERT_TRUE(run(60 * 20, [&] { return BotBuilderTestSeam::pillar_blocks(b) == 0; })) << bot->state;
+            EXPECT_EQ(bot->ground().block_at(cell(1, 0, top - 1)), Vox::COBBLE);
+            // On its top, a step below the rim: the walk takes up again and climbs out.
+            EXPECT_TRUE(run(60 * 20, [&] { return bot->ground().stand_now().y > top; })) << "state " << bot->state;
+        }
+        bot->queue_free();
+        scene.frames(2);
     }
 }
 

@@ -193,6 +193,7 @@ struct RoosterRow {
     const char* name;
     ItemId weapon;
     const char* says;
+    const char* ends;  // the fight's last line
 };
 
 struct RoosterPeck : Survive, ::testing::WithParamInterface<RoosterRow> {};
@@ -222,13 +223,15 @@ TEST_P(RoosterPeck, a_rooster_pecking_the_bot_is_fought_or_outrun_before_it_take
         return false;
     });
     EXPECT_TRUE(said(row.says)) << "mode " << bot->mode() << ", state " << bot->state;
+    EXPECT_TRUE(said(row.ends));
+    EXPECT_FALSE(said("зомби побеждён"));
     EXPECT_GE(lowest, 8.0) << "mode " << bot->mode() << ", state " << bot->state;
     EXPECT_TRUE(beaten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Survive, RoosterPeck,
-                         ::testing::Values(RoosterRow{"armed", ItemIds::AXE_IRON, "петух клюёт - дерусь"},
-                                           RoosterRow{"bare_hands", -1, "петух клюёт - дерусь"}),
+                         ::testing::Values(RoosterRow{"armed", ItemIds::AXE_IRON, "петух клюёт - дерусь", "петух побеждён"},
+                                           RoosterRow{"bare_hands", -1, "петух клюёт - дерусь", "петух побеждён"}),
                          [](const auto& info) { return std::string(info.param.name); });
 TEST_F(Survive, radiation_drives_the_bot_out_toward_87_m_and_a_raiding_bot_bears_it_down_to_15) {
     ground(-4, 30);

@@ -142,6 +142,21 @@ TEST(BotThreat, the_games_own_death_cause_is_put_in_the_reports_words) {
     for (const auto& r : rows) EXPECT_EQ(BotThreat::game_cause(r.hero), r.bot) << r.hero;
 }
 
+TEST(BotThreat, a_won_fight_names_the_creature_struck) {
+    const struct {
+        const char* label;
+        const char* line;
+    } rows[] = {
+        {"Зомби", "зомби побеждён"},
+        {"Волк", "волк побеждён"},
+        {"Петух", "петух побеждён"},
+        {"Мухоловка", "мухоловка побеждена"},
+        {"Воин Кварры", "воин Кварры побеждён"},
+        {"", "зомби побеждён"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(BotThreat::beaten_line(r.label), r.line) << r.label;
+}
+
 TEST(BotThreat, a_rebirth_between_frames_is_a_health_jump_with_a_move_or_an_emptied_bag) {
     struct Case {
         double hp, hp_prev;

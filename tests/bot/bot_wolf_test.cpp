@@ -176,6 +176,9 @@ TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
     // A wolf the bot jumps above drops out of its scan for a moment, and the
     // fight counts a kill for the foe it struck and lost: at least one each.
     EXPECT_GE(bot->stats["kills"], int(wolves.size()));
+    EXPECT_TRUE(any_line_has(lines, "волк рядом - дерусь"));
+    EXPECT_TRUE(any_line_has(lines, "волк побеждён"));
+    EXPECT_FALSE(any_line_has(lines, "зомби"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wolf, WolfFight, ::testing::ValuesIn(CASES),

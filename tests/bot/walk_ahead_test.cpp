@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/block_grid.h"
+#include "bot/fall_rule.h"
 
 namespace {
 
@@ -99,4 +100,72 @@ TEST_F(AheadGrid, steps_up_and_drops_are_walked_as_planned) {
     // On the step's top: to its edge, not over the drop.
     const glm::dvec3 top = at(3, 0, Y + 1) + glm::normalize(at(3, 0, Y + 1)) * 0.4;
     EXPECT_EQ(WalkAhead::farthest(cells, top, way, 3, way.size() - 1), 4u);
+}
+
+TEST_F(AheadGrid, a_line_goes_down_one_layer_onto_open_ground_but_no_deeper_nor_back_up) {
+    // The way from (0, 0) to (8, 8) crosses an edge at i = 3 to ground one
+    // layer lower (or as the row makes it); cut, the line passes the edge
+    // to a waypoint below it.
+    struct Case {
+        const char* what;
+        int low_top;  // the top solid layer of the ground from i = 3 on
+        std::function<void(AheadGrid&)> make;
+        bool past_edge;
+    };
+    const int g = Y - 1;  // the upper ground's top layer
+    const Case cases[] = {
+        {"one layer down", g - 1, [](AheadGrid&) {}, true},
+        {"two layers down", g - 2, [](AheadGrid&) {}, false},
+        {"one layer down into water", g - 1,
+         [](AheadGrid& a) {
+             for (int di = 3; di <= 8; ++di)
+                 for (int dj = -2; dj <= 10; ++dj) a.grid.set(F, I + di, J + dj, Y - 1, Vox::WATER);
+         },
+         false},
+        // The body walks off the edge at its own height: a block at head
+        // height over the lower ground is in its way though a body standing
+        // below would clear it.
+        {"one layer down under a low roof", g - 1,
+         [](AheadGrid& a) {
+             for (int di = 3; di <= 5; ++di)
+                 for (int dj = -2; dj <= 10; ++dj) a.grid.set(F, I + di, J + dj, Y + 1, Vox::STONE);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.cells.clear();
+        for (int di = 3; di <= 12; ++di)
+            for (int dj = -4; dj <= 12; ++dj) grid.column(F, I + di, J + dj, c.low_top);
+        c.make(*this);
+        const int low = c.low_top + 1;  // the layer a body stands in down there
+        std::vector<glm::dvec3> way;
+        for (int d = 1; d <= 8; ++d) {
+            way.push_back(at(d, d - 1, d < 3 ? Y : low));
+            way.push_back(at(d, d, d < 3 ? Y : low));
+        }
+        size_t edge = 0;
+        while (edge + 1 < way.size() && Geom::block_at(way[edge + 1]).y == Y) ++edge;
+        const size_t k = WalkAhead::farthest(cells, body(0, 0), way, 0, way.size() - 1);
+        if (c.past_edge) {
+            EXPECT_GT(k, edge);
+            EXPECT_EQ(Geom::block_at(way[k]).y, low);
+        } else {
+            EXPECT_LE(k, edge);
+        }
+    }
+    // A drop of one layer costs no health by the hero's own fall rule.
+    EXPECT_EQ(FallRule::hurt(double(WalkAhead::DROP_LAYERS), 24.0), 0.0);
+}
+
+TEST_F(AheadGrid, a_line_that_went_down_never_climbs_back_up) {
+    // A dip one layer deep across the way at i = 2 and 3, level ground again
+    // from i = 4: the line to the far side would drop into it and need a
+    // jump out, so it ends before the dip.
+    for (int di = 2; di <= 3; ++di)
+        for (int dj = -4; dj <= 4; ++dj) grid.column(F, I + di, J + dj, Y - 2);
+    std::vector<glm::dvec3> way;
+    for (int di = 1; di <= 6; ++di) way.push_back(at(di, 0, di == 2 || di == 3 ? Y - 1 : Y));
+    const size_t k = WalkAhead::farthest(cells, body(0, 0), way, 0, way.size() - 1);
+    EXPECT_EQ(k, 2u) << "down into the dip, not across it";
 }
