@@ -4,8 +4,10 @@
 // Raw meat and bait wait for real hunger, risky food loses a little, and seed
 // potatoes are kept back unless the bot is nearly starving. A raw food comes
 // back up as often at any fullness, so food that stays down is eaten first
-// at every fullness; one that comes up often waits for real hunger, and one
-// that comes up seldom is eaten only below the fullness the hero heals from.
+// at every fullness; one that comes up often, or fills next to nothing once
+// its throw-ups are counted (worms, raw wild mushrooms), waits for real
+// hunger, and any other that comes up seldom is eaten only below the fullness
+// the hero heals from.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,8 +22,12 @@ public:
     static constexpr double RISK_COST = 2.5;
     // A food that on average fills less than this, once the times it is thrown
     // up are counted, is bait rather than a meal: it waits for real hunger
-    // like raw meat, since each time it comes back up it also poisons.
-    static constexpr double BAIT_BELOW = 0.1;
+    // like raw meat. Each time a bite comes back up it also poisons for half
+    // a minute, taking up to nine health and the healing with it, whatever
+    // the bite was worth: a raw wild mushroom (a third of a point on average)
+    // is not worth that risk above real hunger; a raw potato (three quarters)
+    // still is.
+    static constexpr double BAIT_BELOW = 0.5;
     // Thrown up more often than this (raw fish, worms, raw chicken), a food
     // waits for real hunger; wild mushrooms and raw potatoes come up less.
     static constexpr double LOW_RISK = 0.2;

@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node_ref.h"
 #include "items/corpse.h"
+#include "items/drop_item.h"
 #include "items/items.h"
 #include "items/items_part.h"
 #include "items/natural_pickups.h"
@@ -338,6 +339,43 @@ TEST_F(Survive, a_starving_bot_eats_the_food_that_stays_down_before_raw_meat) {
     EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), 0);
     EXPECT_EQ(bot->crafter().count(Items::RAW_CHICKEN), 3);
     EXPECT_FALSE(said("Вас вырвало"));
+}
+
+// Raw wild mushrooms fill half a point and come back up one time in ten,
+// poisoning for half a minute: a hungry bot with nothing else keeps them for
+// real hunger and fetches the apples lying near instead; at real hunger it
+// eats them.
+TEST_F(Survive, a_hungry_bot_keeps_its_raw_mushrooms_for_real_hunger_and_fetches_food_that_stays_down) {
+    struct Row {
+        double f;
+        bool apples_near;
+        bool mushroom_eaten;
+    };
+    const Row rows[] = {{13.0, true, false}, {9.0, true, false}, {5.5, false, true}};
+    ground(-4, 14);
+    start();
+    ItemsPart* items = w().part<ItemsPart>();
+    ASSERT_NE(items, nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "fullness " << r.f);
+        scene.stand(base, top);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
+        run(2, [] { return false; });
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::MUSH_BOROVIK, 6);
+        scene.player->inv.refresh_hotbar();
+        if (r.apples_near) {
+            ASSERT_NE(items->drop_at(on_ground(9.0) + scene.up() * 0.3, Items::APPLE, 3), nullptr);
+        }
+        vitals().hunger = r.f;
+        const int eaten = bot->stats["eaten"];
+        bot->next();
+        const bool fed = run(60 * 40, [&] { return bot->stats["eaten"] > eaten; });
+        ASSERT_TRUE(fed) << "state " << bot->state << ", apples " << bot->crafter().count(Items::APPLE);
+        EXPECT_EQ(bot->crafter().count(ItemIds::MUSH_BOROVIK) < 6, r.mushroom_eaten)
+            << "apples " << bot->crafter().count(Items::APPLE) << ", fullness " << vitals().hunger;
+    }
 }
 
 TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {

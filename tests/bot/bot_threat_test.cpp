@@ -299,12 +299,29 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
     EXPECT_EQ(BotFood::best({{Items::RAW_CHICKEN, 3}}, 7.0, 0), -1);
     EXPECT_EQ(BotFood::best({{Items::RAW_CHICKEN, 3}}, 6.0, 0), Items::RAW_CHICKEN);
     EXPECT_EQ(BotFood::best({{Items::APPLE, 0}, {Vox::DIRT, 5}}, 2.0, 0), -1);
-    // A worm fills half a point but comes back up three times in ten, taking
-    // one point more and poisoning: bait, kept for real hunger like raw meat.
-    // A wild mushroom, thrown up one time in ten, is still a (poor) meal.
-    EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 12.0, 0), -1);
-    EXPECT_EQ(BotFood::best({{Items::WORM, 4}, {Items::MUSH_PODBER, 1}}, 12.0, 0), Items::MUSH_PODBER);
-    EXPECT_EQ(BotFood::best({{Items::WORM, 4}}, 6.0, 0), Items::WORM);
+    // A worm fills half a point but comes back up three times in ten; a raw
+    // wild mushroom fills half a point and comes back up one time in ten.
+    // Each throw-up takes the bite and a point more and poisons for half a
+    // minute (up to nine health): both are bait, kept for real hunger like
+    // raw meat. A raw potato, worth more than twice as much, is a meal.
+    struct Bait {
+        ItemId item;
+        double f;
+        bool eaten;
+    };
+    const Bait baits[] = {
+        {Items::WORM, 12.0, false},         {Items::WORM, 6.0, true},           {Items::MUSHROOM, 14.0, false},
+        {Items::MUSHROOM, 6.0, true},       {Items::MUSH_BOROVIK, 12.0, false}, {Items::MUSH_BOROVIK, 6.0, true},
+        {Items::MUSH_OPENOK, 9.0, false},   {Items::MUSH_PODBER, 6.1, false},   {Items::MUSH_PODBER, 5.0, true},
+        {Items::POTATO, 12.0, true},
+    };
+    for (const Bait& b : baits) {
+        EXPECT_EQ(BotFood::best({{b.item, 4}}, b.f, 0), b.eaten ? b.item : -1)
+            << Items::name_of(b.item) << " at fullness " << b.f;
+        // Beside bait, in either order, a raw potato is the meal.
+        EXPECT_EQ(BotFood::best({{b.item, 4}, {Items::POTATO, 1}}, 12.0, 0), Items::POTATO) << Items::name_of(b.item);
+        EXPECT_EQ(BotFood::best({{Items::POTATO, 1}, {b.item, 4}}, 12.0, 0), Items::POTATO) << Items::name_of(b.item);
+    }
     // A bite thrown up takes its worth and a point more and poisons, as often
     // at any fullness: whatever stays down is eaten first, however little it
     // fills, in either order of the bag; among foods that may come back up
@@ -345,17 +362,19 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
         {Items::MUSH_GRUZD, 12.0, 15.0, -1},
         {Items::MUSH_GRUZD, 12.0, 16.0, Items::MUSH_GRUZD},
         {Items::MUSH_POGANKA, 2.0, 70.0, -1},
-        {Items::MUSH_PODBER, 12.0, 0.0, Items::MUSH_PODBER},
+        // A mushroom without toxin needs no room (eaten raw only at real hunger).
+        {Items::MUSH_PODBER, 6.0, 0.0, Items::MUSH_PODBER},
     };
     for (const Toxic& t : toxic)
         EXPECT_EQ(BotFood::best({{t.item, 5}}, t.f, 0, t.room), t.eaten) << Items::name_of(t.item) << ", room " << t.room;
-    EXPECT_EQ(BotFood::best({{Items::MUSH_SYROEZHKA, 5}, {Items::MUSH_PODBER, 1}}, 12.0, 0, 8.0), Items::MUSH_PODBER);
+    EXPECT_EQ(BotFood::best({{Items::MUSH_SYROEZHKA, 5}, {Items::MUSH_PODBER, 1}}, 6.0, 0, 8.0), Items::MUSH_PODBER);
 }
 
 // The game throws a raw food up by its own chance alone, whatever the
 // fullness: food that stays down comes first at every fullness; a food that
-// comes up three times in ten or more waits for real hunger; one that comes
-// up seldom (wild mushrooms, raw potatoes) is eaten above real hunger only
+// comes up three times in ten or more, or fills next to nothing once its
+// throw-ups are counted (wild mushrooms), waits for real hunger; one that
+// comes up seldom and fills (raw potatoes) is eaten above real hunger only
 // below the fullness the hero heals from, where a throw-up would stop the
 // healing for nothing.
 TEST(BotFood, a_food_that_may_come_back_up_is_eaten_as_the_games_chance_and_the_fullness_allow) {
@@ -366,7 +385,7 @@ TEST(BotFood, a_food_that_may_come_back_up_is_eaten_as_the_games_chance_and_the_
         bool alone;  // eaten when it is all the bag holds
     };
     const Row rows[] = {
-        {Items::MUSH_PODBER, 14.0, true},   {Items::MUSH_PODBER, 15.9, true},  {Items::MUSH_PODBER, 16.0, false},
+        {Items::MUSH_PODBER, 14.0, false},  {Items::MUSH_PODBER, 15.9, false}, {Items::MUSH_PODBER, 16.0, false},
         {Items::MUSH_PODBER, 6.0, true},    {Items::POTATO, 14.0, true},       {Items::POTATO, 16.5, false},
         {Items::POTATO, 5.0, true},         {Items::FISH_PERCH, 14.0, false},  {Items::FISH_PERCH, 8.0, false},
         {Items::FISH_PERCH, 6.0, true},     {Items::FISH_PIKE, 10.0, false},   {Items::FISH_PIKE, 4.0, true},
