@@ -305,6 +305,8 @@ private:
     // The body stands on its stand but off its centre: one frame of the
     // step there (false when there is nothing to step or the time is up).
     bool _step_onto_spot(double delta);
+    // The walk to the stand ended elsewhere, and not down a pit.
+    bool _short_of_spot() const;
     bool _try_place();
     void _do_wait_block(double delta);
     PressedBlocks _pressed;

@@ -375,6 +375,15 @@ void BotBuilder::_do_aim(double delta) {
     }
     if (!_aim_jump) {
         if (!floor) return;
+        // A walk that ended short of its stand counts against the cell: the
+        // next search finds the stands beside the one given up, behind the
+        // same wall or up the same ledge, and walk after walk to and fro
+        // cost minutes for one block. Three such walks put the cell aside
+        // and the bot lays the others; the round for the cells put aside
+        // comes back to it once the walls around have changed. A walk that
+        // ended down a pit says nothing of the cell: the way up out of the
+        // pit comes first.
+        if (_spot != NO_CELL && _short_of_spot()) _cell_fail("не дошёл до места, откуда дотянуться");
         if (_spot != NO_CELL) _bad_spots.insert(_spot);
         else _here_bad.insert(_cell);
         _b.enter("build");
@@ -397,6 +406,13 @@ void BotBuilder::_do_aim(double delta) {
         }
         if (_b.body().jump()) ++_b.stats["jumps"];
     }
+}
+
+bool BotBuilder::_short_of_spot() const {
+    const GridCell here = _b.ground().stand_now();
+    if (here == NO_CELL || here == _spot) return false;
+    const int floor = _site != NO_CELL ? _site.y : _spot.y;
+    return here.face != _spot.face || here.y > floor - PIT_BELOW;
 }
 
 bool BotBuilder::_step_onto_spot(double delta) {

@@ -26,6 +26,10 @@ constexpr double WAYPOINT_FLAT = 0.45;
 constexpr double WAYPOINT_TIMEOUT = 3.0;
 constexpr double WALK_TIMEOUT = 45.0;
 constexpr int MAX_LEGS = 8;
+// A placing stand is a few metres from the house: a walk there that two
+// legs did not finish leads round something the plan cannot see, and the
+// placing picks another stand or another cell instead.
+constexpr int STAND_LEGS = 2;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
@@ -198,7 +202,7 @@ void Bot::_do_walk(double delta) {
     if (_walk_stays(delta)) return;
     // 2. The path is used up, or the walk has lasted too long.
     if (_wp >= _path.size() || _state_t > WALK_TIMEOUT) {
-        if (going && _legs < MAX_LEGS && glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0) {
+        if (going && _legs < (_walker.after() == "aim" ? STAND_LEGS : MAX_LEGS) && glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0) {
             ++_legs;
             _state_t = 0.0;
             if (plan_path(false, false)) return;

@@ -1097,3 +1097,36 @@ TEST_F(BuildSandbox, a_bot_that_ends_its_walk_off_the_centre_of_its_stand_steps_
         EXPECT_FALSE(states.contains("goto")) << "the bot walked to another stand";
     }
 }
+
+// A walk to a stand that keeps ending elsewhere (round a wall, under a
+// ledge the steps do not climb) counts against its cell: after three such
+// walks the cell is put aside and the next block laid is another one, not
+// a fourth walk to and fro for the same cell.
+TEST_F(BuildSandbox, a_cell_whose_stand_walks_end_short_is_put_aside_and_the_others_are_laid) {
+    scene.flatten(base, top, 12, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("builder");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    BotBuilderTestSeam::set_site(b, site);
+    const GridCell t = b.cells()[0];
+    const GridCell spot{t.face, t.i, t.j - 2, t.y};
+    const GridCell short_of{t.face, t.i, t.j - 8, t.y};
+    scene.player->inv.inventory.clear();
+    scene.player->inv.give(Vox::COBBLE, 10);
+    scene.player->inv.refresh_hotbar();
+    for (int walk = 0; walk < BotBuilder::FAILS_SKIP; ++walk) {
+        scene.player->set_position_d(HeroScene::standing_on(BlockCell{short_of.face, short_of.i, short_of.j, 0}, top));
+        scene.player->velocity = glm::dvec3(0.0);
+        scene.frames(3);
+        ASSERT_EQ(bot->ground().stand_now(), short_of);
+        BotBuilderTestSeam::aim_from(b, t, spot);
+        bot->enter("aim");
+        ASSERT_TRUE(run(60 * 2, [&] { return bot->state != "aim"; })) << "walk " << walk;
+    }
+    EXPECT_EQ(BotBuilderTestSeam::skip(b)[t], BotBuilder::FAILS_SKIP);
+    const int built0 = b.built();
+    EXPECT_TRUE(run(60 * 60, [&] { return b.built() > built0; })) << "state " << bot->state;
+    EXPECT_FALSE(bot->ground().solid_at(t)) << "the cell put aside was walked to once more";
+}
