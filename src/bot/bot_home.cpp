@@ -30,7 +30,10 @@ std::string joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 BotBuilder::BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& work)
-    : _shelters(shelters), _work(work), _kit(bot), _drops(bot), _b(bot) {}
+    : _shelters(shelters), _work(work), _kit(bot),
+      // The leaves in the way to a drop are dug, and the collect goes on.
+      _drops(bot, [this](std::vector<GridCell> cells) { _start_dig(std::move(cells), "collect"); }),
+      _b(bot) {}
 
 // ---------------------------------------------------------------- the state table
 

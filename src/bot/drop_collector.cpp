@@ -30,6 +30,12 @@ constexpr double WALK_GAIN = 0.5;
 // Leaves this near a drop (columns about it, layers from its own up) bar
 // the walk to it or the jump up to it.
 constexpr int CROWN_COLUMNS = 2, CROWN_LAYERS = 4;
+// Standing this long by a drop without taking it, the leaves in the way are cut.
+constexpr double LEAF_STALL = 1.0;
+// At most this many leaf blocks are cut for one drop; more is not "a few".
+constexpr size_t LEAVES_CUT = 4;
+// From the body's centre down to the soles.
+constexpr double HALF_BODY = Player::CAPSULE_HEIGHT * 0.5;
 
 constexpr ItemId GOOD_DROPS[] = {Vox::LOG,          ItemIds::APPLE,      ItemIds::STICK,      ItemIds::MUSHROOM,
                                  ItemIds::POTATO,   ItemIds::SAPLING,    Vox::COBBLE,         Vox::SAND,
@@ -56,6 +62,7 @@ void DropCollector::start(const glm::dvec3& centre, double r, bool any, double m
     _drop_scan_t = 0.0;
     _drop_walks = 0;
     _walk_gap = -1.0;
+    _leaves_cut_for = nullptr;
     _under_crown.clear();
 }
 
@@ -106,6 +113,45 @@ bool DropCollector::_under_leaves(const glm::dvec3& at) const {
 void DropCollector::_give_up(engine::Node* drop, const glm::dvec3& at) {
     _ignored_drops.insert(drop);
     if (_under_leaves(at)) _under_crown.emplace_back(drop, at);
+}
+
+std::vector<BlockCell> DropCollector::_leaves_in_way(const glm::dvec3& at) const {
+    const World* w = _b.world();
+    const TreesPart* trees = w ? w->part<TreesPart>() : nullptr;
+    Player* p = _b.player();
+    if (!w || !p) return {};
+    const glm::dvec3 u = _b.body().up();
+    const glm::dvec3 feet = p->position_d() - u * HALF_BODY;
+    std::vector<BlockCell> cells;
+    const auto add = [&cells](const BlockCell& c) {
+        if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+    };
+    // Down from the soles to the drop's layer: leaves only, else no way down.
+    const double below = glm::dot(feet - at, u);
+    for (double d = 0.5; d < below; d += 1.0) {
+        const BlockCell c = Geom::block_at(feet - u * d);
+        const BlockId b = BlockId(w->get_block_at(feet - u * d));
+        if (Vox::is_leaves(b)) add(c);
+        else if (Vox::is_solid(b)) return {};
+    }
+    // Along the ground to it at its layer and one up: a falling crown's leaves
+    // go in seconds anyway, a standing tree's are left as they are.
+    const glm::dvec3 off = at - feet;
+    const glm::dvec3 flat = off - u * glm::dot(off, u);
+    const double len = glm::length(flat);
+    if (trees && len > 0.0) {
+        const glm::dvec3 base = feet - u * std::max(below, 0.0);
+        for (double s = 0.25; s < len + 0.25; s += 0.25)
+            for (double lift : {0.5, 1.5}) {
+                const glm::dvec3 q = base + flat * (std::min(s, len) / len) + u * lift;
+                const BlockCell c = Geom::block_at(q);
+                if (!Vox::is_leaves(BlockId(w->get_block_at(q)))) continue;
+                const auto& queue = trees->decay_queue();
+                if (std::find(queue.begin(), queue.end(), c) != queue.end()) add(c);
+            }
+    }
+    if (cells.size() > LEAVES_CUT) return {};
+    return cells;
 }
 
 bool DropCollector::_wait_for_crown() {
@@ -195,6 +241,19 @@ void DropCollector::step(double delta) {
     _walk_gap = -1.0;
     _drop_walks = 0;
     _drop_near_t += delta;
+    // By it and not taking it: over it on leaves, or leaves of a falling crown
+    // between. The hand cuts those few blocks at once instead of standing by
+    // until the stall gives the drop up or the crown has decayed.
+    if (_drop_near_t > LEAF_STALL && _leaves_cut_for != _drop) {
+        std::vector<BlockCell> cells = _leaves_in_way(at);
+        if (!cells.empty()) {
+            _leaves_cut_for = _drop;
+            _drop_near_t = 0.0;
+            _b.body().release_all();
+            if (_cut) _cut(std::move(cells));
+            return;
+        }
+    }
     if (_drop_near_t > NEAR_LIMIT) {
         _give_up(_drop, at);
         _drop = nullptr;

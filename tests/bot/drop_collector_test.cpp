@@ -3,6 +3,9 @@
 // collection goes on with the drops it can reach.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -112,9 +115,9 @@ TEST_F(Collect, a_collect_of_useful_drops_takes_every_edible_mushroom_kind_and_l
 
 // A log on a platform two layers up, reached by one step, with a crown of
 // leaves one layer above the platform: while the leaves stand no path leads
-// up and no jump clears them. Leaves of a felled tree decay within seconds:
-// the log is walked to again once they are gone, and picked up. The leaves
-// of a standing tree stay: the log is left at once. (One case a test: a
+// up and no jump clears them. Leaves of a felled tree are going anyway: the
+// hand cuts the few in the way and the log is picked up. The leaves of a
+// standing tree stay: the log is left at once. (One case a test: a
 // drop made after another was freed may take its address, and the bot's
 // given-up drops are known by address.)
 struct CrownCollect : Collect {
@@ -143,7 +146,7 @@ struct CrownCollect : Collect {
         int frames = 0;
         EXPECT_TRUE(run(60 * 40, [&] {
             ++frames;
-            return bot->state != "collect" && bot->state != "goto";
+            return bot->state != "collect" && bot->state != "goto" && bot->state != "dig";
         }));
         // The log's node is freed once it is taken: the bag tells.
         return {bot->crafter().count(Vox::LOG) > 0, frames / 60};
@@ -153,6 +156,9 @@ struct CrownCollect : Collect {
 TEST_F(CrownCollect, a_drop_under_a_falling_crown_is_fetched_once_the_leaves_are_gone) {
     const auto [picked, seconds] = collect_under_crown(true);
     EXPECT_TRUE(picked) << "after " << seconds << " s";
+    // The few leaves between are cut by hand: no waiting for the whole
+    // crown of 29 leaves to decay one by one (14 s before).
+    EXPECT_LT(seconds, 10);
 }
 
 TEST_F(CrownCollect, a_drop_under_a_standing_crown_is_left_without_waiting) {
@@ -160,3 +166,46 @@ TEST_F(CrownCollect, a_drop_under_a_standing_crown_is_left_without_waiting) {
     EXPECT_FALSE(picked);
     EXPECT_LT(seconds, 10) << "no waiting for leaves that stay";
 }
+
+// The bot has come to stand on a heap of blocks right over a drop that lies
+// on the ground under it, farther down than its hands take anything in. Leaf
+// blocks under its soles are cut by hand and it drops down to take it; any
+// other block in the heap is nobody's to cut for a drop, and the drop is left.
+struct HeapRow {
+    const char* name;
+    std::vector<int> heap;  // from the ground up, over the drop's cell
+    bool taken;
+};
+
+struct OverDrop : Collect, ::testing::WithParamInterface<HeapRow> {};
+
+TEST_P(OverDrop, a_drop_under_a_heap_the_bot_stands_on) {
+    const HeapRow& row = GetParam();
+    const auto put = [&](int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); };
+    // A ring of leaves about the drop's cell seals it off from the sides.
+    for (int di = 2; di <= 4; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            if (di != 3 || dj != 0)
+                for (int y = top + 1; y <= top + 1 + int(row.heap.size()); ++y) put(di, dj, y, Vox::LEAVES);
+    for (size_t k = 0; k < row.heap.size(); ++k) put(3, 0, top + 2 + int(k), row.heap[k]);
+    ASSERT_TRUE(scene.run_until_idle());
+    DropItem* log = drop_at(Vox::LOG, floor_at(3, 0));
+    const int heap_top = top + 1 + int(row.heap.size());
+    scene.stand(BlockCell{base.face, base.i + 3, base.j, heap_top}, heap_top);
+    ASSERT_TRUE(run(60, [&] { return scene.player->body() && scene.player->body()->is_on_floor(); }));
+    bot->builder().start_collect(log->place, 9.0, false);
+    ASSERT_EQ(bot->state, "collect");
+    // Before, the bot stood on the heap for the stall's 5 s and left the log.
+    run(60 * 20, [&] { return bot->crafter().count(Vox::LOG) > 0; });
+    EXPECT_EQ(bot->crafter().count(Vox::LOG) > 0, row.taken) << "state " << bot->state;
+    if (row.taken) return;
+    for (size_t k = 0; k < row.heap.size(); ++k)
+        EXPECT_EQ(w().get_block_ijy(base.face, base.i + 3, base.j, top + 2 + int(k)), row.heap[k]) << "layer " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heaps, OverDrop,
+    ::testing::Values(HeapRow{"two_leaves", {Vox::LEAVES, Vox::LEAVES}, true},
+                      HeapRow{"three_leaves", {Vox::LEAVES, Vox::LEAVES, Vox::LEAVES}, true},
+                      HeapRow{"leaves_on_a_plank", {Vox::PLANKS, Vox::LEAVES}, false}),
+    [](const ::testing::TestParamInfo<HeapRow>& i) { return std::string(i.param.name); });
