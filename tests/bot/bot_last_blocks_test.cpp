@@ -416,6 +416,53 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
     }
 }
 
+// Twelve windows are all the house lacks, the furnace standing with some of
+// their panes smelting or none. A bag whose few grains would not fill the
+// furnace's free room sends the bot for the sand of every pane still wanted
+// before anything goes in; a bag with sand enough fills the furnace's room
+// with panes at once.
+TEST_F(LastBlocks, the_last_windows_get_their_sand_all_at_once_not_a_grain_a_load) {
+    ground();
+    struct Case {
+        const char* what;
+        int sand;    // in the bag
+        int queued;  // glass jobs in the furnace
+        bool fetch;  // the sand errand comes first, else the furnace is loaded
+    };
+    const Case cases[] = {
+        {"no sand, an empty furnace", 0, 0, true},
+        {"two grains, an empty furnace", 2, 0, true},
+        {"two grains, four panes smelting", 2, 4, true},
+        {"sand for every pane, an empty furnace", 12, 0, false},
+        {"sand for the rest, four panes smelting", 8, 4, false},
+    };
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    int64_t seed = 171;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        std::vector<ItemRow> bag = {{Vox::LOG, 10}, {ItemIds::SHOVEL_IRON, 1}, {ItemIds::SHARP_STONE, 1}};
+        if (c.sand > 0) bag.push_back({Vox::SAND, c.sand});
+        BotBuilder& b = house(last_cells(plan, Vox::GLASS, 12), bag, seed++);
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < c.queued; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+        ASSERT_EQ(b.missing().size(), 12u);
+        bot->next();
+        const bool decided = run(60 * 60, [&] { return bot->state == "sand" || logged("заложил в печь"); });
+        EXPECT_TRUE(decided) << "state " << bot->state;
+        EXPECT_EQ(bot->state == "sand", c.fetch) << "state " << bot->state;
+        if (!c.fetch) {
+            const int room = PlacedProp::SMELT_QUEUE_MAX - c.queued;
+            EXPECT_EQ(int(f->smelt_jobs.size()), c.queued + std::min(c.sand, room));
+        } else {
+            EXPECT_EQ(int(f->smelt_jobs.size()), c.queued) << "a few grains went in before the sand errand";
+        }
+        next_case();
+    }
+}
+
 // The two windows left, their panes in the furnace, but no way to set them
 // or to take the panes out: no reason to wait, and the house is reported
 // unfinished.
