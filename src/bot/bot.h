@@ -597,6 +597,9 @@ private:
     bool _start_shelter_survey();
     std::optional<glm::dvec3> _furnace_pos() const;
     bool _furnace_output() const;
+    // The house furnace has room for ore: its queue is not full, and the
+    // house does not lack windows alone, whose panes take the places first.
+    bool _furnace_takes_ore() const;
     ToolReady _stone_tool();
     bool _quarry_open() const;
     bool _quarry_new(bool deep);

@@ -526,6 +526,8 @@ private:
     bool _wait_by_furnace(engine::Node* furnace, int out);
     // All the house still lacks is windows it can set, and their panes are all smelting.
     bool _panes_on_the_way(const std::vector<GridCell>& missing) const;
+    // Windows are all the house still lacks.
+    bool _windows_left(const std::vector<GridCell>& missing) const;
     // Blocks the bot lays, fetching included, while one pane smelts (45 s).
     // A stone house's last walls go in at eight to eleven a minute; the
     // lead is taken generous, as the furnace's eight jobs run out while the

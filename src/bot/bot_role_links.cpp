@@ -93,6 +93,12 @@ bool Bot::_furnace_output() const {
     const PlacedProp* f = house_furnace(*this, *_builder);
     return f && f->bio_total() > 0;
 }
+bool Bot::_furnace_takes_ore() const {
+    const PlacedProp* f = house_furnace(*this, *_builder);
+    if (!f || int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return false;
+    const std::map<int, int> need = _builder->need_counts(_builder->missing());
+    return !(need.size() == 1 && need.contains(Vox::GLASS));
+}
 Bot::ToolReady Bot::_stone_tool() {
     // A tool it can make counts: the making starts here. Making may instead
     // start an errand (a walk to a beach stone or the shore), which is the

@@ -144,7 +144,9 @@ void Bot::_role_warrior() {
 
 void Bot::_role_miner() {
     const int ores = _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE);
-    if (const auto furnace = _furnace_pos(); furnace && (ores >= 3 || _furnace_output())) {
+    // Ore the furnace would refuse kept the miner walking to it and back,
+    // frame after frame, while the quarry stood idle.
+    if (const auto furnace = _furnace_pos(); furnace && ((ores >= 3 && _furnace_takes_ore()) || _furnace_output())) {
         _smelt_at(*furnace);
         return;
     }

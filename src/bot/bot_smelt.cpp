@@ -60,12 +60,13 @@ void BotBuilder::_do_smelt(double) {
     // The jackhammer's ingots, read with the output just taken.
     const PickRules::Stock pick = _pick_stock();
     const bool long_dig = _long_dig();
+    const bool windows = _windows_left(_missing());
     const int pick_iron = long_dig ? PickRules::iron_to_smelt(pick) : 0;
     const int pick_copper = long_dig ? PickRules::copper_to_smelt(pick) : 0;
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0, ore_iron = 0, ore_copper = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep,       iron - iron_queued,
-                                    pick_iron - ore_iron,  pick_copper - ore_copper};
+                                    pick_iron - ore_iron,  pick_copper - ore_copper, windows};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
         // A job burns whole fuel items: a log (five points) burned for a
@@ -172,10 +173,25 @@ bool BotBuilder::_get_glass(int n) {
     const int want = n - pending - _b.crafter().count(Vox::GLASS);
     // A full queue takes no job: loading it would be refused, and the next
     // decision would choose the same load again, frame after frame.
+    const int room = PlacedProp::SMELT_QUEUE_MAX - int(furnace->smelt_jobs.size());
+    const int sand = _b.crafter().count(Vox::SAND);
     // The sand of the next load comes before a wait for room in a full furnace.
-    if (want > 0 && _b.crafter().count(Vox::SAND) <= 0) return _get_sand(want);
-    if (want <= 0 || int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return _wait_furnace(furnace, Vox::GLASS);
-    if (Player* p = _b.player(); p && CraftRules::fuel_available(p->inv.inventory) < 2) return _get_wood();
+    if (want > 0 && sand <= 0) return _get_sand(want);
+    if (want <= 0 || room <= 0) return _wait_furnace(furnace, Vox::GLASS);
+    // With the windows alone left, the sand for every pane still wanted is
+    // fetched before a few grains go in: loaded a grain or two at a time,
+    // each load sent the bot back for sand while the furnace stood idle.
+    // A bag that holds a queue's room is loaded first, the rest fetched
+    // while it smelts; sand not to be had leaves the bag's grains to load.
+    const bool windows = _windows_left(_missing());
+    if (windows && sand < want && sand < room && _get_sand(want - sand)) return true;
+    // The fuel likewise: enough for the load, else wood first; two points,
+    // the least a load takes, when no wood is to be had.
+    if (Player* p = _b.player()) {
+        const int fuel = CraftRules::fuel_available(p->inv.inventory);
+        if (fuel < (windows ? std::max(2, std::min(sand, room)) : 2))
+            if (const bool fetching = _get_wood(); fetching || fuel < 2) return fetching;
+    }
     _b.walker().approach(furnace->position, "smelt");
     return true;
 }
@@ -203,6 +219,13 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     int panes = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
     return panes >= int(missing.size());
+}
+
+bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {
+    if (missing.empty()) return false;
+    for (const GridCell& c : missing)
+        if (_planned(c) != Vox::GLASS) return false;
+    return true;
 }
 
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {

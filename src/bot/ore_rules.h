@@ -58,6 +58,7 @@ public:
         int iron_short = 0;  // iron ingots the rocket still lacks
         int pick_iron = 0;   // iron and copper ingots the jackhammer still lacks
         int pick_copper = 0;
+        bool windows_left = false;  // panes are all the house still lacks
     };
     struct Job {
         ItemId out = -1;
@@ -68,7 +69,10 @@ public:
     // dig it speeds up is under way, the panes wait for the house's end),
     // glass from sand, bricks from dirt, ingots
     // from iron, copper and gold ore, an iron ingot from metal fragments
-    // beyond the pad's. None: nothing more to load.
+    // beyond the pad's. With the windows all the house lacks and panes still
+    // wanted, no ore goes in: the queue's few places are the panes', and a
+    // pane queued behind an ingot keeps the finished house waiting.
+    // None: nothing more to load.
     static std::optional<Job> smelt_choice(const Work& w, const Count& carried, const Wants& wants);
 
     static constexpr int FRAGMENTS_PER_INGOT = 3;

@@ -10,6 +10,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_plans.h"
 #include "bot_builder_test_seam.h"
+#include "bot_test_seam.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
@@ -69,8 +70,8 @@ struct LastBlocks : SandboxFixture {
     // A warrior whose house stands but for the cells `left_out` keeps, its
     // work table set down, the other props done; the bag holds `bag` and food.
     BotBuilder& house(const std::function<bool(const PlanBlock&)>& left_out, const std::vector<ItemRow>& bag,
-                      int64_t seed, const std::vector<GridCell>& fill = {}) {
-        bot = add_offline_bot(scene, "Каменщик", "warrior", dir, seed);
+                      int64_t seed, const std::vector<GridCell>& fill = {}, const char* role = "warrior") {
+        bot = add_offline_bot(scene, "Каменщик", role, dir, seed);
         EXPECT_TRUE(run(120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
@@ -412,6 +413,89 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         for (int k = 0; k < c.queued; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
         ASSERT_EQ(b.missing().size(), 218u);
         EXPECT_EQ(BotBuilderTestSeam::glass_ahead(b), c.load);
+        next_case();
+    }
+}
+
+// Twelve windows are all the house lacks, the furnace standing with some of
+// their panes smelting or none. A bag whose few grains would not fill the
+// furnace's free room sends the bot for the sand of every pane still wanted
+// before anything goes in; a bag with sand enough fills the furnace's room
+// with panes at once.
+TEST_F(LastBlocks, the_last_windows_get_their_sand_all_at_once_not_a_grain_a_load) {
+    ground();
+    struct Case {
+        const char* what;
+        int sand;    // in the bag
+        int queued;  // glass jobs in the furnace
+        bool fetch;  // the sand errand comes first, else the furnace is loaded
+    };
+    const Case cases[] = {
+        {"no sand, an empty furnace", 0, 0, true},
+        {"two grains, an empty furnace", 2, 0, true},
+        {"two grains, four panes smelting", 2, 4, true},
+        {"sand for every pane, an empty furnace", 12, 0, false},
+        {"sand for the rest, four panes smelting", 8, 4, false},
+    };
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    int64_t seed = 171;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        std::vector<ItemRow> bag = {{Vox::LOG, 10}, {ItemIds::SHOVEL_IRON, 1}, {ItemIds::SHARP_STONE, 1}};
+        if (c.sand > 0) bag.push_back({Vox::SAND, c.sand});
+        BotBuilder& b = house(last_cells(plan, Vox::GLASS, 12), bag, seed++);
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < c.queued; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+        ASSERT_EQ(b.missing().size(), 12u);
+        bot->next();
+        const bool decided = run(60 * 60, [&] { return bot->state == "sand" || logged("заложил в печь"); });
+        EXPECT_TRUE(decided) << "state " << bot->state;
+        EXPECT_EQ(bot->state == "sand", c.fetch) << "state " << bot->state;
+        if (!c.fetch) {
+            const int room = PlacedProp::SMELT_QUEUE_MAX - c.queued;
+            EXPECT_EQ(int(f->smelt_jobs.size()), c.queued + std::min(c.sand, room));
+        } else {
+            EXPECT_EQ(int(f->smelt_jobs.size()), c.queued) << "a few grains went in before the sand errand";
+        }
+        next_case();
+    }
+}
+
+// A miner back at its quarry with ore in the bag walks to the house furnace
+// only while it takes ore: a full queue refused the load, and so does a
+// house that lacks windows alone, whose panes take the furnace first; each
+// refused walk sent the miner back to the furnace, frame after frame.
+TEST_F(LastBlocks, a_miner_takes_its_ore_only_to_a_furnace_that_takes_it) {
+    ground();
+    struct Case {
+        const char* what;
+        int panes, walls;  // left to lay
+        int queued;        // ingot jobs in the furnace
+        bool takes;
+    };
+    const Case cases[] = {
+        {"walls and windows left, an empty furnace", 4, 10, 0, true},
+        {"the house done, an empty furnace", 0, 0, 0, true},
+        {"windows alone left, an empty furnace", 4, 0, 0, false},
+        {"walls left, a full furnace", 0, 10, PlacedProp::SMELT_QUEUE_MAX, false},
+    };
+    const HousePlan plan = BotPlans::world_plan("miner", site);
+    int64_t seed = 191;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto panes = last_cells(plan, Vox::GLASS, c.panes);
+        const auto walls = last_cells(plan, Vox::COBBLE, c.walls);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
+                              {{Vox::IRON_ORE, 4}, {Vox::LOG, 4}}, seed++, {}, "miner");
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < c.queued; ++k) f->smelt_jobs.push_back({ItemIds::IRON_INGOT, 1, 120.0, 120.0, 0});
+        ASSERT_EQ(int(b.missing().size()), c.panes + c.walls);
+        EXPECT_EQ(BotTestSeam::furnace_takes_ore(*bot), c.takes);
         next_case();
     }
 }

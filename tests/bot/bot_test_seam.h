@@ -67,6 +67,7 @@ struct BotTestSeam {
     static int colony_index(const SolarSystem& sys) { return Bot::colony_index(sys); }
     static int wiggles(const Bot& b) { return b.wiggles(); }
     static bool pad_ramp_ok(const Bot& b, const GridCell& site) { return b.pad_ramp_ok(site); }
+    static bool furnace_takes_ore(const Bot& b) { return b._furnace_takes_ore(); }
 
     template <class... A>
     static decltype(auto) best_food(Bot& b, A&&... a) {

@@ -123,6 +123,14 @@ TEST(OreRules, the_furnace_gets_the_first_job_that_applies) {
         {"its copper once its iron is in", BUILDER, {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, {0, 0, 0, 0, 0, 1},
          copper},
         {"its ingots all in", BUILDER, {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, {0, 0, 0, 0, 0, 0}, std::nullopt},
+        // Windows all the house lacks: no ore takes a place the panes want.
+        {"the last panes before a miner's ore", MINER, {{Vox::SAND, 2}, {Vox::IRON_ORE, 3}}, {4, 0, 0, 0, 0, 0, true},
+         glass},
+        {"the last panes' sand still to fetch: the ore waits", MINER, {{Vox::IRON_ORE, 3}}, {4, 0, 0, 0, 0, 0, true},
+         std::nullopt},
+        {"the jackhammer's iron waits for the last panes", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}},
+         {4, 0, 0, 0, 3, 1, true}, glass},
+        {"the last panes all queued: the ore goes in", MINER, {{Vox::IRON_ORE, 1}}, {0, 0, 0, 0, 0, 0, true}, iron},
     };
     for (const Case& c : cases) {
         const std::optional<Job> got = OreRules::smelt_choice(c.work, bag(c.carried), c.wants);
