@@ -182,6 +182,16 @@ void Robot::physics_step(double delta) {
         _host.remove_zombie(*this);
         return;
     }
+    // With no player near, its ground stops colliding: held where it stands
+    // it keeps its post (else it dropped through and was gone, its wreck
+    // unguarded). A burning one still burns out meanwhile.
+    if (_host.hold_zombie(*this)) {
+        if (state == BURN && (_burn_t += delta) > BURN_TIME) {
+            state = DEAD;
+            _dead_t = 0.0;
+        }
+        return;
+    }
     const V u = _up();
     if (!_body->on_floor()) velocity -= u * gravity * _host.planet_g() * delta;
     else if (const double r = glm::dot(velocity, u); r < 0.0) velocity -= u * r;

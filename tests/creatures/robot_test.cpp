@@ -212,6 +212,38 @@ TEST(Robot, never_punches_a_player_in_the_safe_zone_and_walks_back_to_its_post) 
     EXPECT_LT(glm::length(r->position() - g.post), Robot::POST_NEAR + 0.2);
 }
 
+// Its ground stops colliding once no player is near; a robot that kept
+// walking there dropped through the world and its wreck lost its guard.
+TEST(Robot, on_ground_without_collision_it_is_held_at_its_post_and_a_burning_one_still_burns_out) {
+    struct Case {
+        const char* what;
+        GroundState ground;
+        bool burning;
+        bool stays;  // still among the night's robots
+        bool moved;  // walked back toward its post
+    };
+    const Case cases[] = {
+        {"solid ground: it walks back to its post", GROUND_SOLID, false, true, true},
+        {"ground without collision: held where it stands", GROUND_SOFT, false, true, false},
+        {"no ground loaded: released like any walker", GROUND_NONE, false, false, false},
+        {"burning on ground without collision: it burns out all the same", GROUND_SOFT, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Guard g;
+        const glm::dvec3 start = g.off_post(10.0);
+        Robot* r = g.walkers.make_robot(start, g.post, 4, false);
+        if (c.burning) r->burn_up();
+        g.world.ground_is = c.ground;
+        g.run(Robot::WAKE_TIME + Robot::SCAN_TIME + 3.0);
+        const std::vector<Robot*> left = g.walkers.robots();
+        EXPECT_EQ(!left.empty(), c.stays);
+        if (!c.stays) continue;
+        EXPECT_EQ(glm::length(r->position() - start) > 1.0, c.moved);
+        EXPECT_EQ(r->state == Robot::DEAD, c.burning);
+    }
+}
+
 TEST(Robot, its_act_code_carries_state_and_a_wrapping_shot_counter_and_a_puppet_replays_the_bolt) {
     Guard g;
     g.world.hero_at = g.off_post(15.0);
