@@ -36,6 +36,15 @@ struct BuildSandbox : SandboxFixture {
     Bot* add_bot(const std::string& role, int64_t seed = 42) {
         return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
+    // The site most tests build on, and the level clearing round it with the
+    // bot of `role` started at its edge.
+    GridCell flat_site() const { return GridCell{base.face, base.i - 5, base.j + 5, top + 1}; }
+    bool start_on_flat(const std::string& role) {
+        scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+        scene.stand(base, top);
+        bot = add_bot(role);
+        return run(120, [&] { return bot->started(); });
+    }
     // Every block and prop of the warrior's plan, and food for the whole
     // build: a slow machine streams the ground in later, and a starving
     // builder would go foraging instead.
@@ -402,11 +411,8 @@ TEST_F(BuildSandbox, the_look_ahead_judges_a_way_on_from_the_ground_at_its_goal_
 }
 
 TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundation_ring_and_floor_and_says_so) {
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("builder");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("builder"));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     hero.inv.give(Vox::COBBLE, 64);
@@ -446,11 +452,8 @@ TEST_F(BuildSandbox, with_a_full_bag_and_a_fixed_site_the_bot_lays_the_foundatio
 // to stand after stand for five minutes, its fullness falling from 18 to 12
 // with apples 25 m off; now the food rung is asked between two cells.
 TEST_F(BuildSandbox, a_bot_short_of_food_leaves_its_build_for_the_apples_near_it_and_builds_on) {
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("builder");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("builder"));
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
     scene.frames(2);
@@ -541,11 +544,8 @@ TEST_F(BuildSandbox, a_restarted_bot_finds_its_home_and_a_finished_one_goes_to_i
 TEST_F(BuildSandbox, a_house_counted_from_afar_keeps_what_was_last_seen_of_it) {
     // The client releases the chunks behind its hero; their cells read as
     // air, and a house counted from there must not come to nothing.
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("warrior");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("warrior"));
     scene.player->inv.inventory.clear();
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
@@ -573,11 +573,8 @@ TEST_F(BuildSandbox, a_house_counted_from_afar_keeps_what_was_last_seen_of_it) {
 }
 
 TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house_and_its_props) {
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("warrior");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("warrior"));
     give_warrior_house_bag();
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
@@ -608,11 +605,8 @@ struct EarlyBed : BuildSandbox, ::testing::WithParamInterface<EarlyBedCase> {};
 
 TEST_P(EarlyBed, the_bed_goes_in_once_its_corner_stands_long_before_the_walls_are_done) {
     const EarlyBedCase& k = GetParam();
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("warrior");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("warrior"));
     give_warrior_house_bag();
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
@@ -661,11 +655,8 @@ struct BedCornerFirst : BuildSandbox, ::testing::WithParamInterface<BedCornerCas
 
 TEST_P(BedCornerFirst, the_bed_corner_is_laid_first_and_the_bed_follows_within_a_few_blocks) {
     const BedCornerCase& k = GetParam();
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot(k.role);
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat(k.role));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     if (k.stone_bricks > 0) hero.inv.give(Vox::STONE_BRICK, k.stone_bricks);
@@ -710,11 +701,8 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedCornerFirst,
 // whose corner stands on cobble, waited as long. What the corner lacks is
 // fetched first.
 TEST_F(BuildSandbox, a_wood_house_out_of_wood_and_stone_fetches_the_bed_corners_stone_first) {
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("farmer");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("farmer"));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     hero.inv.give(Vox::PLANKS, 12);
@@ -735,11 +723,8 @@ TEST_F(BuildSandbox, a_wood_house_out_of_wood_and_stone_fetches_the_bed_corners_
 }
 
 TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
-    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
-    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
-    scene.stand(base, top);
-    bot = add_bot("builder");
-    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("builder"));
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     hero.inv.give(Vox::BRICK, 190);
