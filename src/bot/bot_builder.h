@@ -120,6 +120,8 @@ public:
     }
     BotHouse::BlockReader reader() const;
     double reach() const;
+    // The landing of the jump off a ledge under way, NO_CELL when none is.
+    GridCell hop_landing() const { return _hop ? _hop->to : NO_CELL; }
 
     // The home: its site, its plan, the plan in use and its progress.
     const GridCell& site() const { return _site; }
@@ -692,6 +694,7 @@ private:
         GridCell from = NO_CELL, to = NO_CELL;
         Resume walk;
         double t = 0.0;
+        bool up = false;  // the body has stood at the edge's level
     };
     std::optional<Hop> _hop;
     // Landings a jump failed to reach: not jumped for again.

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/fall_rule.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_body.h"
@@ -38,6 +39,12 @@ void Bot::_mind_the_drop() {
     if (next.face == st.face && next.i == st.i && next.j == st.j) return;
     // A wall or a step up ahead is no edge.
     if (_ground.solid_at(next) || _ground.solid_at({next.face, next.i, next.j, next.y + 1})) return;
+    // The jump off a ledge was chosen by the same fall rule, for this
+    // column: held back here it would stand at the edge until it gave up.
+    if (state == "hop") {
+        const GridCell land = _builder->hop_landing();
+        if (land.face == next.face && land.i == next.i && land.j == next.j && land.y < next.y) return;
+    }
     int k = 0;
     for (; k < DEEPEST; ++k) {
         const GridCell below{next.face, next.i, next.j, next.y - k - 1};

@@ -47,6 +47,12 @@ bool BotBuilder::_hop_down(const GridCell& st) {
     const glm::dvec3 goal = _b.walker().goal();
     const double here = glm::distance(BotGround::cell_centre(st), goal);
     const double health = p->life().survival.vitals.health;
+    // A hop still pending when the next escape is asked for never got to
+    // its edge: its landing is not chosen again.
+    if (_hop) {
+        _hop_bad.insert(_hop->to);
+        _hop.reset();
+    }
     // The floor as the hero walks it (a step up of one layer, drops of up to
     // the path finder's), and the edges of it a deeper drop goes over.
     std::vector<Edge> edges;
@@ -55,18 +61,20 @@ bool BotBuilder::_hop_down(const GridCell& st) {
     while (!open.empty()) {
         const GridCell c = open.front();
         open.pop_front();
+        // The floor's steps are the path finder's own: a floor walked by a
+        // looser rule (down through a wall into the cave under it) reached
+        // edges no walk leads to, and the bot was sent to them frame after
+        // frame without moving.
+        const BotPath::Steps steps = _b.path_finder().steps(c);
         for (const auto& s : SIDES) {
             const int i = c.i + s[0], j = c.j + s[1];
             if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
             if (std::abs(i - st.i) > PIT_WALK || std::abs(j - st.j) > PIT_WALK) continue;
             bool step = false;
-            for (int dy = 1; dy >= -BotPath::DROP; --dy) {
-                const GridCell n{c.face, i, j, c.y + dy};
-                if (!_b.walker().free_stand(n)) continue;
-                if (dy > 0 && _b.ground().solid_at({c.face, c.i, c.j, c.y + 2})) break;
+            for (const BotPath::Step& t : steps) {
+                if (t.cell.face != c.face || t.cell.i != i || t.cell.j != j) continue;
                 step = true;
-                if (seen.insert(n).second) open.push_back(n);
-                break;
+                if (_b.walker().free_stand(t.cell) && seen.insert(t.cell).second) open.push_back(t.cell);
             }
             if (step) continue;
             // Feet and head pass into the column at the floor's level, and
@@ -91,6 +99,11 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         const Edge& e = edges[size_t(n)];
         // A landing with no way on toward the goal is only a deeper pit.
         if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
+        // Nor is an edge the walk cannot get to.
+        if (st != e.from && _b.path_finder().find(p->position_d(), BotGround::cell_centre(e.from)).empty()) {
+            _hop_bad.insert(e.to);
+            continue;
+        }
         _hop = Hop{e.from, e.to, Resume{goal, _b.walker().after(), _b.walker().goal_radius()}, 0.0};
         _b.log(engine::strf("отсюда не сойти - спрыгиваю вниз (%d бл.)", e.from.y - e.to.y));
         if (st == e.from) _b.enter("hop");
@@ -110,8 +123,9 @@ void BotBuilder::_do_hop(double delta) {
     h.t += delta;
     const GridCell st = _b.ground().stand_now();
     const bool floor = p->body() && p->body()->is_on_floor();
-    // Down: the walk goes on from where the bot landed.
-    if (floor && st != NO_CELL && st.y < h.from.y - BotPath::DROP) {
+    if (floor && st != NO_CELL && st.y == h.from.y) h.up = true;
+    // Down, off the edge it stood on: the walk goes on from where it landed.
+    if (floor && h.up && st != NO_CELL && st.y < h.from.y - BotPath::DROP) {
         const Resume walk = h.walk;
         _hop.reset();
         _b.body().release_all();
@@ -123,7 +137,11 @@ void BotBuilder::_do_hop(double delta) {
     const glm::dvec3 u = _b.body().up();
     const glm::dvec3 flat = off - u * glm::dot(off, u);
     const bool at_edge = glm::length(flat) < 1.6;
-    if (h.t > HOP_TIME || (floor && st.y >= h.from.y && !at_edge)) {
+    // Below the edge's level without having stood on it: the walk there
+    // ended short of it, and a bot that took that for the landing went back
+    // to the walk it had failed, and to the same hop, every frame.
+    const bool short_of_it = floor && !h.up && st != NO_CELL && st.y < h.from.y;
+    if (h.t > HOP_TIME || (floor && st.y >= h.from.y && !at_edge) || short_of_it) {
         _hop_bad.insert(h.to);
         _hop.reset();
         _b.body().release_all();

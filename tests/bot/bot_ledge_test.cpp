@@ -31,6 +31,9 @@ struct LedgeCase {
     int side;    // the rock's top is side × side columns
     double health;
     bool hops;
+    // A wall along the top's house side with a cave under it, and from the
+    // cave a stair up to a shelf above the top (see cut_cave_stair).
+    bool cave = false;
 };
 
 void PrintTo(const LedgeCase& c, std::ostream* os) { *os << c.what; }
@@ -68,6 +71,24 @@ struct LedgeGround : ::testing::Test {
                 for (int y = ground + 1; y <= ground + height; ++y) block(di - side / 2, dj - side / 2, y, Vox::STONE);
         ASSERT_TRUE(scene.run_until_idle());
     }
+    // The rock's house-side neighbour row is a wall two layers tall over a
+    // cave two layers high; the cave runs on a column and climbs a stair
+    // to a shelf four layers above the top, whose far edge drops onto the
+    // ground nearest the house. No walk leads from the top into the cave
+    // (the wall stands at the feet), and none to the shelf.
+    void cut_cave_stair(int height, int side) {
+        const int near = side / 2 + 1;
+        const int top = ground + height;  // the rock's highest solid layer
+        for (int di = -side / 2; di <= side / 2; ++di) {
+            for (int y = ground + 1; y <= top - 2; ++y) block(di, near, y, Vox::STONE);
+            block(di, near, top + 1, Vox::STONE);
+            block(di, near, top + 2, Vox::STONE);
+        }
+        for (int y = ground + 1; y <= top - 2; ++y) block(0, near + 1, y, Vox::STONE);
+        for (int k = 0; k <= height; ++k)
+            for (int y = ground + 1; y <= top - 1 + k; ++y) block(0, near + 2 + k, y, Vox::STONE);
+        ASSERT_TRUE(scene.run_until_idle());
+    }
     // A builder on the rock's top with a pick and a shovel and nothing to
     // build a pillar of, its house 30 columns along +j.
     BotBuilder& builder_on_top(int height) {
@@ -91,6 +112,7 @@ struct Ledge : LedgeGround, ::testing::WithParamInterface<LedgeCase> {};
 TEST_P(Ledge, a_drop_the_fall_allows_is_jumped_toward_home) {
     const LedgeCase& c = GetParam();
     raise_rock(c.height, c.side);
+    if (c.cave) cut_cave_stair(c.height, c.side);
     BotBuilder& b = builder_on_top(c.height);
     Player& hero = *scene.player;
     hero.life().survival.vitals.health = c.health;
@@ -119,6 +141,11 @@ TEST_P(Ledge, a_drop_the_fall_allows_is_jumped_toward_home) {
     ASSERT_TRUE(run(60 * 40, down)) << "state " << bot->state << ", stands "
                                     << bot->ground().stand_now().y - ground - 1 << " above the ground";
     run(30, [&] { return down() && false; });
+    // One hop, or a few edges tried: not a hop begun again every frame.
+    const auto hops = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("спрыгиваю вниз") != std::string::npos;
+    });
+    EXPECT_LE(hops, 4) << "a hop begun " << hops << " times";
     // Hurt on the top, it waits there until the fall leaves it half its health.
     EXPECT_GE(lowest, 10.0) << "landed with " << lowest << " health";
     EXPECT_TRUE(run(60 * 60, [&] { return glm::distance(hero.position_d(), b.home_center()) < 26.0; }))
@@ -131,6 +158,9 @@ const LedgeCase LEDGES[] = {
     {"eight layers up on a five-column top, full health", 8, 5, 20.0, true},
     {"ten layers up on a three-column top, full health", 10, 3, 20.0, true},
     {"six layers up with 5 health: it waits on the top until the fall leaves it half its health", 6, 3, 5.0, true},
+    {"five layers up with a wall on the house side over a cave whose stair climbs above the top: the jump is "
+     "from the top's own edge, not from the shelf no walk reaches",
+     5, 3, 20.0, true, true},
     {"fourteen layers up: a fall that costs most of the health is never jumped", 14, 3, 20.0, false},
 };
 
