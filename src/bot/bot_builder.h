@@ -324,6 +324,16 @@ private:
     std::vector<int> _bed_corner_lacks() const;
     // The corner's stone bricks cut from the bag's cobble before it goes elsewhere.
     bool _bed_corner_bricks();
+    // --- the bed's other half (bot_bed_half.cpp)
+    // The cells beside the bed across the line from its stand, where the
+    // game lays its second half; none without a stand in line.
+    std::vector<GridCell> _bed_sides(const PlanProp& bed) const;
+    // Whether the game's rule finds a free cell for the second half.
+    bool _bed_half_free(const PlanProp& bed) const;
+    // With no free cell: a scaffold of its own there is dug out (true, the
+    // dig started); else the bed is given up at the build's end (true, the
+    // step ended) or, set early, waits (false).
+    bool _bed_half_blocked(const PlanProp& bed, bool early);
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;

@@ -84,6 +84,7 @@ bool BotBuilder::_bed_corner_bricks() {
 bool BotBuilder::_early_bed() {
     const PlanProp* bed = _early_bed_due();
     if (!bed || !_bed_place_stands(bed->cell)) return false;
+    if (!_bed_half_free(*bed)) return _bed_half_blocked(*bed, true);
     const int serial = _b.serial();
     if (_b.crafter().count(bed->item) <= 0) {
         // Made from what the bag holds, or not yet: no errand for it ahead

@@ -571,6 +571,7 @@ bool BotBuilder::_build_step() {
             held = true;
             continue;
         }
+        if (!_bed_half_free(prop) && _bed_half_blocked(prop, false)) return true;
         // A prop given up without a walk still ends this step: the next takes the next prop.
         _start_prop(&prop);
         return true;

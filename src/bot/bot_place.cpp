@@ -673,6 +673,15 @@ void BotBuilder::_do_use(double delta) {
     if (!_b.body().turn_aim(*aim, delta)) return;
     _b.body().snap(*aim);
     if (_b.state_time() - _use->pressed < USE_PRESS_GAP) return;
+    // A press the game would refuse for want of room for the bed's other
+    // half: the early bed waits for it, the last one is given up.
+    if (const PlanProp* bed = _use->item == ItemIds::BED ? _prop_by_tag(_use->tag) : nullptr;
+        bed && !_bed_half_free(*bed)) {
+        if (!_use->early) return _use_fail("рядом нет второй свободной клетки");
+        _use.reset();
+        _b.next();
+        return;
+    }
     p->update_target();
     if (!p->look().target()) return;
     _use->pressed = _b.state_time();

@@ -34,6 +34,9 @@ bool BotBuilder::_keep_free(const GridCell& s) const {
     for (const PlanProp& p : _bp.props) {
         if (p.stand != NO_CELL && p.stand.i == s.i && p.stand.j == s.j) return true;
         if (p.cell.i == s.i && p.cell.j == s.j) return true;
+        // Nor where the bed's other half goes.
+        for (const GridCell& c : _bed_sides(p))
+            if (c.i == s.i && c.j == s.j) return true;
     }
     const GridCell& d = _bp.door_out;
     if (d != NO_CELL && std::abs(d.i - s.i) <= 1 && std::abs(d.j - s.j) <= 2) return true;

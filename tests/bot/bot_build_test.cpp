@@ -638,6 +638,63 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, EarlyBed,
                          ::testing::Values(EarlyBedCase{"bare_site", -1}, EarlyBedCase{"floor_and_first_course", 1}),
                          [](const ::testing::TestParamInfo<EarlyBedCase>& i) { return std::string(i.param.name); });
 
+// The bed's other half goes in a cell beside it, across the line from its
+// stand. A block standing there had the game refuse press after press until
+// the bed was given up, and every night was a walk to the town's bed: the
+// bot's own scaffold (raised there to reach the outer wall above) is taken
+// down first; a block not its own is waited out without a refused press.
+struct BedHalfCase {
+    const char* name;
+    bool own_scaffold;
+};
+
+void PrintTo(const BedHalfCase& c, std::ostream* os) { *os << c.name; }
+
+struct BedHalf : BuildSandbox, ::testing::WithParamInterface<BedHalfCase> {};
+
+TEST_P(BedHalf, a_block_where_the_beds_other_half_goes_is_cleared_or_waited_out_never_pressed_against) {
+    const BedHalfCase& k = GetParam();
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("miner"));
+    give_warrior_house_bag();
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    // The floor and the first course stand; the side cell away from the
+    // outer wall holds a block.
+    for (const PlanBlock& pb : b.plan().blocks)
+        if (pb.cell.y - site.y <= 1) w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+    const int di = bed->stand.i - bed->cell.i;
+    std::optional<GridCell> half;
+    for (int s : {1, -1}) {
+        const GridCell c{bed->cell.face, bed->cell.i + (di == 0 ? s : 0), bed->cell.j + (di == 0 ? 0 : s), bed->cell.y};
+        if (w().get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR) half = c;
+    }
+    ASSERT_TRUE(half.has_value());
+    w().set_block_ijy(half->face, half->i, half->j, half->y, Vox::COBBLE);
+    if (k.own_scaffold) BotBuilderTestSeam::scaffold(b).push_back(*half);
+    bot->next();
+    if (!k.own_scaffold) {
+        const int before = b.built();
+        ASSERT_TRUE(run(60 * 60 * 6, [&] { return b.built() >= before + 40 || bot->job == "role"; }))
+            << "state " << bot->state;
+        EXPECT_EQ(b.prop_node("bed"), nullptr);
+        EXPECT_EQ(count("Кровати нужно две свободные клетки рядом"), 0);
+        w().set_block_ijy(half->face, half->i, half->j, half->y, Vox::AIR);
+    }
+    const bool over = run(60 * 60 * 12, [&] { return b.prop_node("bed") != nullptr || bot->job == "role"; });
+    ASSERT_TRUE(over) << "state " << bot->state;
+    EXPECT_NE(b.prop_node("bed"), nullptr);
+    EXPECT_EQ(count("Кровати нужно две свободные клетки рядом"), 0);
+    EXPECT_FALSE(logged("не смог поставить"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalf,
+                         ::testing::Values(BedHalfCase{"own_scaffold_is_taken_down", true},
+                                           BedHalfCase{"foreign_block_is_waited_out", false}),
+                         [](const ::testing::TestParamInfo<BedHalfCase>& i) { return std::string(i.param.name); });
+
 // Laid in plan order, the bed's corner waits for the whole floor and half the
 // first course: the bed went in after a hundred blocks or more, ten minutes
 // and more into the build, and the first nights were walks to the town's bed.
