@@ -1020,6 +1020,31 @@ TEST_F(BuildSandbox, no_scaffold_stands_in_front_of_a_doorway_of_the_plan) {
             << c.a << "," << c.b;
 }
 
+// A scaffold raised beside the bed to reach the outer wall above stood in
+// the cell its other half needs: the bed waited for the walls' end.
+TEST_F(BuildSandbox, no_scaffold_stands_where_the_beds_other_half_goes) {
+    scene.flatten(base, top, 8, Vox::DIRT);
+    scene.stand(base, top);
+    bot = add_bot("miner");
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    struct Case {
+        int da, db;  // from the bed's cell
+        bool kept;
+    };
+    // The bed is set from its stand toward +a: its other half lies at ±b.
+    ASSERT_EQ(bed->stand.i - bed->cell.i, -1);
+    const Case cases[] = {{0, 1, true}, {-1, 2, false}, {0, 2, false}, {0, 3, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BotBuilderTestSeam::keep_free(b, {site.face, bed->cell.i + c.da, bed->cell.j + c.db, site.y + 1}),
+                  c.kept)
+            << c.da << "," << c.db;
+}
+
 TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_before_the_walk) {
     // Open ground wider than one path search covers, so that a search for a
     // stand it cannot reach runs out of cells instead of ending.
