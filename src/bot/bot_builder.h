@@ -119,7 +119,6 @@ public:
         if (at_goal) _pit_way.reset();
     }
     BotHouse::BlockReader reader() const;
-    double reach() const;
     // The landing of the jump off a ledge under way, NO_CELL when none is.
     GridCell hop_landing() const { return _hop ? _hop->to : NO_CELL; }
 
@@ -190,6 +189,8 @@ public:
     void ignore_drop(engine::Node* drop) { _drops.ignore(drop); }
 
 private:
+    // How far the hero's hand reaches: every aim at a cell to lay or dig.
+    double _reach() const;
     friend struct BotBuilderTestSeam;
 
     // --- the home (bot_home.cpp)

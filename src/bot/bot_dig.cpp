@@ -119,7 +119,7 @@ void BotBuilder::_do_dig(double delta) {
     if (tool >= 0) _b.crafter().hold(tool, 7);
     else _b.crafter().hold_hand();
     if (head != _dig_props_for) _mark_dig_props(head);
-    const auto aim = BotHouse::aim_hit(_dig_reader(), p->camera_position(), head, reach());
+    const auto aim = BotHouse::aim_hit(_dig_reader(), p->camera_position(), head, _reach());
     if (!aim) {
         _b.body().mouse(false);
         if (!p->body() || !p->body()->is_on_floor()) return;
@@ -220,7 +220,7 @@ GridCell BotBuilder::_dig_stand(const GridCell& c) const {
             for (int dy : DIG_STAND_LAYERS) {
                 const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
                 if (s == c || !_b.walker().free_stand(s) || _dig_no_way.contains(s)) continue;
-                if (!BotHouse::aim_hit(read, _eye_at(s), c, reach())) continue;
+                if (!BotHouse::aim_hit(read, _eye_at(s), c, _reach())) continue;
                 const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
                 if (d < best_d) {
                     best_d = d;
@@ -383,7 +383,7 @@ std::vector<GridCell> BotBuilder::_ore_tunnel(const GridCell& cur, const std::ve
                 const int id = _b.ground().block_at(c);
                 if (std::find(ores.begin(), ores.end(), id) == ores.end() || _dig_bad.contains(c)) continue;
                 const double d = glm::distance(BotGround::cell_centre(c), eye);
-                if (d > r + 0.6 || d > reach() - 0.3) continue;
+                if (d > r + 0.6 || d > _reach() - 0.3) continue;
                 if (d < best) {
                     best = d;
                     ore = c;

@@ -132,7 +132,7 @@ glm::dvec3 BotBuilder::_eye_at(const GridCell& stand) const {
     return fp + glm::normalize(fp) * _b.body().eye_h();
 }
 
-double BotBuilder::reach() const { return _b.player() ? _b.player()->reach : 6.0; }
+double BotBuilder::_reach() const { return _b.player() ? _b.player()->reach : 6.0; }
 
 std::string BotBuilder::_cell_text(const GridCell& c) const {
     return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y);

@@ -166,12 +166,12 @@ bool BotBuilder::_placeable_here(const GridCell& c) const {
     // neighbours too.
     const Player* p = _b.player();
     return !_here_bad.contains(c) && !BlockPlacer::overlaps_player(c, p->position_d(), p->up_vector()) &&
-           BotHouse::aim_place(reader(), p->camera_position(), c, reach());
+           BotHouse::aim_place(reader(), p->camera_position(), c, _reach());
 }
 
 GridCell BotBuilder::_next_from_here(const GridCell& first, int phase) const {
     const glm::dvec3 cam = _b.player()->camera_position();
-    const double far = reach() + AIM_SLACK;
+    const double far = _reach() + AIM_SLACK;
     // The lowest empty plan cell of each column: a cell laid over one would
     // shut it in, so the plan's bottom-up order holds within a column.
     std::unordered_map<GridCell, int> lowest;
@@ -202,10 +202,10 @@ std::vector<GridCell> BotBuilder::_cells_near(const GridCell& t, double within) 
 
 int BotBuilder::_reached_from(const glm::dvec3& eye, const std::vector<GridCell>& cells) const {
     const auto read = reader();
-    const double far = reach() + AIM_SLACK;
+    const double far = _reach() + AIM_SLACK;
     int n = 0;
     for (const GridCell& c : cells)
-        if (glm::distance(BotGround::cell_centre(c), eye) <= far && BotHouse::aim_place(read, eye, c, reach())) ++n;
+        if (glm::distance(BotGround::cell_centre(c), eye) <= far && BotHouse::aim_place(read, eye, c, _reach())) ++n;
     return n;
 }
 
@@ -240,7 +240,7 @@ void BotBuilder::_go_to_spot() {
                 if (_blk.contains(below) && _phase_of(below) > 1) continue;
                 const GridCell head{s.face, s.i, s.j, s.y + 1};
                 if (_blk.contains(head) && !_b.ground().solid_at(head)) continue;
-                if (glm::distance(_eye_at(s), ct) > reach() + SPOT_SLACK) continue;
+                if (glm::distance(_eye_at(s), ct) > _reach() + SPOT_SLACK) continue;
                 cands.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
             }
         }
@@ -250,13 +250,13 @@ void BotBuilder::_go_to_spot() {
     std::vector<Cand> plain;
     std::vector<Cand> others;
     for (size_t k = 0; k < n; ++k)
-        (BotHouse::aim_place(read, _eye_at(cands[k].c), t, reach()) ? plain : others).push_back(cands[k]);
+        (BotHouse::aim_place(read, _eye_at(cands[k].c), t, _reach()) ? plain : others).push_back(cands[k]);
     // Of the nearest stands that reach the cell, the one that also reaches
     // the most of the cells to lay next: a walk costs more than the blocks
     // laid from its end, so a stand a few steps farther pays.
     const size_t ranked = std::min(plain.size(), size_t(SPOT_CHOICES));
     if (ranked > 1) {
-        const std::vector<GridCell> next = _cells_near(t, 2.0 * (reach() + AIM_SLACK));
+        const std::vector<GridCell> next = _cells_near(t, 2.0 * (_reach() + AIM_SLACK));
         for (size_t k = 0; k < ranked; ++k)
             plain[k].d -= SPOT_METRES_PER_CELL * _reached_from(_eye_at(plain[k].c), next);
         std::stable_sort(plain.begin(), plain.begin() + ranked,
@@ -270,7 +270,7 @@ void BotBuilder::_go_to_spot() {
         }
     for (const Cand& c : others) {
         const glm::dvec3 eye = _eye_at(c.c);
-        if (BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()) &&
+        if (BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, _reach()) &&
             _walkable_spot(c.c, walks_checked)) {
             _walk_to_spot(c.c, true);
             return;
@@ -353,7 +353,7 @@ void BotBuilder::_do_aim(double delta) {
             return;
         }
     }
-    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), _cell, reach());
+    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), _cell, _reach());
     const bool floor = on_floor(p);
     // Off its stand's centre the body may miss the cell with its view ray
     // or stand in the cell's way, where no block is ever put.
@@ -604,21 +604,21 @@ std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
         return _aim_prop_face(eye, job.cell, n);
     }
     const GridCell above{job.cell.face, job.cell.i, job.cell.j, job.cell.y + 1};
-    return BotHouse::aim_face(reader(), eye, above, job.cell, reach());
+    return BotHouse::aim_face(reader(), eye, above, job.cell, _reach());
 }
 
 std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, const GridCell& t,
                                                      const GridCell& n) const {
     const glm::dvec3 ct = BotGround::cell_centre(t), cn = BotGround::cell_centre(n);
-    if (glm::distance(eye, ct) > reach() + 0.6) return std::nullopt;
+    if (glm::distance(eye, ct) > _reach() + 0.6) return std::nullopt;
     const glm::dvec3 nrm = glm::normalize(ct - cn);
     if (glm::dot(eye - (ct + cn) * 0.5, nrm) < 0.05) return std::nullopt;
     const auto read = reader();
     for (const glm::dvec3& a : BotHouse::face_points(t, n)) {
-        if (glm::distance(a, eye) > reach() - 0.05) continue;
+        if (glm::distance(a, eye) > _reach() - 0.05) continue;
         const glm::dvec3 dir = glm::normalize(a - eye);
         if (!BotHouse::lookable(eye, dir)) continue;
-        const auto hit = BlockRay::cast(eye, dir, reach(), read);
+        const auto hit = BlockRay::cast(eye, dir, _reach(), read);
         if (!BotHouse::same(hit, n, true) || !BotHouse::same(hit, t, false)) continue;
         // A placed prop standing in the line would take the use instead.
         bool blocked = false;

@@ -85,8 +85,8 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
                     _b.ground().solid_at({top.face, top.i, top.j, top.y + 2}))
                     break;
                 const glm::dvec3 eye = _eye_at(top);
-                if (!BotHouse::aim_place(read, eye, t, reach()) &&
-                    !BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, reach()))
+                if (!BotHouse::aim_place(read, eye, t, _reach()) &&
+                    !BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, _reach()))
                     continue;
                 columns.push_back({s0, k, glm::distance(BotHouse::floor_point(top), p->position_d()) + 3.0 * k});
                 break;
@@ -191,7 +191,7 @@ void BotBuilder::_do_pillar(double delta) {
     // In the air: once the feet clear the cell's top, put the block under them.
     const double feet = glm::length(p->position_d()) - 0.9;
     if (feet < Geom::layer_radius(c.y + 1) + 0.03) return;
-    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), c, reach());
+    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), c, _reach());
     if (!aim) return;
     _b.body().snap(*aim);
     p->update_target();

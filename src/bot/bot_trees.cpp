@@ -151,7 +151,7 @@ void BotBuilder::_pick_tree() {
 }
 
 bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
-    const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), reach(),
+    const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), _reach(),
                                          [this](const GridCell& c) {
                                              return _b.walker().free_stand(c) &&
                                                     _b.walk_barred(BotGround::cell_centre(c), "chop").empty();
@@ -243,7 +243,7 @@ void BotBuilder::_do_clear(double delta) {
         _b.walker().go_to(BotGround::cell_centre(_tree_spot), "chop", 0.45);
         return;
     }
-    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), reach());
+    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), _reach());
     if (!aim || _b.state_time() > CLEAR_LIMIT) {
         _b.body().mouse(false);
         _clear.clear();
@@ -310,7 +310,7 @@ void BotBuilder::_do_chop(double delta) {
         _b.next();
         return;
     }
-    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _tree, reach());
+    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _tree, _reach());
     if (!aim) {
         _b.body().mouse(false);
         if (_b.state_time() > 2.0) {

@@ -1120,7 +1120,7 @@ TEST_F(BuildSandbox, a_bot_that_ends_its_walk_off_the_centre_of_its_stand_steps_
         return centre + away * off;
     };
     const auto aims = [&](const glm::dvec3& body) {
-        return BotHouse::aim_place(read, body + glm::normalize(body) * Player::CAMERA_HEIGHT, t, b.reach()).has_value();
+        return BotHouse::aim_place(read, body + glm::normalize(body) * Player::CAMERA_HEIGHT, t, BotBuilderTestSeam::reach(b)).has_value();
     };
     // Far from the cell, a body off the centre away from it is out of reach.
     std::optional<Left> far_off;
