@@ -75,6 +75,14 @@ bool Robot::_muzzle_clear(const std::optional<ObjectNet::PlayerBody>& target) co
     return d < 1e-9 || !_host.ray_blocked(m, to / d, d);
 }
 
+void Robot::_burn_down(double delta) {
+    _burn_t += delta;
+    if (_burn_t > BURN_TIME) {
+        state = DEAD;
+        _dead_t = 0.0;
+    }
+}
+
 void Robot::_enter(R s) {
     state = s;
     _st_t = 0.0;
@@ -167,11 +175,7 @@ void Robot::physics_step(double delta) {
     }
     if (net_puppet) {
         if (state == BURN) {
-            _burn_t += delta;
-            if (_burn_t > BURN_TIME) {
-                state = DEAD;
-                _dead_t = 0.0;
-            }
+            _burn_down(delta);
             return;
         }
         _puppet_step(delta);
@@ -186,10 +190,7 @@ void Robot::physics_step(double delta) {
     // it keeps its post (else it dropped through and was gone, its wreck
     // unguarded). A burning one still burns out meanwhile.
     if (_host.hold_zombie(*this)) {
-        if (state == BURN && (_burn_t += delta) > BURN_TIME) {
-            state = DEAD;
-            _dead_t = 0.0;
-        }
+        if (state == BURN) _burn_down(delta);
         return;
     }
     const V u = _up();
@@ -301,13 +302,9 @@ void Robot::physics_step(double delta) {
         if (guarded && _sees(target)) _enter(ADVANCE);
         break;
     case BURN:
-        _burn_t += delta;
         dir = unit_or_zero(_fwd + unit_or_zero(glm::cross(_fwd, u)) * std::sin(3.0 * _t));
         speed = 0.6;
-        if (_burn_t > BURN_TIME) {
-            state = DEAD;
-            _dead_t = 0.0;
-        }
+        _burn_down(delta);
         break;
     case DEAD: break;
     }

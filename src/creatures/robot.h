@@ -103,6 +103,8 @@ protected:
 
 private:
     void _enter(R s);
+    // A burning robot staggers to its end, wherever it is stepped from.
+    void _burn_down(double delta);
     bool _guarded(const std::optional<ObjectNet::PlayerBody>& target) const;
     bool _sees(const std::optional<ObjectNet::PlayerBody>& target) const;
     bool _muzzle_clear(const std::optional<ObjectNet::PlayerBody>& target) const;
