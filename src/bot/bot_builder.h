@@ -384,10 +384,13 @@ private:
     // trees first, a site with no wood near is held back while a wood is
     // known, and the pass that found only such sites walks to the wood; at
     // most WOOD_WALKS such walks, then the next site is taken as it comes.
+    // A wood within the pass's own reach is walked to by no one: the pass
+    // takes a site by it when it has one, else the first it held back.
     static constexpr int WOOD_WALKS = 3;
     int _wood_walks = 0;
     bool _wood_looked = false;
     std::optional<glm::dvec3> _wood_goal;
+    bool _wood_at_hand = false;
     std::optional<std::pair<int, int>> _survey_held;
     std::optional<std::pair<int, int>> _woodless_off;
     // The site held back when the bot walked to the wood, taken after all
@@ -401,7 +404,8 @@ private:
     glm::dvec3 _wood_edge(const glm::dvec3& trunk) const;
     // The site by a wood, or no wood known: the site may be taken.
     bool _site_by_wood(const SurveyCheck& check, const GridCell& site) const;
-    // The pass found sites, none by the known wood: walk there.
+    // The pass found sites, none by the known wood: walk there, or take
+    // the first of them when the wood is within the pass's reach.
     void _woodless_end(const SurveyCheck& check);
     bool _wood_back_taken(const SurveyCheck& check);
 

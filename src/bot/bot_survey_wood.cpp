@@ -33,6 +33,7 @@ bool BotBuilder::_wood_rule() const {
 void BotBuilder::_wood_begin() {
     _wood_looked = false;
     _wood_goal.reset();
+    _wood_at_hand = false;
     _survey_held.reset();
     _woodless_off.reset();
     if (_wood_rule() && _survey.base() != NO_CELL) _trees.look(_survey.base());
@@ -70,9 +71,11 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
         return true;
     };
     _wood_goal = SiteWood::nearest_wood(trunks, here, usable);
-    // A wood within reach of some site of this pass is a look away from
-    // any of them: the sites are taken as they come.
-    if (_wood_goal && glm::distance(*_wood_goal, here) <= SiteWood::NEAR + SurveyRing::RADIUS) _wood_goal.reset();
+    // A wood within reach of some site of this pass needs no walk, but the
+    // sites by it still come first: taken as they came, the first site of
+    // the ring lay as often on the pass's far side from the wood, and every
+    // tree of the build was fetched from twice as far.
+    _wood_at_hand = _wood_goal && glm::distance(*_wood_goal, here) <= SiteWood::NEAR + SurveyRing::RADIUS;
     return true;
 }
 
@@ -86,6 +89,18 @@ bool BotBuilder::_site_by_wood(const SurveyCheck& check, const GridCell& site) c
 }
 
 void BotBuilder::_woodless_end(const SurveyCheck& check) {
+    if (_wood_at_hand) {
+        const auto held = _survey_column(check, _survey.base(), *_woodless_off);
+        _woodless_off.reset();
+        if (held) {
+            _site_found(held->first, held->second);
+            return;
+        }
+        // The board took the held site meanwhile: the pass is over.
+        _b.walker().set_next_goal(_walk_on_goal(check));
+        _b.enter("walk");
+        return;
+    }
     const glm::dvec3 here = BotGround::cell_centre(_survey.base());
     const double far = glm::distance(*_wood_goal, here);
     // Its ground may be out of the loaded ground by the time the pass by

@@ -142,7 +142,8 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
 // A home far from wood pays the walk to the trees twice for every tree the
 // build fells. A pass whose sites all lie far from a wood that an earlier
 // pass saw walks to that wood and builds by it; with the wood within a
-// look of its sites it takes the site beside the bot at once.
+// look of its sites it walks nowhere, and of its sites takes one by the
+// wood, the one beside the bot when that one is.
 //
 // One scene per row: rows that shared one scene shared the ground streamed
 // in round the last row's hero, and a row's trees laid where that ground
@@ -207,6 +208,7 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
 INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
                          ::testing::Values(WoodWalkRow{"wood_74_m_from_the_bare_pass", -40, false, true, false},
                                            WoodWalkRow{"wood_30_m_from_the_bare_pass", 4, false, false, true},
+                                           WoodWalkRow{"wood_50_m_from_the_bare_pass", -16, false, false, false},
                                            WoodWalkRow{"woods_ground_taken_meanwhile_by_a_neighbour", -40, true,
                                                        true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
