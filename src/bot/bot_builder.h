@@ -385,8 +385,12 @@ private:
     // known, and the pass that found only such sites walks to the wood; at
     // most WOOD_WALKS such walks, then the next site is taken as it comes.
     // A wood within the pass's own reach is walked to by no one: the pass
-    // takes a site by it when it has one, else the first it held back.
+    // takes a site by it when it has one, else the first it held back. A
+    // house of logs whose pass sees no wood at all holds its site back too
+    // and walks on to look again, at most BLIND_WALKS times of the
+    // WOOD_WALKS.
     static constexpr int WOOD_WALKS = 3;
+    static constexpr int BLIND_WALKS = 2;
     int _wood_walks = 0;
     bool _wood_looked = false;
     std::optional<glm::dvec3> _wood_goal;
@@ -397,6 +401,8 @@ private:
     // when the pass by the wood finds none.
     std::optional<std::pair<GridCell, SiteEarth>> _wood_back;
     bool _wood_rule() const;
+    // A pass that knows no wood holds its sites back and walks on.
+    bool _blind_rule(const SurveyCheck& check) const;
     void _wood_begin();
     // One frame of the look; true once it is done.
     bool _wood_look(const SurveyCheck& check);

@@ -10,6 +10,7 @@
 #include "bot/site_wood.h"
 #include "bot/survey_ring.h"
 #include "engine/core/log.h"
+#include "planet/vox.h"
 #include "world/world.h"
 
 namespace {
@@ -28,6 +29,13 @@ constexpr double WOOD_EDGE = 10.0;
 bool BotBuilder::_wood_rule() const {
     // A shelter is a roof for a night, and a colony's ground is judged by its water.
     return _wood_walks < WOOD_WALKS && _survey_role() != "shelter" && _b.planet_index() == Bot::HOME_PLANET;
+}
+
+bool BotBuilder::_blind_rule(const SurveyCheck& check) const {
+    // The walls of a log house take a tree for every five blocks: a home
+    // chosen where no pass saw a tree walked 100 m and more to each of
+    // them, while a look from a pass a walk on often finds a wood.
+    return _wood_walks < BLIND_WALKS && Vox::is_log(BlockId(BotPlans::style(check.role).wall));
 }
 
 void BotBuilder::_wood_begin() {
@@ -80,7 +88,7 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
 }
 
 bool BotBuilder::_site_by_wood(const SurveyCheck& check, const GridCell& site) const {
-    if (!_wood_goal) return true;
+    if (!_wood_goal) return !_blind_rule(check);
     std::vector<glm::dvec3> trunks;
     for (const GridCell& t : _trees.seen())
         if (_seen_tree(t)) trunks.push_back(BotGround::cell_centre(t));
@@ -101,13 +109,19 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
         _b.enter("walk");
         return;
     }
-    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
-    const double far = glm::distance(*_wood_goal, here);
     // Its ground may be out of the loaded ground by the time the pass by
     // the wood fails: the site is kept with its earthworks as judged now.
     _wood_back = _survey_column(check, _survey.base(), *_woodless_off);
     _woodless_off.reset();
     ++_wood_walks;
+    if (!_wood_goal) {
+        _b.log("место есть, но леса рядом не видно - ищу место дальше");
+        _b.walker().set_next_goal(_walk_on_goal(check));
+        _b.enter("walk");
+        return;
+    }
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    const double far = glm::distance(*_wood_goal, here);
     _b.log(engine::strf("место есть, но лес в %.0f м - иду строиться к лесу", far));
     _b.walker().go_to(_wood_edge(*_wood_goal), "survey", WOOD_ARRIVE);
 }

@@ -14,6 +14,7 @@
 #include "bot/bot_shared.h"
 #include "bot/site_wood.h"
 #include "bot/survey_ring.h"
+#include "bot/tree_search.h"
 #include "bot_builder_test_seam.h"
 #include "engine/core/log.h"
 #include "items/contents.h"
@@ -211,6 +212,76 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
                                            WoodWalkRow{"wood_50_m_from_the_bare_pass", -16, false, false, false},
                                            WoodWalkRow{"woods_ground_taken_meanwhile_by_a_neighbour", -40, true,
                                                        true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A log house takes a tree for every five blocks of its walls. Its pass
+// that sees no tree at all holds its site back and walks on; the pass
+// after it builds by a wood it finds, and one that finds no site at all
+// takes the held one. A stone house takes its site at once.
+struct BlindWalkRow {
+    const char* name;
+    const char* role;
+    enum { NONE, WOOD, NEIGHBOUR } ahead;  // what the second pass stands by
+    bool walks;
+};
+
+void PrintTo(const BlindWalkRow& r, std::ostream* os) { *os << r.name; }
+
+struct BlindWalk : BuildSandbox, ::testing::WithParamInterface<BlindWalkRow> {};
+
+TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds) {
+    const BlindWalkRow& c = GetParam();
+    // The bare ground reaches past the first pass's look all round; the
+    // trees stand just beyond that look, 10 m from the second pass.
+    scene.flatten(base, top, TreeSearch::R_MAX + 6, Vox::GRASS);
+    std::vector<glm::dvec3> trunks;
+    if (c.ahead == BlindWalkRow::WOOD)
+        for (int dj : {-5, -1, 3, 6}) {
+            const int i = base.i + TreeSearch::R_MAX + 4, j = base.j + dj;
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+        }
+    const BlockCell first = base;
+    scene.stand(first, top);
+    const glm::dvec3 start = scene.player->position_d();
+    bot = add_bot(c.role, 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->enter("survey");
+    ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
+    EXPECT_EQ(logged("леса рядом не видно"), c.walks);
+    ASSERT_EQ(b.has_site(), !c.walks);
+    if (c.walks) {
+        // The walk on ends where the next pass stands.
+        const BlockCell second{base.face, base.i + TreeSearch::R_MAX - 6, base.j, 0};
+        if (c.ahead == BlindWalkRow::NEIGHBOUR) {
+            // Another bot's home 20 m on spaces out every site of the next
+            // pass, and none of the first.
+            fs::create_directories(dir / "bots");
+            bot->board().publish({{"name", "Сосед"}, {"role", "miner"}, {"server", bot->server_key()},
+                                  {"planet", bot->planet_index()},
+                                  {"home", BotShared::v3(Geom::block_center(base.face, second.i + 20, base.j, top + 1))}});
+        }
+        scene.stand(second, top);
+        bot->enter("survey");
+        ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
+    }
+    EXPECT_EQ(logged("беру место, что нашёл раньше"), c.ahead == BlindWalkRow::NEIGHBOUR);
+    int near = 0;
+    for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
+    if (c.ahead == BlindWalkRow::WOOD) EXPECT_GE(near, 3);
+    else EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
+    bot->files().flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
+                         ::testing::Values(BlindWalkRow{"log_house_builds_by_the_wood_the_next_pass_sees", "farmer",
+                                                        BlindWalkRow::WOOD, true},
+                                           BlindWalkRow{"log_house_takes_the_held_site_when_the_next_pass_has_none",
+                                                        "friend", BlindWalkRow::NEIGHBOUR, true},
+                                           BlindWalkRow{"stone_house_takes_its_site_at_once", "miner",
+                                                        BlindWalkRow::NONE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A pass refused because another bot's home stands too near is followed by a
