@@ -403,6 +403,8 @@ private:
     bool _wood_rule() const;
     // A pass that knows no wood holds its sites back and walks on.
     bool _blind_rule(const SurveyCheck& check) const;
+    static constexpr double BLIND_HOP = 2.0 * SurveyRing::RADIUS + 8.0;
+    glm::dvec3 _blind_goal(const SurveyCheck& check) const;
     void _wood_begin();
     // One frame of the look; true once it is done.
     bool _wood_look(const SurveyCheck& check);

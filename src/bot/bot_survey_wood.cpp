@@ -38,6 +38,26 @@ bool BotBuilder::_blind_rule(const SurveyCheck& check) const {
     return _wood_walks < BLIND_WALKS && Vox::is_log(BlockId(BotPlans::style(check.role).wall));
 }
 
+glm::dvec3 BotBuilder::_blind_goal(const SurveyCheck& check) const {
+    // A trunk an earlier look saw, too far off to walk to for its own
+    // sake, still tells which way the woods lie: the walk on heads that
+    // way, a pass's width on, and the look from there may reach them.
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    const glm::dvec3 up = glm::normalize(here);
+    std::optional<glm::dvec3> near;
+    for (const GridCell& t : _trees.seen()) {
+        if (!_seen_tree(t)) continue;
+        const glm::dvec3 at = BotGround::cell_centre(t);
+        if (!near || glm::distance(at, here) < glm::distance(*near, here)) near = at;
+    }
+    if (near) {
+        const glm::dvec3 off = *near - here;
+        const glm::dvec3 flat = off - up * glm::dot(off, up);
+        if (glm::length(flat) > BLIND_HOP) return here + glm::normalize(flat) * BLIND_HOP;
+    }
+    return _walk_on_goal(check);
+}
+
 void BotBuilder::_wood_begin() {
     _wood_looked = false;
     _wood_goal.reset();
@@ -116,7 +136,7 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
     ++_wood_walks;
     if (!_wood_goal) {
         _b.log("место есть, но леса рядом не видно - ищу место дальше");
-        _b.walker().set_next_goal(_walk_on_goal(check));
+        _b.walker().set_next_goal(_blind_goal(check));
         _b.enter("walk");
         return;
     }

@@ -284,6 +284,45 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
                                                         BlindWalkRow::NONE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A wood an earlier look saw lies too far off to walk to for its own sake,
+// but it shows the way: the walk on from a pass that sees no tree heads
+// towards it, not away from the passes already tried, which lay by it.
+TEST_F(BuildSandbox, a_log_house_walks_on_towards_a_wood_seen_too_far_off) {
+    const int bare_i = TreeSearch::R_MAX - 9;
+    scene.flatten(base, top, bare_i + TreeSearch::R_MAX + 1, Vox::GRASS);
+    const int wood_i = -50;
+    for (int dj : {-5, -1, 3, 6}) {
+        const int i = base.i + wood_i, j = base.j + dj;
+        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+        w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+    }
+    // The first pass stands on a pillar by the wood: no site, the trees seen.
+    const BlockCell pillar{base.face, base.i + wood_i + 20, base.j + 24, 0};
+    for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::DIRT);
+    scene.stand(pillar, top + 6);
+    bot = add_bot("farmer", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->enter("survey");
+    ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
+    ASSERT_FALSE(b.has_site());
+    for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::AIR);
+    // The next pass stands 95 m from the wood, beyond the walk to one.
+    const BlockCell bare{base.face, base.i + bare_i, base.j, 0};
+    scene.stand(bare, top);
+    const glm::dvec3 here = scene.player->position_d();
+    const glm::dvec3 wood = Geom::block_center(base.face, base.i + wood_i, base.j, top + 1);
+    bot->enter("survey");
+    ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
+    ASSERT_FALSE(b.has_site());
+    ASSERT_TRUE(logged("леса рядом не видно"));
+    EXPECT_FALSE(logged("иду строиться к лесу"));
+    ASSERT_TRUE(run(10, [&] { return glm::distance(bot->walker().goal(), here) > 1.0; }));
+    const glm::dvec3 up = glm::normalize(here);
+    const auto flat = [&](glm::dvec3 v) { return glm::normalize(v - up * glm::dot(v, up)); };
+    EXPECT_GT(glm::dot(flat(bot->walker().goal() - here), flat(wood - here)), 0.95);
+}
+
 // A pass refused because another bot's home stands too near is followed by a
 // walk away from that home, past the columns just examined, not by a stroll
 // that may lead back into the same refusal.
