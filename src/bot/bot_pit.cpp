@@ -297,12 +297,14 @@ void BotBuilder::_escape_pit() {
     // and the bot went round that ring for minutes, cutting nothing. The
     // tools it has take what they can from the walls instead (cobble from a
     // stone layer, say) for a pillar; with nothing to take it says why it
-    // stays.
+    // stays. A bag that makes a work table and the tool at it sets the table
+    // down right here.
     const std::string_view lacking = _lacking_kind(step.best);
     if (!lacking.empty() && !_tool_made_here(std::string(lacking))) {
         // A floor that leads out: no pit, the walk failed for another reason.
         if (!closed) return;
         if (!refused_here && _pit_dig_blocks(st, false)) return;
+        if (!refused_here && _pit_table(st, lacking)) return;
         const std::string hint(ToolRules::kind_hint(lacking));
         _b.log_once("pitnotool", engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", hint.c_str()), 600.0);
         return;
