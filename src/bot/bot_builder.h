@@ -633,6 +633,12 @@ private:
     bool _pit_dig_blocks(const GridCell& st, bool wet);
     // The first block kind among `cells` that no tool in the bag digs, "" when all can be dug.
     std::string_view _lacking_kind(const std::vector<GridCell>& cells) const;
+    // Walls that want a tool made at a work table, none in reach: a table
+    // set down beside the feet, when the bag makes both it and the tool.
+    // False, with nothing started, otherwise.
+    bool _pit_table(const GridCell& st, std::string_view lacking);
+    // The cell beside `st` the table goes in, turned from the goal; NO_CELL when none.
+    GridCell _pit_table_cell(const GridCell& st) const;
     // The pillar out of the pit from `st`: its blocks, 0 when none can be
     // raised there (no room, no rim in reach, a step up already out), and
     // whether the bag holds them.

@@ -72,7 +72,13 @@ bool BotBuilder::_in_quarry_at(const GridCell& st) const {
 
 void BotBuilder::no_path() {
     Player* p = _b.player();
-    if (!p || glm::distance(p->position_d(), _b.walker().goal()) <= std::max(_b.walker().goal_radius(), 2.0) + 1.0) return;
+    if (!p) return;
+    // Near the goal is there, unless the goal stands higher than a step up:
+    // food on the rim of the pit the bot stands in is a few metres off, and
+    // out of reach all the same. A loose drop up there is left where it lies.
+    const bool near =
+        glm::distance(p->position_d(), _b.walker().goal()) <= std::max(_b.walker().goal_radius(), 2.0) + 1.0;
+    if (near && (_b.walker().after() == "collect" || !_b.walker().goal_above(_b.ground().stand_now()))) return;
     // A dig's stand down the stair, with the bot down there too: a way up the
     // stair and back down leads to the same spot, and the dig sent the bot up
     // and down its stair at every move. The stand is left out of the dig's
@@ -297,12 +303,14 @@ void BotBuilder::_escape_pit() {
     // and the bot went round that ring for minutes, cutting nothing. The
     // tools it has take what they can from the walls instead (cobble from a
     // stone layer, say) for a pillar; with nothing to take it says why it
-    // stays.
+    // stays. A bag that makes a work table and the tool at it sets the table
+    // down right here.
     const std::string_view lacking = _lacking_kind(step.best);
     if (!lacking.empty() && !_tool_made_here(std::string(lacking))) {
         // A floor that leads out: no pit, the walk failed for another reason.
         if (!closed) return;
         if (!refused_here && _pit_dig_blocks(st, false)) return;
+        if (!refused_here && _pit_table(st, lacking)) return;
         const std::string hint(ToolRules::kind_hint(lacking));
         _b.log_once("pitnotool", engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", hint.c_str()), 600.0);
         return;

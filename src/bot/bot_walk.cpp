@@ -202,10 +202,23 @@ void Bot::_do_walk(double delta) {
     if (_walk_stays(delta)) return;
     // 2. The path is used up, or the walk has lasted too long.
     if (_wp >= _path.size() || _state_t > WALK_TIMEOUT) {
-        if (going && _legs < (_walker.after() == "aim" ? STAND_LEGS : MAX_LEGS) && glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0) {
+        // A loose drop out of reach is left where it lies; it is worth no way out of a pit.
+        const bool drop = _walker.after() == "collect";
+        const bool short_of_goal = glm::distance(me, _walker.goal()) > std::max(_walker.goal_radius(), 2.5) + 2.0 ||
+                                   (!drop && _walker.goal_above(_ground.stand_now()));
+        if (going && _legs < (_walker.after() == "aim" ? STAND_LEGS : MAX_LEGS) && short_of_goal) {
             ++_legs;
             _state_t = 0.0;
             if (plan_path(false, false)) return;
+            // The path ran out short of the goal, at the cell nearest it that
+            // the search could reach, and none leads on: as lost as a walk
+            // that found no path where it began. Down a pit that is its floor's
+            // edge under the rim; the walk "arrived" there and its follow-up
+            // (a run at the food up on the rim) failed in its stead, the food
+            // was given up, and the way out was never looked for.
+            const int serial = _serial;
+            if (!drop) _builder->no_path();
+            if (_serial != serial) return;
         }
         if (_wp >= _path.size()) ++stats["arrived"];
         if (going) _arrive();

@@ -121,6 +121,12 @@ void BotWalker::mark_furniture() {
     }
 }
 
+bool BotWalker::goal_above(const GridCell& st) const {
+    if (st == BotPath::NO_CELL) return false;
+    const GridCell g = _b.path_finder().stand_cell(_goal);
+    return g != BotPath::NO_CELL && g.face == st.face && g.y >= st.y + GOAL_RISE;
+}
+
 bool BotWalker::free_stand(const GridCell& c) const {
     return BotHouse::stand(_b.path_finder(), c) && !_b.path_finder().blocked.contains(c);
 }

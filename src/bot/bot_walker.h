@@ -15,6 +15,8 @@ class Bot;
 class BotWalker {
 public:
     static constexpr int WIDE_REACH = 16000;
+    // Layers above the feet from which a goal's standing cell takes more than a step.
+    static constexpr int GOAL_RISE = 2;
 
     explicit BotWalker(Bot& bot) : _b(bot) {}
 
@@ -29,6 +31,9 @@ public:
     // radiation zones unless the walk is a raid.
     void mark_furniture();
     bool free_stand(const GridCell& c) const;
+    // The goal's standing cell lies more than a step up from `st`: however
+    // near, it is not reached from here (food on the rim of a pit).
+    bool goal_above(const GridCell& st) const;
 
     // The walk's goal, the state after it, and how near is near enough.
     const glm::dvec3& goal() const { return _goal; }

@@ -3,8 +3,11 @@
 // Earth gives way to no jackhammer, sharp stone or bare hand, so the way out
 // is what the bag holds or what those tools can take from the walls: blocks
 // carried, or cobble cut from a stone layer beside the feet, raised into a
-// pillar. A bag that has neither cuts no step it has no tool for and sends
-// itself on no errand for the tool it cannot make down here.
+// pillar. Too deep for a pillar of what it carries, a bag with the wood and
+// cobble for a work table and a shovel sets the table down in the pit and
+// makes the shovel there. A bag that has none of these cuts no step it has
+// no tool for and sends itself on no errand for the tool it cannot make
+// down here.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,6 +50,9 @@ struct PitTool : SandboxFixture {
                 for (int y = ground + 1; y <= top + 8; ++y) block(di, dj, y, Vox::AIR);
             }
         if (more) more();
+        // The last case's tables go, the one it set down in the pit with them.
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<PlacedProp*>(n)) n->queue_free();
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top - depth);
         bot = add_offline_bot(scene, "Тайга", "warrior", dir, 7);
@@ -86,6 +92,8 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
         std::vector<std::pair<ItemId, int>> bag;
         int earth_layers;  // earth at the top of the ground, stone below
         bool out;
+        int depth = 3;
+        bool table = false;  // a work table set down in the pit on the way out
     };
     const std::vector<std::pair<ItemId, int>> jackhammer{{ItemIds::PICK_IRON, 1}};
     const std::vector<std::pair<ItemId, int>> sharp_stone{{ItemIds::SHARP_STONE, 1}};
@@ -99,10 +107,19 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
         {"a jackhammer, all earth", jackhammer, 8, false},
         {"a sharp stone, all earth", sharp_stone, 8, false},
         {"nothing, stone at the feet", {}, 2, false},
+        // Too deep for the cobble the bag holds to be a pillar: the logs and
+        // cobble are a work table down there and a wooden shovel made at it.
+        {"a jackhammer, a work table, sticks and a log, a deep pit all earth",
+         {{ItemIds::PICK_IRON, 1}, {Vox::TABLE, 1}, {ItemIds::STICK, 2}, {Vox::LOG, 1}}, 12, true, 6, true},
+        {"a jackhammer, two logs and cobble, a deep pit all earth",
+         {{ItemIds::PICK_IRON, 1}, {Vox::LOG, 2}, {Vox::COBBLE, 4}}, 12, true, 6, true},
+        // The table and no shovel after it: nothing is set down for nothing.
+        {"a jackhammer, one log and cobble, a deep pit all earth",
+         {{ItemIds::PICK_IRON, 1}, {Vox::LOG, 1}, {Vox::COBBLE, 4}}, 12, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        down_the_pit(c.bag, top - c.earth_layers + 1);
+        down_the_pit(c.bag, top - c.earth_layers + 1, c.depth);
         lines.clear();
         bot->walker().go_to(bot->builder().home_center(), "", 2.0);
         bool out = false;
@@ -113,6 +130,7 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
             return out;
         });
         EXPECT_EQ(out, c.out);
+        EXPECT_EQ(count("ставлю верстак"), c.table ? 1 : 0);
         if (!c.out) {
             EXPECT_EQ(count("прорубаю ступеньку"), 0);
             EXPECT_EQ(count("острым камнем") + count("острые камни"), 0);
@@ -122,6 +140,8 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
             for (const std::string& l : lines)
                 if (l.find("[hud]") == std::string::npos && l.find(" home/") == std::string::npos)
                     std::printf("   %s\n", l.substr(0, 160).c_str());
+        // Keys let go: a bot that got out mid-stride would walk the next case's hero on.
+        bot->body().release_all();
         bot->queue_free();
         scene.frames(2);
         bot = nullptr;

@@ -1,0 +1,94 @@
+// A work table set down in a pit. Walls of earth with no shovel in the bag:
+// the dig would make one, but at the work table up at the house, and the
+// walk there fails from down here as the walk out did. A player carrying
+// the planks and cobble makes a table where he stands, the tool at it, and
+// cuts his steps; so does the bot. A bag that cannot pay for both sets
+// nothing down: the table alone would only cost it the planks.
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "bot/table_bag.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "planet/vox.h"
+#include "player/player.h"
+#include "world/world.h"
+
+namespace {
+
+// Layers above the feet a table may stand on: the floor, a ledge, the rim
+// of a shaft three deep.
+constexpr int TABLE_RISE = 3;
+constexpr char TABLE_TAG[] = "pit_table";
+
+}  // namespace
+
+bool BotBuilder::_pit_table(const GridCell& st, std::string_view lacking) {
+    Player* p = _b.player();
+    if (!p || _props_bad.contains(TABLE_TAG)) return false;
+    const ItemId tool = _tool_to_make(std::string(lacking));
+    const int k = tool >= 0 ? _b.crafter().recipe(tool) : -1;
+    const Recipe* row = k >= 0 ? Items::recipe(k) : nullptr;
+    if (!row || row->station != Station::TABLE || !Items::recipe_unlocked(k, p->inv.craft_state())) return false;
+    const bool has_table = _b.crafter().count(Vox::TABLE) > 0;
+    const int t = _b.crafter().recipe(Vox::TABLE);
+    const Recipe* table_row = t >= 0 ? Items::recipe(t) : nullptr;
+    if (!has_table && (!table_row || !Items::recipe_unlocked(t, p->inv.craft_state()))) return false;
+    const auto count = [this](ItemId item) { return _b.crafter().count(item); };
+    if (!TableBag::affords(has_table ? nullptr : table_row, *row, count)) return false;
+    const GridCell cell = _pit_table_cell(st);
+    if (cell == NO_CELL) return false;
+    if (!has_table && _b.crafter().craft_item(Vox::TABLE) != 0) return false;
+    _b.log(engine::strf("в яме - ставлю верстак прямо здесь, сделаю «%s» и прорублю ступеньки",
+                        std::string(Items::name_of(tool)).c_str()));
+    UseJob job;
+    job.kind = "prop";
+    job.item = Vox::TABLE;
+    job.cell = cell;
+    job.stand = st;
+    job.tag = TABLE_TAG;
+    // The failed walk is taken up again once the table stands, and fails
+    // into the cut of a step with the tool made at it.
+    start_use(job);
+    return true;
+}
+
+GridCell BotBuilder::_pit_table_cell(const GridCell& st) const {
+    const glm::dvec3 centre = BotGround::cell_centre(st);
+    const glm::dvec3 up = glm::normalize(centre);
+    glm::dvec3 to_goal = _pit_goal() - centre;
+    to_goal -= up * glm::dot(to_goal, up);
+    const double lg = glm::length(to_goal);
+    const glm::dvec3 eye = _eye_at(st);
+    GridCell best = NO_CELL;
+    double best_score = 1e18;
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) {
+            if (di == 0 && dj == 0) continue;
+            const int i = st.i + di, j = st.j + dj;
+            if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+            for (int y = st.y; y <= st.y + TABLE_RISE; ++y) {
+                const GridCell c{st.face, i, j, y}, under{st.face, i, j, y - 1};
+                if (_b.ground().solid_at(c) || !_b.ground().solid_at(under)) continue;
+                if (_b.ground().block_at(c) == Vox::WATER || _digs_refused(c) || _prop_at(c, -1)) break;
+                if (!_aim_prop_face(eye, c, under)) break;
+                glm::dvec3 side = BotGround::cell_centre(c) - centre;
+                side -= up * glm::dot(side, up);
+                const double ls = glm::length(side);
+                const double toward = ls > 1e-9 && lg > 1e-9 ? glm::dot(side, to_goal) / (ls * lg) : 0.0;
+                // Away from the goal, where the steps go, and low: in reach and out of the way.
+                const double score = toward + 0.25 * double(y - st.y);
+                if (score < best_score) {
+                    best_score = score;
+                    best = c;
+                }
+                break;
+            }
+        }
+    return best;
+}
