@@ -807,6 +807,10 @@ private:
     // Where a flight from the guards heads: past the edge of the circle that
     // holds the bot, away from its post and from the guard itself.
     glm::dvec3 _guard_exit() const;
+    // Four times a second on a walk: the rest of its path enters a guard's zone
+    // that its plan did not know (the wreck fell since).
+    bool _walk_meets_guard(double delta);
+    double _walk_guard_t = 0.0;
     std::vector<BotPath::Zone> _guard_zones;
     double _guard_zones_t = -1.0e9;
     // Where a walk does not go for the flames: a berth round each burning

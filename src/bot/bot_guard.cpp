@@ -40,6 +40,9 @@ constexpr double FLEE_GUARD_MAX_T = 45.0;
 // A flight's path ends this far past the edge, so its last cells lie out.
 constexpr double EXIT_PAST = 4.0;
 constexpr double WATCH_EVERY = 0.25;
+// A walk at a run covers under 2 m between two looks: a waking berth
+// entered between them would be walked on through.
+constexpr double WALK_LOOK_EVERY = 0.25;
 constexpr double ZONES_EVERY = 1.0;
 
 // A live guard and where it keeps watch: a robot its post and circle, a
@@ -181,6 +184,22 @@ std::string Bot::walk_barred(const glm::dvec3& p, const std::string& after) {
     // A wreck's own job walks up to it and backs off once the hero burns.
     if (after != "wreck" && fire_barred(p)) return "туда пока не иду - там огонь";
     return {};
+}
+
+bool Bot::_walk_meets_guard(double delta) {
+    _walk_guard_t -= delta;
+    if (_walk_guard_t > 0.0 || !_p) return false;
+    _walk_guard_t = WALK_LOOK_EVERY;
+    // The plan starts from the centre of the cell the body stands in.
+    const GridCell stand = _pathf->stand_cell(_p->position_d());
+    const glm::dvec3 me = stand == BotPath::NO_CELL ? _p->position_d() : BotGround::cell_centre(stand);
+    for (const BotPath::Zone& z : guard_zones()) {
+        // A zone the bot stands in is walked out of, as the plan does.
+        if (glm::distance(me, z.centre) < z.radius) continue;
+        for (size_t k = _wp; k < _path.size(); ++k)
+            if (glm::distance(_path[k], z.centre) < z.radius) return true;
+    }
+    return false;
 }
 
 bool Bot::_guard_watch(double delta) {
