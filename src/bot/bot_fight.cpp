@@ -357,7 +357,11 @@ bool Bot::_run_flee_path(double delta) {
     _mode_check_t += delta;
     if (_mode_check_t >= CHECK_EVERY) {
         _mode_check_t = 0.0;
-        jump = jump || glm::distance(me, _mode_last_pos) < 0.4;
+        // The way out of a house leads through its doorway: a shut door of
+        // the bot's own is opened, as a walk does.
+        const bool stuck = glm::distance(me, _mode_last_pos) < 0.4;
+        if (stuck && _open_door_near(1.9)) _door_opened_t = _now;
+        else jump = jump || stuck;
         _mode_last_pos = me;
     }
     if (jump && _body.jump()) ++stats["jumps"];

@@ -1,11 +1,12 @@
 // A guard robot rises by a wreck that fell near a bot: on open ground, on a
-// hillside that climbs away from the wreck, by a pit dug behind the bot and
-// inside the walls of a house the bot is building, with the wreck 10 m or
-// 25 m off. A gunner's bolt takes 12 of 20 health and a burst is three, so
-// the bot must be gone from its sight before the first burst: it runs out of
-// the circle by a way its body can take (out through the house's doorway,
-// round the pit, up the slope), takes no hit, and keeps out of the circle
-// afterwards while the robot lives.
+// hillside that climbs away from the wreck, by a pit dug behind the bot,
+// inside the walls of a house the bot is building and behind the shut door
+// of a finished one, with the wreck 10 m or 25 m off. A gunner's bolt takes
+// 12 of 20 health and a burst is three, so the bot must be gone from its
+// sight before the first burst: it runs out of the circle by a way its body
+// can take (out through the doorway or its own door, round the pit, up the
+// slope), takes no hit, and keeps out of the circle afterwards while the
+// robot lives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
 #include "structures/crash_guard.h"
 #include "structures/crashed_pod.h"
 #include "offline_bot.h"
@@ -31,7 +33,7 @@
 namespace {
 
 enum class Ground { OPEN, HILL, PIT };
-enum class Doing { IDLE, WALK, BUILD };
+enum class Doing { IDLE, WALK, BUILD, SHUT_IN };
 
 struct Row {
     const char* name;
@@ -136,6 +138,25 @@ TEST_P(GuardFlight, the_bot_runs_out_of_the_circle_by_a_way_it_can_take_before_t
         s.bot->next();
         ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->state == "build"; })) << s.bot->state;
     }
+    if (row.doing == Doing::SHUT_IN) {
+        // Its finished walls round it, three high, roofed, and its own door
+        // shut in the doorway on the side.
+        for (int di = -3; di <= 3; ++di)
+            for (int dj = -3; dj <= 3; ++dj) {
+                const bool wall = std::abs(di) == 3 || std::abs(dj) == 3;
+                for (int y = s.top + 1; y <= s.top + 3; ++y)
+                    if (wall && !(di == 0 && dj == 3 && y <= s.top + 2)) s.set(di, dj, y, Vox::COBBLE);
+                s.set(di, dj, s.top + 4, Vox::PLANKS);
+            }
+        auto* door = s.w().make_child<PlacedProp>();
+        const glm::dvec3 at = Geom::block_center(s.base.face, s.base.i, s.base.j + 3, s.top + 1);
+        door->position = at;
+        door->setup(ItemIds::DOOR);
+        door->set_cell(Geom::block_at(at + glm::normalize(at) * 0.5));
+        door->align_to_surface();
+        s.scene.stand(s.base, s.top);
+        ASSERT_FALSE(door->open);
+    }
     auto* pod = s.w().make_child<CrashedPod>();
     pod->world = &s.w();
     pod->late = true;
@@ -184,5 +205,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"hillside_25m_walking", 25.0, Ground::HILL, Doing::WALK},
                       Row{"by_a_pit_10m_idle", 10.0, Ground::PIT, Doing::IDLE},
                       Row{"in_the_house_10m_building", 10.0, Ground::OPEN, Doing::BUILD},
-                      Row{"in_the_house_25m_building", 25.0, Ground::OPEN, Doing::BUILD}),
+                      Row{"in_the_house_25m_building", 25.0, Ground::OPEN, Doing::BUILD},
+                      Row{"behind_its_shut_door_10m", 10.0, Ground::OPEN, Doing::SHUT_IN}),
     [](const auto& i) { return std::string(i.param.name); });
