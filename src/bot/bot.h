@@ -273,6 +273,8 @@ private:
     bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }
     void _do_fight(double delta);
     void _do_flee(double delta);
+    // One frame along the flight's path; false once it is used up.
+    bool _run_flee_path(double delta);
     void _do_eat(double delta);
     void _end_meal();
     ItemId _best_food() const;
@@ -802,6 +804,13 @@ private:
     // A guard's blow: the flight from the guard that struck.
     void _flee_guard_hurt();
     bool _flee_guard_over();
+    // Where a flight from the guards heads: past the edge of the circle that
+    // holds the bot, away from its post and from the guard itself.
+    glm::dvec3 _guard_exit() const;
+    // Four times a second on a walk: the rest of its path enters a guard's zone
+    // that its plan did not know (the wreck fell since).
+    bool _walk_meets_guard(double delta);
+    double _walk_guard_t = 0.0;
     std::vector<BotPath::Zone> _guard_zones;
     double _guard_zones_t = -1.0e9;
     // Where a walk does not go for the flames: a berth round each burning

@@ -273,34 +273,7 @@ void Bot::_do_flee(double delta) {
             if (!_flee_run_blocked && !BotRadiation::route_worth_it(me, exit, _flee_path, _ruin_zones()))
                 _flee_path.clear();
         }
-        if (_flee_wp < _flee_path.size()) {
-            const glm::dvec3 d = _flee_path[_flee_wp] - me;
-            const double vert = glm::dot(d, up);
-            const glm::dvec3 flat = flat_of(d, up);
-            if (glm::length(flat) < 0.5 && vert > -2.5 && vert < 0.3) {
-                ++_flee_wp;
-                return;
-            }
-            _body.turn_to(flat, delta, 8.0);
-            _body.pitch_to(0.0, delta, 2.0);
-            // Running on while still turning circles a waypoint that lies
-            // beside the body: at a sprint the turn's circle is wider than the
-            // waypoint's half metre, and the bot ran round it in the
-            // radiation until the next plan. It runs once it faces the way.
-            const glm::dvec3 fwd = flat_of(_p->look().forward(), up);
-            const bool facing = glm::dot(fwd, flat) > FACING_COS * glm::length(fwd) * glm::length(flat);
-            _body.key(engine::Key::W, facing);
-            _body.key(engine::Key::SHIFT, facing);
-            bool jump = vert > 0.2 && glm::length(flat) < 1.4;
-            _mode_check_t += delta;
-            if (_mode_check_t >= CHECK_EVERY) {
-                _mode_check_t = 0.0;
-                jump = jump || glm::distance(me, _mode_last_pos) < 0.4;
-                _mode_last_pos = me;
-            }
-            if (jump && _body.jump()) ++stats["jumps"];
-            return;
-        }
+        if (_run_flee_path(delta)) return;
     } else if (_mode == "flee_fire") {
         if (_flee_fire_over()) {
             _end_mode();
@@ -308,9 +281,22 @@ void Bot::_do_flee(double delta) {
         }
     } else if (_mode == "flee_guard") {
         if (_flee_guard_over()) {
+            _flee_path.clear();
             _end_mode();
             return;
         }
+        // Straight away from the guard ran into the back wall of a house
+        // being built, the side of a pit or a trunk, and the bot stood there
+        // jumping until the robot came round and shot it: the flight takes
+        // a path out of the circle, and runs straight only while it has none.
+        const double since = _mode_t - _flee_plan_t;
+        if (((_flee_path.empty() || _flee_wp >= _flee_path.size()) && since > RETRY_PLAN) || since > REPLAN) {
+            _flee_plan_t = _mode_t;
+            _walker.mark_furniture();
+            _flee_path = _pathf->find(me, _guard_exit());
+            _flee_wp = 0;
+        }
+        if (_run_flee_path(delta)) return;
     } else if (const bool wolf = _wolf_foe(); _foe.done() ||
                glm::distance(_foe.position(), me) > (wolf ? BotThreat::WOLF_GIVES_UP : FLEE_GONE) ||
                _mode_t > (wolf ? BotThreat::WOLF_FLEE_MAX_T : FLEE_MAX_T)) {
@@ -344,4 +330,40 @@ void Bot::_do_flee(double delta) {
         }
         _mode_last_pos = me;
     }
+}
+
+bool Bot::_run_flee_path(double delta) {
+    if (_flee_wp >= _flee_path.size()) return false;
+    const glm::dvec3 me = _p->position_d();
+    const glm::dvec3 up = _body.up();
+    const glm::dvec3 d = _flee_path[_flee_wp] - me;
+    const double vert = glm::dot(d, up);
+    const glm::dvec3 flat = flat_of(d, up);
+    if (glm::length(flat) < 0.5 && vert > -2.5 && vert < 0.3) {
+        ++_flee_wp;
+        return true;
+    }
+    _body.turn_to(flat, delta, 8.0);
+    _body.pitch_to(0.0, delta, 2.0);
+    // Running on while still turning circles a waypoint that lies beside
+    // the body: at a sprint the turn's circle is wider than the waypoint's
+    // half metre, and the bot ran round it in the radiation until the next
+    // plan. It runs once it faces the way.
+    const glm::dvec3 fwd = flat_of(_p->look().forward(), up);
+    const bool facing = glm::dot(fwd, flat) > FACING_COS * glm::length(fwd) * glm::length(flat);
+    _body.key(engine::Key::W, facing);
+    _body.key(engine::Key::SHIFT, facing);
+    bool jump = vert > 0.2 && glm::length(flat) < 1.4;
+    _mode_check_t += delta;
+    if (_mode_check_t >= CHECK_EVERY) {
+        _mode_check_t = 0.0;
+        // The way out of a house leads through its doorway: a shut door of
+        // the bot's own is opened, as a walk does.
+        const bool stuck = glm::distance(me, _mode_last_pos) < 0.4;
+        if (stuck && _open_door_near(1.9)) _door_opened_t = _now;
+        else jump = jump || stuck;
+        _mode_last_pos = me;
+    }
+    if (jump && _body.jump()) ++stats["jumps"];
+    return true;
 }

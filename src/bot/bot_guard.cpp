@@ -37,7 +37,12 @@ constexpr double CIRCLE_BERTH = Robot::GUARD_R + 2.0;
 constexpr double WAKE_BERTH = CrashGuard::WAKE_DIST + 2.0;
 // From the middle of the circle out past its edge at a run, with detours.
 constexpr double FLEE_GUARD_MAX_T = 45.0;
+// A flight's path ends this far past the edge, so its last cells lie out.
+constexpr double EXIT_PAST = 4.0;
 constexpr double WATCH_EVERY = 0.25;
+// A walk at a run covers under 2 m between two looks: a waking berth
+// entered between them would be walked on through.
+constexpr double WALK_LOOK_EVERY = 0.25;
 constexpr double ZONES_EVERY = 1.0;
 
 // A live guard and where it keeps watch: a robot its post and circle, a
@@ -181,6 +186,22 @@ std::string Bot::walk_barred(const glm::dvec3& p, const std::string& after) {
     return {};
 }
 
+bool Bot::_walk_meets_guard(double delta) {
+    _walk_guard_t -= delta;
+    if (_walk_guard_t > 0.0 || !_p) return false;
+    _walk_guard_t = WALK_LOOK_EVERY;
+    // The plan starts from the centre of the cell the body stands in.
+    const GridCell stand = _pathf->stand_cell(_p->position_d());
+    const glm::dvec3 me = stand == BotPath::NO_CELL ? _p->position_d() : BotGround::cell_centre(stand);
+    for (const BotPath::Zone& z : guard_zones()) {
+        // A zone the bot stands in is walked out of, as the plan does.
+        if (glm::distance(me, z.centre) < z.radius) continue;
+        for (size_t k = _wp; k < _path.size(); ++k)
+            if (glm::distance(_path[k], z.centre) < z.radius) return true;
+    }
+    return false;
+}
+
 bool Bot::_guard_watch(double delta) {
     _guard_watch_t -= delta;
     if (_guard_watch_t > 0.0 || _mode == "flee_guard" || _mode == "flee_rad" || _mode == "gun") return false;
@@ -202,7 +223,40 @@ void Bot::_flee_guard_start(const glm::dvec3& guard) {
     _wreck = engine::NodeRef();
     _wreck_pos_set = false;
     _flee_from = guard;
+    _flee_path.clear();
+    _flee_wp = 0;
+    _flee_plan_t = -100.0;
     _set_mode("flee_guard");
+}
+
+glm::dvec3 Bot::_guard_exit() const {
+    const glm::dvec3 me = _p->position_d();
+    const double r = glm::length(me);
+    const glm::dvec3 up = r > 1e-9 ? me / r : glm::dvec3(0.0, 1.0, 0.0);
+    const auto flat_unit = [&](const glm::dvec3& v) {
+        const glm::dvec3 f = v - up * glm::dot(v, up);
+        const double l = glm::length(f);
+        return l > 1e-6 ? f / l : glm::dvec3(0.0);
+    };
+    // The circle that holds the bot the deepest: the robot attacks whoever
+    // stands in it, wherever the robot itself has got to.
+    std::optional<Guard> holding;
+    double deepest = 0.0;
+    each_live_guard(*_world, [&](const Guard& g) {
+        const double edge = g.robot ? CIRCLE_CLEAR : GUARD_CLEAR;
+        if (const double depth = edge - glm::distance(g.post, me); depth > deepest) {
+            deepest = depth;
+            holding = g;
+        }
+    });
+    if (!holding) return me + flat_unit(me - _flee_from) * GUARD_CLEAR;
+    // The shortest way out of a circle runs from its middle; a way that
+    // passes by the guard runs into its bolts, so the guard weighs as much.
+    glm::dvec3 out = flat_unit(me - holding->post) + flat_unit(me - holding->at);
+    if (glm::dot(out, out) < 1e-6) out = flat_unit(_p->look().forward());
+    out = glm::normalize(out);
+    const glm::dvec3 to = me + out * (deepest + EXIT_PAST);
+    return glm::normalize(to) * r;
 }
 
 void Bot::_flee_guard_hurt() {

@@ -241,7 +241,14 @@ void Bot::_do_walk(double delta) {
         }
         return;
     }
-    // 4. The waypoint; over level open ground the grid's corners are cut.
+    // 4. A wreck that fell after the plan lay across the way: walked on, the
+    // bot passed its lying guard, which rose and shot it. The way is planned
+    // anew round it.
+    if (_walk_meets_guard(delta)) {
+        plan_path(false, false);
+        return;
+    }
+    // 5. The waypoint; over level open ground the grid's corners are cut.
     _ahead_t -= delta;
     if (_ahead_t <= 0.0) {
         _ahead_t = AHEAD_PERIOD;
@@ -259,7 +266,7 @@ void Bot::_do_walk(double delta) {
         _close_door_behind();
         return;
     }
-    // 5. Waypoint time-out.
+    // 6. Waypoint time-out.
     _wp_t += delta;
     if (_wp_t > WAYPOINT_TIMEOUT + _wp_allow) {
         ++_replans;

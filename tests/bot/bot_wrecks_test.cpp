@@ -12,8 +12,9 @@
 // circle waits while the bot gathers for it outside, one by a lying guard
 // is built where the guard does not reach, and one behind a risen robot's
 // circle is walked to round it; no site is chosen within a guarded wreck's
-// reach; a walk goes round a burning wreck's flames, and a hero set alight
-// by them steps away.
+// reach; a walk under way when a wreck falls across it goes round the
+// lying guard; a walk goes round a burning wreck's flames, and a hero set
+// alight by them steps away.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -223,6 +224,30 @@ TEST(BotWrecks, a_guard_coming_is_run_from_before_its_first_blow_and_its_circle_
     s.run(90, [] { return false; });
     s.bot->walker().go_to(s.on_ground(0.0), "", 1.0);
     EXPECT_EQ(s.bot->state, "goto");
+}
+
+// A wreck falls across a walk already under way, its guard's body beside
+// it: the rest of the way is planned anew round the body's waking reach, so
+// the body lies on and the bot gets to its goal unharmed.
+TEST(BotWrecks, a_walk_under_way_when_a_wreck_falls_across_it_goes_round_the_lying_guard) {
+    Sandbox s;
+    s.make("builder", 56);
+    s.bot->enter("rest");
+    const glm::dvec3 goal = s.on_ground(52.0);
+    s.bot->walker().go_to(goal, "", 1.0);
+    ASSERT_EQ(s.bot->state, "goto");
+    s.run(10, [] { return false; });
+    CrashedPod* pod = s.wreck_at(28.0, /*guarded=*/true);
+    ASSERT_TRUE(pod->guard().has_body());
+    double nearest = 1.0e9;
+    ASSERT_TRUE(s.run(60 * 60, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), pod->object_position()));
+        return s.bot->state != "goto";
+    })) << s.bot->state;
+    EXPECT_TRUE(pod->guard().has_body()) << "the guard rose, the bot passed " << nearest << " m from the wreck";
+    EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+    EXPECT_LT(glm::distance(s.hero().position_d(), goal), 3.0);
+    EXPECT_EQ(s.hero().health(), 20.0);
 }
 
 // A wreck still burning lies across the straight way to the goal: the walk

@@ -1,0 +1,210 @@
+// A guard robot rises by a wreck that fell near a bot: on open ground, on a
+// hillside that climbs away from the wreck, by a pit dug behind the bot,
+// inside the walls of a house the bot is building and behind the shut door
+// of a finished one, with the wreck 10 m or 25 m off. A gunner's bolt takes
+// 12 of 20 health and a burst is three, so the bot must be gone from its
+// sight before the first burst: it runs out of the circle by a way its body
+// can take (out through the doorway or its own door, round the pit, up the
+// slope), takes no hit, and keeps out of the circle afterwards while the
+// robot lives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "bot/bot.h"
+#include "bot/bot_builder.h"
+#include "bot_builder_test_seam.h"
+#include "creatures/creature_sense.h"
+#include "creatures/robot.h"
+#include "engine/core/log.h"
+#include "items/items.h"
+#include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "structures/crash_guard.h"
+#include "structures/crashed_pod.h"
+#include "offline_bot.h"
+
+namespace {
+
+enum class Ground { OPEN, HILL, PIT };
+enum class Doing { IDLE, WALK, BUILD, SHUT_IN };
+
+struct Row {
+    const char* name;
+    double dist;  // from the bot to the wreck, along +i
+    Ground ground;
+    Doing doing;
+};
+
+struct Sandbox {
+    HeroScene scene{3};
+    Bot* bot = nullptr;
+    BlockCell base;
+    int top = 0;
+    std::vector<std::string> lines;
+    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+    std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                 ("lv_bot_guard_flight_" + std::to_string(::getpid()));
+    ~Sandbox() {
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    World& w() { return *scene.world; }
+    Player& hero() { return *scene.player; }
+    glm::dvec3 on_ground(double di, double dj = 0.0) const {
+        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
+    }
+    void set(int di, int dj, int y, int block) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, block); }
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool said(std::string_view text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    const Robot* robot() const {
+        const Robot* out = nullptr;
+        if (const CreatureSense* sense = scene.world->part<CreatureSense>())
+            sense->each_creature([&](const CreatureTag& c) {
+                if (const auto* r = dynamic_cast<const Robot*>(&c); r && !r->mob_dead()) out = r;
+            });
+        return out;
+    }
+};
+
+// Seed 17 arms the guard with a blaster.
+constexpr int64_t GUNNER_SEED = 17;
+
+}  // namespace
+
+class GuardFlight : public ::testing::TestWithParam<Row> {};
+
+TEST_P(GuardFlight, the_bot_runs_out_of_the_circle_by_a_way_it_can_take_before_the_first_bolt_and_stays_out) {
+    const Row row = GetParam();
+    Sandbox s;
+    ASSERT_TRUE(s.scene.run_until_idle());
+    s.base = s.scene.spawn_cell();
+    s.top = s.base.y - 3;
+    s.scene.flatten(s.base, s.top, 56, Vox::GRASS);
+    if (row.ground == Ground::HILL) {
+        // Away from the wreck the ground climbs a layer a column, a jump at
+        // every step, eight layers up.
+        for (int di = -56; di <= -2; ++di)
+            for (int dj = -56; dj <= 56; ++dj)
+                for (int y = s.top + 1; y <= s.top + std::min(8, -1 - di); ++y) s.set(di, dj, y, Vox::DIRT);
+    }
+    s.bot = add_offline_bot(s.scene, "Беглец", "builder", s.user, 7);
+    s.scene.stand(s.base, s.top);
+    ASSERT_TRUE(s.run(120, [&] { return s.bot->started(); }));
+    BotBuilderTestSeam::kit(s.bot->builder()).skip();
+    s.bot->job = "role";
+    s.bot->enter("rest");
+    if (row.ground == Ground::PIT) {
+        // A pit four deep right behind the bot, as a quarry leaves one: a
+        // run straight away drops in and cannot climb out.
+        for (int di = -8; di <= -3; ++di)
+            for (int dj = -10; dj <= 10; ++dj)
+                for (int y = s.top - 3; y <= s.top; ++y) s.set(di, dj, y, Vox::AIR);
+    }
+    if (row.doing == Doing::BUILD) {
+        // A house half built round the bot: its walls stand three layers
+        // high, the doorway open; the bot lays the rest from its bag.
+        BotBuilder& b = s.bot->builder();
+        BotBuilderTestSeam::set_site(b, GridCell{s.base.face, s.base.i - 3, s.base.j - 3, s.top + 1});
+        int laid = 0;
+        for (const GridCell& c : b.cells())
+            if (c.y <= s.top + 3) {
+                s.w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::COBBLE);
+                ++laid;
+            }
+        ASSERT_GT(laid, 100);
+        s.hero().inv.give(Vox::COBBLE, 300);
+        s.hero().inv.give(Vox::PLANKS, 99);
+        s.hero().inv.give(Items::APPLE, 10);
+        s.scene.stand(s.base, s.top + 1);
+        s.bot->job = "home";
+        s.bot->next();
+        ASSERT_TRUE(s.run(60 * 30, [&] { return s.bot->state == "build"; })) << s.bot->state;
+    }
+    if (row.doing == Doing::SHUT_IN) {
+        // Its finished walls round it, three high, roofed, and its own door
+        // shut in the doorway on the side.
+        for (int di = -3; di <= 3; ++di)
+            for (int dj = -3; dj <= 3; ++dj) {
+                const bool wall = std::abs(di) == 3 || std::abs(dj) == 3;
+                for (int y = s.top + 1; y <= s.top + 3; ++y)
+                    if (wall && !(di == 0 && dj == 3 && y <= s.top + 2)) s.set(di, dj, y, Vox::COBBLE);
+                s.set(di, dj, s.top + 4, Vox::PLANKS);
+            }
+        auto* door = s.w().make_child<PlacedProp>();
+        const glm::dvec3 at = Geom::block_center(s.base.face, s.base.i, s.base.j + 3, s.top + 1);
+        door->position = at;
+        door->setup(ItemIds::DOOR);
+        door->set_cell(Geom::block_at(at + glm::normalize(at) * 0.5));
+        door->align_to_surface();
+        s.scene.stand(s.base, s.top);
+        ASSERT_FALSE(door->open);
+    }
+    auto* pod = s.w().make_child<CrashedPod>();
+    pod->world = &s.w();
+    pod->late = true;
+    const glm::dvec3 spot = s.on_ground(row.dist);
+    pod->start(spot, glm::normalize(s.on_ground(row.dist, 1.0) - spot), {}, GUNNER_SEED);
+    pod->set_age(CrashedPod::FIRE_TIME + 60.0);
+    if (row.doing == Doing::WALK) {
+        // To a goal beside the wreck, begun before it fell.
+        s.bot->walker().go_to(s.on_ground(row.dist, 20.0), "", 1.0);
+        ASSERT_EQ(s.bot->state, "goto");
+        s.run(60, [] { return false; });
+    }
+    // The body rises at once: the bot, or someone else, came near.
+    pod->guard().raise_body();
+    ASSERT_NE(s.robot(), nullptr);
+    ASSERT_TRUE(s.robot()->has_blaster());
+    const glm::dvec3 post = pod->object_position();
+    double least_hp = 20.0;
+    bool fled = false;
+    ASSERT_TRUE(s.run(60 * 45, [&] {
+        least_hp = std::min(least_hp, s.hero().health());
+        fled = fled || s.bot->mode() == "flee_guard";
+        return (fled && s.bot->mode().empty()) || s.hero().health() <= 0.0;
+    })) << s.bot->mode() << " " << s.bot->state << ", " << glm::distance(s.hero().position_d(), post) << " m from the post";
+    EXPECT_TRUE(s.said("ко мне идёт охрана челнока - ухожу"));
+    EXPECT_EQ(least_hp, 20.0) << "no bolt, no blow";
+    EXPECT_GT(glm::distance(s.hero().position_d(), post), Robot::GUARD_R);
+    // The robot keeps its circle; whatever the bot takes up next, it does
+    // not walk back in while the robot is there (it goes with its ground
+    // once the bot is far enough for that to unload).
+    double nearest = 1.0e9;
+    s.run(60 * 60, [&] {
+        if (s.robot()) nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        least_hp = std::min(least_hp, s.hero().health());
+        return false;
+    });
+    EXPECT_GT(nearest, Robot::GUARD_R);
+    EXPECT_EQ(least_hp, 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuardFlight,
+    ::testing::Values(Row{"open_10m_idle", 10.0, Ground::OPEN, Doing::IDLE},
+                      Row{"open_25m_walking", 25.0, Ground::OPEN, Doing::WALK},
+                      Row{"hillside_10m_idle", 10.0, Ground::HILL, Doing::IDLE},
+                      Row{"hillside_25m_walking", 25.0, Ground::HILL, Doing::WALK},
+                      Row{"by_a_pit_10m_idle", 10.0, Ground::PIT, Doing::IDLE},
+                      Row{"in_the_house_10m_building", 10.0, Ground::OPEN, Doing::BUILD},
+                      Row{"in_the_house_25m_building", 25.0, Ground::OPEN, Doing::BUILD},
+                      Row{"behind_its_shut_door_10m", 10.0, Ground::OPEN, Doing::SHUT_IN}),
+    [](const auto& i) { return std::string(i.param.name); });
