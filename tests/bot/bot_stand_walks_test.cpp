@@ -189,3 +189,50 @@ INSTANTIATE_TEST_SUITE_P(
                       RoofRow{"from_behind_the_west_wall", {-3, 4, 0}, 2},
                       RoofRow{"from_behind_the_east_wall", {13, 4, 0}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The friend's log house up to its second course, logs for the rest and
+// cobble to spare in the bag, no stone brick yet, the work table and the
+// bed still to set. The stone corners are cut from that cobble as the
+// courses rise: left for the end, as their rank would have them, each log
+// beside a missing corner had only the course below to rest on, and in the
+// bed room, whose floor by the east wall the bed takes, that was out of
+// sight of every stand: each such gap took a scaffold or failed.
+TEST_F(StandWalks, the_stone_corners_rise_with_the_log_courses_from_the_cobble_in_the_bag) {
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+    scene.stand(base, top);
+    bot = add_offline_bot(scene, "Каменщик", "friend", dir, 42);
+    ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, site);
+    for (const PlanProp& p : b.plan().props)
+        if (p.tag != "table" && p.tag != "bed") BotBuilderTestSeam::props_bad(b).insert(p.tag);
+    std::vector<GridCell> upper;
+    for (const PlanBlock& e : b.home().blocks) {
+        if (e.phase != 1) continue;
+        // No panes in the bag: the windows stay open.
+        if (e.cell.y - site.y >= 3 && e.block != Vox::GLASS) upper.push_back(e.cell);
+        else if (e.block != Vox::GLASS || e.cell.y - site.y < 3) scene.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::LOG, 150);
+    hero.inv.give(Vox::COBBLE, 20);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.give(ItemIds::BED, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    hero.inv.refresh_hotbar();
+    scene.frames(2);
+    bot->next();
+    const auto laid = [&] {
+        int n = 0;
+        for (const GridCell& c : upper) n += bot->ground().solid_at(c);
+        return n;
+    };
+    run_scene_frames(scene, 60 * 60 * 6, [&] { return laid() == int(upper.size()); });
+    EXPECT_EQ(laid(), int(upper.size())) << "of " << upper.size() << " cells above the second course";
+    EXPECT_FALSE(any_line_has(lines, "ставлю подмости"));
+    EXPECT_FALSE(any_line_has(lines, "не ставится"));
+}
