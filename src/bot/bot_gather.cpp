@@ -101,10 +101,7 @@ bool BotBuilder::_course_bricks(const std::vector<GridCell>& missing) {
     // enough cobble for every corner from mid-run on, yet the corners waited
     // for the last wood; the logs beside each missing corner had only the
     // course below to rest on, out of sight from the floor, and every such
-    // gap took a scaffold or was given up. Only where stone bricks are the
-    // corners' trim: a house walled in them lays them course by course as
-    // the bricks come, and its cobble goes into its own corners and floor.
-    if (_bp.role.empty() || BotPlans::style(_bp.role).corner != Vox::STONE_BRICK) return false;
+    // gap took a scaffold or was given up.
     if (_b.crafter().count(Vox::STONE_BRICK) > 0) return false;
     const int phase = _phase_now();
     int due = 0;
