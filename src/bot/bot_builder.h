@@ -413,7 +413,6 @@ private:
     // bed_first: what the bed's corner lacks is fetched before the rest.
     bool _gather_for(const std::vector<GridCell>& missing, bool bed_first = false);
     bool _get_material(int block, int n);
-    bool _course_bricks(const std::vector<GridCell>& missing);
     bool _get_wood();
     bool _make_tool(const std::string& work);
     // The tool `_make_tool` makes for the work, -1 when none can be made.

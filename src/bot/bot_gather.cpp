@@ -94,34 +94,6 @@ bool BotBuilder::_get_material(int block, int n) {
     }
 }
 
-bool BotBuilder::_course_bricks(const std::vector<GridCell>& missing) {
-    // The stone bricks of a course due now are cut from the cobble the bag
-    // holds beyond the cobble cells still to lay, ahead of the wood that
-    // comes first by rank: in a log house with stone corners the bag held
-    // enough cobble for every corner from mid-run on, yet the corners waited
-    // for the last wood; the logs beside each missing corner had only the
-    // course below to rest on, out of sight from the floor, and every such
-    // gap took a scaffold or was given up.
-    if (_b.crafter().count(Vox::STONE_BRICK) > 0) return false;
-    const int phase = _phase_now();
-    int due = 0;
-    for (const GridCell& c : missing) {
-        if (_planned(c) != Vox::STONE_BRICK || _phase_of(c) > phase || !_supported(c)) continue;
-        auto it = _skip.find(c);
-        due += it == _skip.end() || it->second < FAILS_SKIP;
-    }
-    if (due == 0) return false;
-    const std::map<int, int> need = _need_counts(missing);
-    const int spare = _b.crafter().count(Vox::COBBLE) - (need.contains(Vox::COBBLE) ? need.at(Vox::COBBLE) : 0);
-    if (spare < 4) return false;
-    const int sb_need = need.at(Vox::STONE_BRICK);
-    const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
-    if (res == 1) return true;
-    if (res != 0) return false;
-    _b.crafter().more_stone_bricks(std::min(sb_need, spare / 4 * 4));
-    return false;
-}
-
 bool BotBuilder::_get_wood() {
     if (_b.crafter().tool_for(Vox::LOG) < 0) {
         if (!_make_tool("wood")) {

@@ -547,7 +547,6 @@ bool BotBuilder::_build_step() {
             return true;
         }
         if (_bed_corner_bricks()) return true;
-        if (_course_bricks(missing)) return true;
         if (_have_any_for(missing)) {
             _b.enter("build");
             return true;
