@@ -246,36 +246,50 @@ void BotBuilder::_go_to_spot() {
         }
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
     const auto read = reader();
+    // The stands in [from, to) of the nearest-first list: the plain ones
+    // first, the best of the nearest few by the cells they also reach, then
+    // those that reach the cell only in a jump. True when a walk began.
+    const auto take = [&](size_t from, size_t to) {
+        std::vector<Cand> plain;
+        std::vector<Cand> others;
+        for (size_t k = from; k < to; ++k)
+            (BotHouse::aim_place(read, _eye_at(cands[k].c), t, _reach()) ? plain : others).push_back(cands[k]);
+        // Of the nearest stands that reach the cell, the one that also reaches
+        // the most of the cells to lay next: a walk costs more than the blocks
+        // laid from its end, so a stand a few steps farther pays.
+        const size_t ranked = std::min(plain.size(), size_t(SPOT_CHOICES));
+        if (ranked > 1) {
+            const std::vector<GridCell> next = _cells_near(t, 2.0 * (_reach() + AIM_SLACK));
+            for (size_t k = 0; k < ranked; ++k)
+                plain[k].d -= SPOT_METRES_PER_CELL * _reached_from(_eye_at(plain[k].c), next);
+            std::stable_sort(plain.begin(), plain.begin() + ranked,
+                             [](const Cand& a, const Cand& b) { return a.d < b.d; });
+        }
+        int walks_checked = 0;
+        for (const Cand& c : plain)
+            if (_walkable_spot(c.c, walks_checked)) {
+                _walk_to_spot(c.c, false);
+                return true;
+            }
+        for (const Cand& c : others) {
+            const glm::dvec3 eye = _eye_at(c.c);
+            if (BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, _reach()) &&
+                _walkable_spot(c.c, walks_checked)) {
+                _walk_to_spot(c.c, true);
+                return true;
+            }
+        }
+        return false;
+    };
     const size_t n = std::min(cands.size(), size_t(SPOT_CANDIDATES));
-    std::vector<Cand> plain;
-    std::vector<Cand> others;
-    for (size_t k = 0; k < n; ++k)
-        (BotHouse::aim_place(read, _eye_at(cands[k].c), t, _reach()) ? plain : others).push_back(cands[k]);
-    // Of the nearest stands that reach the cell, the one that also reaches
-    // the most of the cells to lay next: a walk costs more than the blocks
-    // laid from its end, so a stand a few steps farther pays.
-    const size_t ranked = std::min(plain.size(), size_t(SPOT_CHOICES));
-    if (ranked > 1) {
-        const std::vector<GridCell> next = _cells_near(t, 2.0 * (_reach() + AIM_SLACK));
-        for (size_t k = 0; k < ranked; ++k)
-            plain[k].d -= SPOT_METRES_PER_CELL * _reached_from(_eye_at(plain[k].c), next);
-        std::stable_sort(plain.begin(), plain.begin() + ranked,
-                         [](const Cand& a, const Cand& b) { return a.d < b.d; });
-    }
-    int walks_checked = 0;
-    for (const Cand& c : plain)
-        if (_walkable_spot(c.c, walks_checked)) {
-            _walk_to_spot(c.c, false);
-            return;
-        }
-    for (const Cand& c : others) {
-        const glm::dvec3 eye = _eye_at(c.c);
-        if (BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, _reach()) &&
-            _walkable_spot(c.c, walks_checked)) {
-            _walk_to_spot(c.c, true);
-            return;
-        }
-    }
+    if (take(0, n)) return;
+    // The nearest stands all lie on the wrong side of a wall or a ceiling
+    // when the bot comes from outside to a roof cell, or from the floor to
+    // a gable: the ones on the top stair and the ceiling that reach it lie
+    // farther down the list. They are looked at before the cell is failed,
+    // and only then: the search stays as short as before wherever a near
+    // stand serves.
+    if (take(n, cands.size())) return;
     if (_try_pillar(t)) return;
     _cell_fail("неоткуда дотянуться");
     _b.enter("build");

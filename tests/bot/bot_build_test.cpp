@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -891,7 +893,7 @@ TEST_F(BuildSandbox, a_wood_house_out_of_wood_and_stone_fetches_the_bed_corners_
     EXPECT_TRUE(bed) << "state " << bot->state << ", built " << b.built();
 }
 
-TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_them_down_highest_first) {
+TEST_F(BuildSandbox, a_builder_lays_its_gable_roof_from_the_attic_and_leaves_no_scaffold_standing) {
     const GridCell site = flat_site();
     ASSERT_TRUE(start_on_flat("builder"));
     Player& hero = *scene.player;
@@ -911,15 +913,10 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
     // The props are not this test's business.
     for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
     bot->next();
-    std::vector<GridCell> raised, teardown;
-    bool stood_on_one = false;
+    std::vector<GridCell> raised;
     const bool done = run(60 * 60 * 30, [&] {
         for (const GridCell& c : BotBuilderTestSeam::scaffold(b))
             if (std::find(raised.begin(), raised.end(), c) == raised.end()) raised.push_back(c);
-        const GridCell st = bot->ground().stand_now();
-        for (const GridCell& c : BotBuilderTestSeam::scaffold(b))
-            stood_on_one = stood_on_one || st == GridCell{c.face, c.i, c.j, c.y + 1};
-        if (teardown.empty() && logged("разбираю подмости")) teardown = BotBuilderTestSeam::dig_q(b);
         return bot->job == "role";
     });
     EXPECT_TRUE(done) << "state " << bot->state << ", built " << b.built();
@@ -937,14 +934,17 @@ TEST_F(BuildSandbox, a_builder_raises_its_gable_roof_from_scaffolds_and_takes_th
         EXPECT_TRUE(logged("ОТЧЁТ: не смог поставить 2 блоков"));
     }
     EXPECT_TRUE(logged("дом готов!"));
-    EXPECT_TRUE(logged("ставлю подмости"));
-    EXPECT_TRUE(logged("разбираю подмости"));
-    EXPECT_FALSE(raised.empty());
+    // The top stair and the ceiling reach the gables and the roof: no
+    // scaffold goes up for a cell of them.
+    for (const std::string& l : lines) {
+        const size_t at = l.find("иначе не достать до ");
+        int a = 0, bb = 0, h = 0;
+        if (at != std::string::npos &&
+            std::sscanf(l.c_str() + at + std::strlen("иначе не достать до "), "%d,%d,%d", &a, &bb, &h) == 3) {
+            EXPECT_LT(h, 6) << l;
+        }
+    }
     for (const GridCell& c : raised) EXPECT_FALSE(bot->ground().solid_at(c)) << "scaffold left at " << c.y - site.y;
-    EXPECT_TRUE(stood_on_one) << "no scaffold ever lifted the bot";
-    // Taken down from the highest block.
-    ASSERT_FALSE(teardown.empty());
-    for (size_t k = 1; k < teardown.size(); ++k) EXPECT_GE(teardown[k - 1].y, teardown[k].y) << k;
 }
 
 TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bots_own_ground) {

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "bot/bot.h"
@@ -118,3 +121,71 @@ TEST_F(StandWalks, a_bot_down_a_shaft_far_from_its_house_climbs_out_and_lays_its
     EXPECT_FALSE(any_line_has(lines, "не ставится"));
     EXPECT_TRUE(BotBuilderTestSeam::skip(b).empty()) << BotBuilderTestSeam::skip(b).size() << " cells failed";
 }
+
+// The friend's log house with everything but its gable roof standing, the
+// roof's wood in the bag, and the bot coming to it from somewhere else. From
+// outside, the thirty stands nearest the bot are all on the ground; from
+// the floor they are all under the ceiling; none of them reaches a roof
+// cell. The stands that do (the top stair in the hatch, the ceiling beside
+// it) lie farther down the list. Judged only by the nearest, every roof
+// cell failed, scaffolds went up against the house, and a third of the
+// roof was given up. The ridge's west end rests on a gable
+// whose top no stand sees (the hatch lies under it), and may stay out.
+struct RoofRow {
+    const char* name;
+    PlanOffset from;  // where the bot stands: offsets from the site, the layer its feet are in
+    int may_stay;     // cells no stand, jump or scaffold reaches
+};
+struct StandWalksRoof : StandWalks, ::testing::WithParamInterface<RoofRow> {};
+
+TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whichever_way_the_bot_comes) {
+    const RoofRow& row = GetParam();
+    const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
+    scene.stand(base, top);
+    bot = add_offline_bot(scene, "Каменщик", "friend", dir, 42);
+    ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, site);
+    for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+    std::vector<GridCell> left;
+    for (const PlanBlock& e : b.home().blocks) {
+        if (e.cell.y - site.y >= 6) left.push_back(e.cell);
+        else scene.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(BlockCell{site.face, site.i + row.from.a, site.j + row.from.b, 0}, site.y + row.from.h - 1);
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::PLANKS, 120);
+    hero.inv.give(Vox::LOG, 40);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    hero.inv.refresh_hotbar();
+    scene.frames(2);
+    bot->next();
+    run_scene_frames(scene, 60 * 60 * 4, [&] { return b.missing().empty(); });
+    int empty = 0;
+    for (const GridCell& c : left) empty += !bot->ground().solid_at(c);
+    EXPECT_LE(empty, row.may_stay) << empty << " of " << left.size() << " cells left empty";
+    // A scaffold for one of those cells means the stands that reach it were missed.
+    int scaffolds = 0;
+    for (const std::string& l : lines) {
+        const size_t at = l.find("иначе не достать до ");
+        int a = 0, bb = 0, h = 0;
+        if (at != std::string::npos &&
+            std::sscanf(l.c_str() + at + std::strlen("иначе не достать до "), "%d,%d,%d", &a, &bb, &h) == 3)
+            scaffolds += std::find(left.begin(), left.end(), GridCell{site.face, site.i + a, site.j + bb, site.y + h}) !=
+                         left.end();
+    }
+    EXPECT_EQ(scaffolds, 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    From, StandWalksRoof,
+    ::testing::Values(RoofRow{"from_the_top_stair", {4, 4, 5}, 2},
+                      RoofRow{"from_the_floor", {2, 2, 1}, 2},
+                      RoofRow{"from_the_store_room", {8, 6, 1}, 2},
+                      RoofRow{"from_outside_the_door", {3, -4, 0}, 2},
+                      RoofRow{"from_behind_the_west_wall", {-3, 4, 0}, 2},
+                      RoofRow{"from_behind_the_east_wall", {13, 4, 0}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
