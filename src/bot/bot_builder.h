@@ -552,6 +552,10 @@ private:
     // Sand and fuel in the bag, and the furnace standing or to be set down
     // from it: a load that needs no errand.
     bool _glass_from_bag(const PlacedProp* furnace) const;
+    // No furnace stands yet, and the bag holds its cobble and something it
+    // will smelt (sand for panes the house lacks, ore for the jackhammer):
+    // set it down now, fuel or none, before the walls take the cobble.
+    bool _furnace_ahead(const std::vector<GridCell>& missing);
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;
     static constexpr int FURNACE_COBBLE = 8;

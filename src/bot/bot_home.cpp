@@ -539,6 +539,7 @@ bool BotBuilder::_build_step() {
         // The jackhammer's steps come before the load is laid: the furnace
         // for its ore is made of cobble the walls would use up.
         if (_pick_step()) return true;
+        if (_furnace_ahead(missing)) return true;
         // Glass fetched only once nothing else can be built leaves the bot
         // idle by the furnace for the whole smelt; started while the last
         // walls go up, the panes smelt while it lays them.

@@ -3,12 +3,15 @@
 // sand while the house (or the rocket's pad) wants glass, bricks from dirt,
 // ingots from the ore it dug, and for a rocket under way iron from the
 // metal fragments beyond those kept for the pad.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/furnace_wait.h"
 #include "bot/ore_rules.h"
+#include "bot/pick_rules.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/craft_rules.h"
@@ -259,6 +262,33 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // full queue would turn the errand into the end's wait.
     const int room = PlacedProp::SMELT_QUEUE_MAX - int(f->smelt_jobs.size());
     return room >= std::min(left, TOP_UP_ROOM);
+}
+
+bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
+    // The cobble comes home from the quarry a load at a time and the walls
+    // take all of it at once; a furnace that also waited for the load's fuel
+    // was set down only when a load happened to meet wood in the bag, half an
+    // hour late for a quarter of an hour of panes. Set down as soon as there
+    // is something to smelt, it takes the load the moment the fuel comes.
+    Player* p = _b.player();
+    if (!p || _site == NO_CELL || _smelt_fail > 3 || _furnace()) return false;
+    if (glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
+    const bool panes = _b.crafter().count(Vox::SAND) > 0 &&
+                       std::any_of(missing.begin(), missing.end(),
+                                   [this](const GridCell& c) { return _planned(c) == Vox::GLASS; });
+    const PickRules::Stock pick = _pick_stock();
+    const bool ore = _long_dig() && PickRules::next(pick, true) == PickRules::Step::LOAD;
+    if (!panes && !ore) return false;
+    const PlanProp* place = _prop_by_tag("furnace");
+    if (!place || _props_bad.contains(place->tag) || _guard_kept(place->cell)) return false;
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    // Its footing first: a floor not yet laid would have the placing given up.
+    const GridCell& c = place->cell;
+    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
+    const int serial = _b.serial();
+    _start_prop(place);
+    return _b.serial() != serial;
 }
 
 bool BotBuilder::_glass_from_bag(const PlacedProp* furnace) const {

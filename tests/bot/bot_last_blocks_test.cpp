@@ -553,3 +553,61 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
         next_case();
     }
 }
+
+
+// Most walls and all eighteen windows left, no furnace yet, the bag just back
+// from the quarry with the furnace's cobble: the furnace goes down before the
+// walls take that cobble whenever the bag holds something for it to smelt
+// (sand for the panes, ore for the jackhammer), even with no wood for the
+// fuel yet. Waiting for the fuel as well, the walls took the cobble trip
+// after trip, and the furnace and its quarter of an hour of panes came half
+// an hour late. With nothing to smelt, or too little cobble, the walls go first.
+TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls_take_it) {
+    ground();
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> extra;
+        int cobble;
+        bool early;  // the furnace stands while most walls are still to lay
+    };
+    const Case cases[] = {
+        {"sand, no fuel", {{Vox::SAND, 18}}, 12, true},
+        {"the jackhammer's ore, no fuel", {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, 12, true},
+        {"nothing to smelt", {}, 12, false},
+        {"sand, too little cobble for a furnace", {{Vox::SAND, 18}}, 5, false},
+    };
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
+    std::vector<GridCell> wall_cells;
+    for (const PlanBlock& e : plan.blocks)
+        if (walls(e)) wall_cells.push_back(e.cell);
+    ASSERT_EQ(wall_cells.size(), 200u);
+    int64_t seed = 211;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        std::vector<ItemRow> bag = {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, c.cobble}, {ItemIds::SHARP_STONE, 1}};
+        bag.insert(bag.end(), c.extra.begin(), c.extra.end());
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        ASSERT_EQ(b.missing().size(), 218u);
+        ASSERT_EQ(b.prop_node("furnace"), nullptr);
+        const auto walls_left = [&] {
+            return int(std::count_if(wall_cells.begin(), wall_cells.end(),
+                                     [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+        };
+        bot->next();
+        int left_then = -1;
+        run(60 * 60 * 15, [&] {
+            if (b.prop_node("furnace")) left_then = walls_left();
+            return left_then >= 0 || walls_left() < 20;
+        });
+        if (c.early) {
+            EXPECT_GT(left_then, 150) << "the walls took the furnace's cobble first (state " << bot->state << ")";
+        } else {
+            EXPECT_LT(left_then, 0) << "a furnace went down with nothing to smelt in it";
+        }
+        next_case();
+    }
+}
