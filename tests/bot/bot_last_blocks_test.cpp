@@ -572,6 +572,7 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
     };
     const Case cases[] = {
         {"sand, no fuel", {{Vox::SAND, 18}}, 12, true},
+        {"sand and wood", {{Vox::SAND, 18}, {Vox::LOG, 6}}, 12, true},
         {"the jackhammer's ore, no fuel", {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, 12, true},
         {"nothing to smelt", {}, 12, false},
         {"sand, too little cobble for a furnace", {{Vox::SAND, 18}}, 5, false},
