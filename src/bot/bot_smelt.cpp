@@ -158,7 +158,21 @@ bool BotBuilder::_get_glass(int n) {
     PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
-        if (!place) return false;
+        if (!place || _guard_kept(place->cell)) return false;
+        // Pressed into a cell that holds a block, or onto a floor not yet
+        // laid, the furnace failed at once, and the next decision pressed it
+        // again: the bot stood at its house placing nothing for the rest of
+        // the hour. A block in the cell is dug out first; a missing footing
+        // leaves the errand to the blocks, which lay it.
+        const GridCell& c = place->cell;
+        const int in_cell = _b.ground().block_at(c);
+        if (Vox::is_solid(BlockId(in_cell)) && in_cell != Vox::BEDROCK) {
+            if (_dig_bad.contains(c)) return false;
+            _start_dig({c}, "");
+            return true;
+        }
+        const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+        if (!_b.ground().solid_at(under)) return false;
         if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _b.serial();
             _start_prop(place);

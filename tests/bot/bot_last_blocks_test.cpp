@@ -612,3 +612,43 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
         next_case();
     }
 }
+// The last walls and eight windows left, no furnace yet, the bag holding
+// its cobble, the sand and the fuel; but the furnace's cell holds a stray
+// block, or the floor under it is still to lay. The bot pressed the furnace
+// there, failed at once, and pressed it again at every decision for the rest
+// of the hour: the block is dug out, the floor laid, the furnace set down
+// once, and the house finished.
+TEST_F(LastBlocks, a_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_ready_not_pressed_again_and_again) {
+    ground();
+    struct Case {
+        const char* what;
+        bool block_in_cell;  // else the floor cell under it is left out
+    };
+    const Case cases[] = {{"a block in the furnace's cell", true}, {"no floor under the furnace yet", false}};
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const PlanProp* spot = nullptr;
+    for (const PlanProp& p : plan.props)
+        if (p.tag == "furnace") spot = &p;
+    ASSERT_NE(spot, nullptr);
+    const GridCell cell = spot->cell, under{cell.face, cell.i, cell.j, cell.y - 1};
+    const auto panes = last_cells(plan, Vox::GLASS, 8);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 20);
+    int64_t seed = 401;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        BotBuilder& b = house(
+            [&](const PlanBlock& e) { return panes(e) || walls(e) || (!c.block_in_cell && e.cell == under); },
+            {{Vox::STONE_BRICK, 20}, {Vox::COBBLE, 20}, {Vox::SAND, 8}, {Vox::LOG, 10}, {ItemIds::SHARP_STONE, 1}},
+            seed++);
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        if (c.block_in_cell) w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, Vox::DIRT);
+        scene.frames(2);
+        bot->next();
+        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("не смог поставить «Печь»"));
+        next_case();
+    }
+}
