@@ -278,24 +278,32 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     return room >= std::min(left, TOP_UP_ROOM);
 }
 
-bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
+int BotBuilder::_furnace_cobble(const std::vector<GridCell>& missing) const {
     // The cobble comes home from the quarry a load at a time and the walls
-    // take all of it at once; a furnace that also waited for the load's fuel
-    // was set down only when a load happened to meet wood in the bag, half an
-    // hour late for a quarter of an hour of panes. Set down as soon as there
-    // is something to smelt, it takes the load the moment the fuel comes.
-    Player* p = _b.player();
-    if (!p || _site == NO_CELL || _smelt_fail > 3 || _furnace()) return false;
-    if (glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
+    // take all of it at once, while the plank floor under the furnace waits
+    // for wood: the furnace came only when a load happened to meet wood in
+    // the bag, half an hour late for a quarter of an hour of panes.
+    if (!_furnace_wanted(missing) || _b.crafter().count(Vox::FURNACE) > 0) return 0;
+    return FURNACE_COBBLE;
+}
+
+bool BotBuilder::_furnace_wanted(const std::vector<GridCell>& missing) const {
+    if (_site == NO_CELL || _smelt_fail > 3 || _furnace()) return false;
+    const PlanProp* place = _prop_by_tag("furnace");
+    if (!place || _props_bad.contains(place->tag) || _guard_kept(place->cell)) return false;
     const bool panes = _b.crafter().count(Vox::SAND) > 0 &&
                        std::any_of(missing.begin(), missing.end(),
                                    [this](const GridCell& c) { return _planned(c) == Vox::GLASS; });
-    const PickRules::Stock pick = _pick_stock();
-    const bool ore = _long_dig() && PickRules::next(pick, true) == PickRules::Step::LOAD;
-    if (!panes && !ore) return false;
-    const PlanProp* place = _prop_by_tag("furnace");
-    if (!place || _props_bad.contains(place->tag) || _guard_kept(place->cell)) return false;
+    return panes || (_long_dig() && PickRules::next(_pick_stock(), true) == PickRules::Step::LOAD);
+}
+
+bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
+    // Set down as soon as there is something to smelt, fuel or none, the
+    // furnace takes the load the moment the fuel comes.
+    Player* p = _b.player();
+    if (!p || glm::distance(p->position_d(), _home_center()) > FAR_HOME || !_furnace_wanted(missing)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    const PlanProp* place = _prop_by_tag("furnace");
     // Its footing first: a floor not yet laid would have the placing given up.
     const GridCell& c = place->cell;
     const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};

@@ -12,6 +12,7 @@
 #include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
 #include "engine/core/log.h"
+#include "items/contents.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/drop_item.h"
@@ -649,6 +650,59 @@ TEST_F(LastBlocks, a_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_re
         EXPECT_TRUE(done) << "state " << bot->state;
         EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
         EXPECT_FALSE(logged("не смог поставить «Печь»"));
+        next_case();
+    }
+}
+
+// A miner back from its quarry with cobble for its walls and the windows'
+// sand, but no wood: the plank floor under the furnace waits for the wood of
+// the tree nearby, and the walls leave the furnace's cobble in the bag
+// meanwhile; once the floor is laid the furnace goes down from that cobble.
+// Without sand the walls take all but the two kept back, and no furnace is
+// made while most walls are still to lay.
+TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_for_wood) {
+    ground();
+    struct Case {
+        const char* what;
+        bool sand;
+    };
+    const Case cases[] = {{"sand for the windows", true}, {"no sand", false}};
+    const HousePlan plan = BotPlans::world_plan("miner", site);
+    const PlanProp* spot = nullptr;
+    for (const PlanProp& p : plan.props)
+        if (p.tag == "furnace") spot = &p;
+    ASSERT_NE(spot, nullptr);
+    const GridCell under{spot->cell.face, spot->cell.i, spot->cell.j, spot->cell.y - 1};
+    const auto panes = last_cells(plan, Vox::GLASS, 4);
+    const auto walls = last_cells(plan, Vox::COBBLE, 80);
+    int64_t seed = 431;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        std::vector<ItemRow> bag = {{Vox::COBBLE, 40}, {ItemIds::SHARP_STONE, 1}};
+        if (c.sand) bag.push_back({Vox::SAND, 18});
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e) || e.cell == under; }, bag,
+                              seed++, {}, "miner");
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        const Inventory& held = scene.player->inv.inventory;
+        bot->next();
+        // The cobble left while no furnace is made yet.
+        int least = 40;
+        bool furnace = false;
+        run(60 * 60 * 4, [&] {
+            furnace = Contents::count(held, Vox::FURNACE) > 0 || b.prop_node("furnace");
+            if (!furnace) least = std::min(least, Contents::count(held, Vox::COBBLE));
+            return furnace || (!c.sand && least <= 2);
+        });
+        if (c.sand) {
+            EXPECT_GE(least, 8) << "the walls took the furnace's eight cobble";
+            EXPECT_TRUE(furnace) << "state " << bot->state;
+            EXPECT_TRUE(run(60 * 60, [&] { return b.prop_node("furnace") != nullptr; })) << "state " << bot->state;
+        } else {
+            EXPECT_LE(least, 2);
+            EXPECT_FALSE(furnace);
+
+        }
         next_case();
     }
 }
