@@ -304,10 +304,12 @@ bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
     if (!p || glm::distance(p->position_d(), _home_center()) > FAR_HOME || !_furnace_wanted(missing)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
     const PlanProp* place = _prop_by_tag("furnace");
-    // Its footing first: a floor not yet laid would have the placing given up.
+    // Its footing and its stand first: pressed early on rough ground, with
+    // no stand to press it from, the furnace was given up for good.
     const GridCell& c = place->cell;
     const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
     if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
+    if (place->stand == NO_CELL || !_b.walker().free_stand(place->stand)) return false;
     const int serial = _b.serial();
     _start_prop(place);
     return _b.serial() != serial;

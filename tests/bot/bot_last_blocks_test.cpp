@@ -569,7 +569,8 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
         const char* what;
         std::vector<ItemRow> extra;
         int cobble;
-        bool early;  // the furnace stands while most walls are still to lay
+        bool early;                  // the furnace stands while most walls are still to lay
+        bool stand_blocked = false;  // a block stands where the furnace is placed from
     };
     const Case cases[] = {
         {"sand, no fuel", {{Vox::SAND, 18}}, 12, true},
@@ -577,6 +578,7 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
         {"the jackhammer's ore, no fuel", {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, 12, true},
         {"nothing to smelt", {}, 12, false},
         {"sand, too little cobble for a furnace", {{Vox::SAND, 18}}, 5, false},
+        {"sand, no fuel, its stand taken by a block", {{Vox::SAND, 18}}, 12, false, true},
     };
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
@@ -593,6 +595,9 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
         bag.insert(bag.end(), c.extra.begin(), c.extra.end());
         BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
         BotBuilderTestSeam::props_bad(b).erase("furnace");
+        const PlanProp* spot = b.prop_by_tag("furnace");
+        ASSERT_NE(spot, nullptr);
+        if (c.stand_blocked) w().set_block_ijy(spot->stand.face, spot->stand.i, spot->stand.j, spot->stand.y, Vox::DIRT);
         ASSERT_EQ(b.missing().size(), 218u);
         ASSERT_EQ(b.prop_node("furnace"), nullptr);
         const auto walls_left = [&] {
@@ -607,9 +612,13 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
         });
         if (c.early) {
             EXPECT_GT(left_then, 150) << "the walls took the furnace's cobble first (state " << bot->state << ")";
+        } else if (c.stand_blocked) {
+            // Left to the glass errand of the last walls, which finds another stand.
+            EXPECT_LE(left_then, 150) << "pressed early with no stand to press it from";
         } else {
             EXPECT_LT(left_then, 0) << "a furnace went down with nothing to smelt in it";
         }
+        EXPECT_FALSE(logged("не смог поставить «Печь»")) << "the furnace was given up";
         next_case();
     }
 }
