@@ -564,6 +564,18 @@ private:
     // Sand and fuel in the bag, and the furnace standing or to be set down
     // from it: a load that needs no errand.
     bool _glass_from_bag(const PlacedProp* furnace) const;
+    // No furnace stands yet, and the bag holds its cobble and something it
+    // will smelt (sand for panes the house lacks, ore for the jackhammer):
+    // set it down now, fuel or none, before the walls take the cobble.
+    bool _furnace_ahead(const std::vector<GridCell>& missing);
+    // The same furnace, while its floor waits for wood: the walls leave its
+    // cobble in the bag, or they took every load of it before the floor
+    // under the furnace could be laid. 0 or FURNACE_COBBLE.
+    int _furnace_cobble(const std::vector<GridCell>& missing) const;
+    // No furnace stands near home, its place is not given up, and the bag
+    // holds sand for panes the house lacks or ore for the jackhammer.
+    bool _furnace_wanted(const std::vector<GridCell>& missing) const;
+    int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;
     static constexpr int FURNACE_COBBLE = 8;

@@ -214,7 +214,8 @@ int BotCrafter::unlock_for(ItemId item) {
 }
 
 void BotCrafter::more_stone_bricks(int want) {
-    while (count(Vox::STONE_BRICK) < want && count(Vox::COBBLE) >= 4 && craft_item(Vox::STONE_BRICK) == 0) {
+    while (count(Vox::STONE_BRICK) < want && count(Vox::COBBLE) >= 4 + _cobble_keep &&
+           craft_item(Vox::STONE_BRICK) == 0) {
     }
 }
 

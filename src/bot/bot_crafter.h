@@ -31,8 +31,11 @@ public:
     int craft_item(ItemId item);
     int unlock_for(ItemId item);
     // After a stone brick craft: more with the same recipe while the bag holds
-    // fewer than `want` of them, 4 cobble are left and the craft succeeds.
+    // fewer than `want` of them, 4 cobble beyond those kept back are left and
+    // the craft succeeds.
     void more_stone_bricks(int want);
+    // Cobble the stone bricks leave in the bag (a furnace still to set down).
+    void keep_cobble(int n) { _cobble_keep = n; }
     // The placed work table or furnace nearest the house (without a house,
     // nearest the bot) within 18 m; null without one.
     engine::Node* station_node(std::string_view st) const;
@@ -52,5 +55,6 @@ private:
     // Walks to a station in a row that ended out of its reach.
     int _craft_far = 0;
     ItemId _lack = -1;
+    int _cobble_keep = 0;
     int _unlock_depth = 0;
 };

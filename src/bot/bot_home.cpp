@@ -326,7 +326,7 @@ bool BotBuilder::_supported(const GridCell& c) const {
 }
 
 bool BotBuilder::_have_block(int block) const {
-    if (block == Vox::COBBLE) return _b.crafter().count(Vox::COBBLE) > 2;
+    if (block == Vox::COBBLE) return _b.crafter().count(Vox::COBBLE) > 2 + _cobble_keep;
     if (block == Vox::PLANKS) return _b.crafter().count(Vox::PLANKS) > 0 || _b.crafter().count(Vox::LOG) > 0;
     return _b.crafter().count(ItemId(block)) > 0;
 }
@@ -526,6 +526,8 @@ bool BotBuilder::_build_step() {
     if (_early_bed()) return true;
     // 3. The blocks, or what they lack.
     const std::vector<GridCell> missing = _missing();
+    _cobble_keep = _furnace_cobble(missing);
+    _b.crafter().keep_cobble(_cobble_keep);
     if (!missing.empty()) {
         _prepare_blocks();
         // A trip for stone cut short (a meal, a forage walk, a fight) goes
@@ -539,6 +541,7 @@ bool BotBuilder::_build_step() {
         // The jackhammer's steps come before the load is laid: the furnace
         // for its ore is made of cobble the walls would use up.
         if (_pick_step()) return true;
+        if (_furnace_ahead(missing)) return true;
         // Glass fetched only once nothing else can be built leaves the bot
         // idle by the furnace for the whole smelt; started while the last
         // walls go up, the panes smelt while it lays them.

@@ -3,12 +3,15 @@
 // sand while the house (or the rocket's pad) wants glass, bricks from dirt,
 // ingots from the ore it dug, and for a rocket under way iron from the
 // metal fragments beyond those kept for the pad.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/furnace_wait.h"
 #include "bot/ore_rules.h"
+#include "bot/pick_rules.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
 #include "items/craft_rules.h"
@@ -155,7 +158,21 @@ bool BotBuilder::_get_glass(int n) {
     PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
-        if (!place) return false;
+        if (!place || _guard_kept(place->cell)) return false;
+        // Pressed into a cell that holds a block, or onto a floor not yet
+        // laid, the furnace failed at once, and the next decision pressed it
+        // again: the bot stood at its house placing nothing for the rest of
+        // the hour. A block in the cell is dug out first; a missing footing
+        // leaves the errand to the blocks, which lay it.
+        const GridCell& c = place->cell;
+        const int in_cell = _b.ground().block_at(c);
+        if (Vox::is_solid(BlockId(in_cell)) && in_cell != Vox::BEDROCK) {
+            if (_dig_bad.contains(c)) return false;
+            _start_dig({c}, "");
+            return true;
+        }
+        const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+        if (!_b.ground().solid_at(under)) return false;
         if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
             const int serial = _b.serial();
             _start_prop(place);
@@ -259,6 +276,43 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // full queue would turn the errand into the end's wait.
     const int room = PlacedProp::SMELT_QUEUE_MAX - int(f->smelt_jobs.size());
     return room >= std::min(left, TOP_UP_ROOM);
+}
+
+int BotBuilder::_furnace_cobble(const std::vector<GridCell>& missing) const {
+    // The cobble comes home from the quarry a load at a time and the walls
+    // take all of it at once, while the plank floor under the furnace waits
+    // for wood: the furnace came only when a load happened to meet wood in
+    // the bag, half an hour late for a quarter of an hour of panes.
+    if (!_furnace_wanted(missing) || _b.crafter().count(Vox::FURNACE) > 0) return 0;
+    return FURNACE_COBBLE;
+}
+
+bool BotBuilder::_furnace_wanted(const std::vector<GridCell>& missing) const {
+    if (_site == NO_CELL || _smelt_fail > 3 || _furnace()) return false;
+    const PlanProp* place = _prop_by_tag("furnace");
+    if (!place || _props_bad.contains(place->tag) || _guard_kept(place->cell)) return false;
+    const bool panes = _b.crafter().count(Vox::SAND) > 0 &&
+                       std::any_of(missing.begin(), missing.end(),
+                                   [this](const GridCell& c) { return _planned(c) == Vox::GLASS; });
+    return panes || (_long_dig() && PickRules::next(_pick_stock(), true) == PickRules::Step::LOAD);
+}
+
+bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
+    // Set down as soon as there is something to smelt, fuel or none, the
+    // furnace takes the load the moment the fuel comes.
+    Player* p = _b.player();
+    if (!p || glm::distance(p->position_d(), _home_center()) > FAR_HOME || !_furnace_wanted(missing)) return false;
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    const PlanProp* place = _prop_by_tag("furnace");
+    // Its footing and its stand first: pressed early on rough ground, with
+    // no stand to press it from, the furnace was given up for good.
+    const GridCell& c = place->cell;
+    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
+    if (place->stand == NO_CELL || !_b.walker().free_stand(place->stand)) return false;
+    const int serial = _b.serial();
+    _start_prop(place);
+    return _b.serial() != serial;
 }
 
 bool BotBuilder::_glass_from_bag(const PlacedProp* furnace) const {

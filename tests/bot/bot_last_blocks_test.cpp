@@ -12,6 +12,7 @@
 #include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
 #include "engine/core/log.h"
+#include "items/contents.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "items/drop_item.h"
@@ -550,6 +551,167 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
         SCOPED_TRACE(c.what);
         fill_finished(fill, c.bag, seed++, 60 * 60 * 4);
         for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), c.laid);
+        next_case();
+    }
+}
+
+
+// Most walls and all eighteen windows left, no furnace yet, the bag just back
+// from the quarry with the furnace's cobble: the furnace goes down before the
+// walls take that cobble whenever the bag holds something for it to smelt
+// (sand for the panes, ore for the jackhammer), even with no wood for the
+// fuel yet. Waiting for the fuel as well, the walls took the cobble trip
+// after trip, and the furnace and its quarter of an hour of panes came half
+// an hour late. With nothing to smelt, or too little cobble, the walls go first.
+TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls_take_it) {
+    ground();
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> extra;
+        int cobble;
+        bool early;                  // the furnace stands while most walls are still to lay
+        bool stand_blocked = false;  // a block stands where the furnace is placed from
+    };
+    const Case cases[] = {
+        {"sand, no fuel", {{Vox::SAND, 18}}, 12, true},
+        {"sand and wood", {{Vox::SAND, 18}, {Vox::LOG, 6}}, 12, true},
+        {"the jackhammer's ore, no fuel", {{Vox::IRON_ORE, 3}, {Vox::COPPER_ORE, 1}}, 12, true},
+        {"nothing to smelt", {}, 12, false},
+        {"sand, too little cobble for a furnace", {{Vox::SAND, 18}}, 5, false},
+        {"sand, no fuel, its stand taken by a block", {{Vox::SAND, 18}}, 12, false, true},
+    };
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
+    std::vector<GridCell> wall_cells;
+    for (const PlanBlock& e : plan.blocks)
+        if (walls(e)) wall_cells.push_back(e.cell);
+    ASSERT_EQ(wall_cells.size(), 200u);
+    int64_t seed = 211;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        std::vector<ItemRow> bag = {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, c.cobble}, {ItemIds::SHARP_STONE, 1}};
+        bag.insert(bag.end(), c.extra.begin(), c.extra.end());
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        const PlanProp* spot = b.prop_by_tag("furnace");
+        ASSERT_NE(spot, nullptr);
+        if (c.stand_blocked) w().set_block_ijy(spot->stand.face, spot->stand.i, spot->stand.j, spot->stand.y, Vox::DIRT);
+        ASSERT_EQ(b.missing().size(), 218u);
+        ASSERT_EQ(b.prop_node("furnace"), nullptr);
+        const auto walls_left = [&] {
+            return int(std::count_if(wall_cells.begin(), wall_cells.end(),
+                                     [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+        };
+        bot->next();
+        int left_then = -1;
+        run(60 * 60 * 15, [&] {
+            if (b.prop_node("furnace")) left_then = walls_left();
+            return left_then >= 0 || walls_left() < 20;
+        });
+        if (c.early) {
+            EXPECT_GT(left_then, 150) << "the walls took the furnace's cobble first (state " << bot->state << ")";
+        } else if (c.stand_blocked) {
+            // Left to the glass errand of the last walls, which finds another stand.
+            EXPECT_LE(left_then, 150) << "pressed early with no stand to press it from";
+        } else {
+            EXPECT_LT(left_then, 0) << "a furnace went down with nothing to smelt in it";
+        }
+        EXPECT_FALSE(logged("не смог поставить «Печь»")) << "the furnace was given up";
+        next_case();
+    }
+}
+// The last walls and eight windows left, no furnace yet, the bag holding
+// its cobble, the sand and the fuel; but the furnace's cell holds a stray
+// block, or the floor under it is still to lay. The bot pressed the furnace
+// there, failed at once, and pressed it again at every decision for the rest
+// of the hour: the block is dug out, the floor laid, the furnace set down
+// once, and the house finished.
+TEST_F(LastBlocks, a_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_ready_not_pressed_again_and_again) {
+    ground();
+    struct Case {
+        const char* what;
+        bool block_in_cell;  // else the floor cell under it is left out
+    };
+    const Case cases[] = {{"a block in the furnace's cell", true}, {"no floor under the furnace yet", false}};
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const PlanProp* spot = nullptr;
+    for (const PlanProp& p : plan.props)
+        if (p.tag == "furnace") spot = &p;
+    ASSERT_NE(spot, nullptr);
+    const GridCell cell = spot->cell, under{cell.face, cell.i, cell.j, cell.y - 1};
+    const auto panes = last_cells(plan, Vox::GLASS, 8);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 20);
+    int64_t seed = 401;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        BotBuilder& b = house(
+            [&](const PlanBlock& e) { return panes(e) || walls(e) || (!c.block_in_cell && e.cell == under); },
+            {{Vox::STONE_BRICK, 20}, {Vox::COBBLE, 20}, {Vox::SAND, 8}, {Vox::LOG, 10}, {ItemIds::SHARP_STONE, 1}},
+            seed++);
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        if (c.block_in_cell) w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, Vox::DIRT);
+        scene.frames(2);
+        bot->next();
+        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("не смог поставить «Печь»"));
+        next_case();
+    }
+}
+
+// A miner back from its quarry with cobble for its walls and the windows'
+// sand, but no wood: the plank floor under the furnace waits for the wood of
+// the tree nearby, and the walls leave the furnace's cobble in the bag
+// meanwhile; once the floor is laid the furnace goes down from that cobble.
+// Without sand the walls take all but the two kept back, and no furnace is
+// made while most walls are still to lay.
+TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_for_wood) {
+    ground();
+    struct Case {
+        const char* what;
+        bool sand;
+    };
+    const Case cases[] = {{"sand for the windows", true}, {"no sand", false}};
+    const HousePlan plan = BotPlans::world_plan("miner", site);
+    const PlanProp* spot = nullptr;
+    for (const PlanProp& p : plan.props)
+        if (p.tag == "furnace") spot = &p;
+    ASSERT_NE(spot, nullptr);
+    const GridCell under{spot->cell.face, spot->cell.i, spot->cell.j, spot->cell.y - 1};
+    const auto panes = last_cells(plan, Vox::GLASS, 4);
+    const auto walls = last_cells(plan, Vox::COBBLE, 80);
+    int64_t seed = 431;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        std::vector<ItemRow> bag = {{Vox::COBBLE, 40}, {ItemIds::SHARP_STONE, 1}};
+        if (c.sand) bag.push_back({Vox::SAND, 18});
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e) || e.cell == under; }, bag,
+                              seed++, {}, "miner");
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        const Inventory& held = scene.player->inv.inventory;
+        bot->next();
+        // The cobble left while no furnace is made yet.
+        int least = 40;
+        bool furnace = false;
+        run(60 * 60 * 4, [&] {
+            furnace = Contents::count(held, Vox::FURNACE) > 0 || b.prop_node("furnace");
+            if (!furnace) least = std::min(least, Contents::count(held, Vox::COBBLE));
+            return furnace || (!c.sand && least <= 2);
+        });
+        if (c.sand) {
+            EXPECT_GE(least, 8) << "the walls took the furnace's eight cobble";
+            EXPECT_TRUE(furnace) << "state " << bot->state;
+            EXPECT_TRUE(run(60 * 60, [&] { return b.prop_node("furnace") != nullptr; })) << "state " << bot->state;
+        } else {
+            EXPECT_LE(least, 2);
+            EXPECT_FALSE(furnace);
+
+        }
         next_case();
     }
 }
