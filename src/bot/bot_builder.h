@@ -332,9 +332,14 @@ private:
     // Whether the game's rule finds a free cell for the second half.
     bool _bed_half_free(const PlanProp& bed) const;
     // With no free cell: a scaffold of its own there is dug out (true, the
-    // dig started); else the bed is given up at the build's end (true, the
-    // step ended) or, set early, waits (false).
+    // dig started); set early, the bed waits (false); at the build's end a
+    // block that may be taken is dug out, else the bed is given up (true,
+    // the step ended).
     bool _bed_half_blocked(const PlanProp& bed, bool early);
+    // A solid block in cell c the bot may dig to make room for the bed: no
+    // bedrock, no block of the plan, not failed before, and online in no
+    // claim of an owner whose things the bot may not use.
+    bool _bed_block_takeable(const GridCell& c) const;
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;

@@ -695,6 +695,56 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalf,
                                            BedHalfCase{"foreign_block_is_waited_out", false}),
                          [](const ::testing::TestParamInfo<BedHalfCase>& i) { return std::string(i.param.name); });
 
+// With the house standing, a loose block where the bed's other half goes was
+// waited out no longer: the bed was given up and every night was a walk to
+// the town's bed. A block the bot may take is dug out and the bed goes in;
+// only one it cannot take (bedrock here) gives the bed up, and never with a
+// refused press.
+struct BedEndCase {
+    const char* name;
+    int block;
+    bool bed_placed;
+};
+
+void PrintTo(const BedEndCase& c, std::ostream* os) { *os << c.name; }
+
+struct BedHalfAtEnd : BuildSandbox, ::testing::WithParamInterface<BedEndCase> {};
+
+TEST_P(BedHalfAtEnd, a_block_where_the_beds_other_half_goes_is_dug_out_when_it_may_be_taken) {
+    const BedEndCase& k = GetParam();
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("miner"));
+    give_warrior_house_bag();
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    for (const PlanBlock& pb : b.plan().blocks)
+        w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+    const int di = bed->stand.i - bed->cell.i;
+    std::optional<GridCell> half;
+    for (int s : {1, -1}) {
+        const GridCell c{bed->cell.face, bed->cell.i + (di == 0 ? s : 0), bed->cell.j + (di == 0 ? 0 : s), bed->cell.y};
+        if (w().get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR) half = c;
+    }
+    ASSERT_TRUE(half.has_value());
+    w().set_block_ijy(half->face, half->i, half->j, half->y, BlockId(k.block));
+    bot->next();
+    const bool over = run(60 * 60 * 10, [&] {
+        return b.prop_node("bed") != nullptr || logged("не смог поставить «Кровать»");
+    });
+    ASSERT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
+    EXPECT_EQ(b.prop_node("bed") != nullptr, k.bed_placed);
+    EXPECT_EQ(logged("не смог поставить «Кровать» (рядом нет второй свободной клетки)"), !k.bed_placed);
+    EXPECT_EQ(count("Кровати нужно две свободные клетки рядом"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalfAtEnd,
+                         ::testing::Values(BedEndCase{"loose_cobble_is_dug_out", Vox::COBBLE, true},
+                                           BedEndCase{"loose_dirt_is_dug_out", Vox::DIRT, true},
+                                           BedEndCase{"bedrock_gives_the_bed_up", Vox::BEDROCK, false}),
+                         [](const ::testing::TestParamInfo<BedEndCase>& i) { return std::string(i.param.name); });
+
 // Laid in plan order, the bed's corner waits for the whole floor and half the
 // first course: the bed went in after a hundred blocks or more, ten minutes
 // and more into the build, and the first nights were walks to the town's bed.
