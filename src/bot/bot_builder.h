@@ -467,7 +467,22 @@ private:
     void _pick_tree();
     // A stand from which `trunk` can be struck, and the walk to it; false without one.
     bool _go_fell(const GridCell& trunk, const glm::dvec3& me);
+    // A lane to `trunk` through its leaves, and the walk to its start; false
+    // without one.
     bool _plan_clear(const GridCell& trunk);
+    struct ClearLane {
+        GridCell near, start;
+        std::vector<GridCell> leaves;
+    };
+    // The lane `_plan_clear` takes; with `open` only one whose cells no
+    // walk keeps out of.
+    std::optional<ClearLane> _clear_lane(const GridCell& trunk, bool open) const;
+    // Whether `trunk` could be felled, from a stand or through a lane, but
+    // for ground a walk keeps out of (a guard's, flames): such a tree waits.
+    bool _fell_barred(const GridCell& trunk, const glm::dvec3& me) const;
+    // Trees passed over while every way to fell them lay in barred ground,
+    // and when each is looked at again.
+    std::unordered_map<GridCell, double> _trees_barred;
     // The tree being cut is given up; the next step follows.
     void _give_tree_up();
     void _do_clear(double delta);
