@@ -300,8 +300,20 @@ private:
     std::vector<GridCell> _cells_near(const GridCell& t, double within) const;
     // How many of `cells` the hero could set with its eye at `eye`.
     int _reached_from(const glm::dvec3& eye, const std::vector<GridCell>& cells) const;
-    bool _walkable_spot(const GridCell& s, int& checked);
-    void _walk_to_spot(const GridCell& s, bool jump);
+    // What the path finder tells of the walk to a stand: a way (found by
+    // an ordinary search, or only by one of the wide walk's reach), no way
+    // (or no check left), or nothing either way: the search ran out of
+    // cells before it ended.
+    enum class SpotWay { WAY, WIDE_WAY, NO_WAY, UNKNOWN };
+    // The checks one choice of stand may still spend: a few searches, and
+    // one of them asked again with the wide reach.
+    struct SpotChecks {
+        int paths = 0;
+        bool wide_spent = false;
+    };
+    SpotWay _walkable_spot(const GridCell& s, SpotChecks& checks);
+    static bool _is_way(SpotWay w) { return w == SpotWay::WAY || w == SpotWay::WIDE_WAY; }
+    void _walk_to_spot(const GridCell& s, bool jump, bool wide = false);
     void _cell_fail(const std::string& reason);
     void _fail_cell(const GridCell& c, const std::string& reason);
     void _do_aim(double delta);

@@ -1096,38 +1096,62 @@ TEST_F(BuildSandbox, no_scaffold_stands_where_the_beds_other_half_goes) {
 }
 
 TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_before_the_walk) {
-    // Open ground wider than one path search covers, so that a search for a
-    // stand it cannot reach runs out of cells instead of ending.
-    scene.flatten(base, top, 31, Vox::DIRT);
     // Ledges two blocks high: their tops are stands no step climbs onto.
     const GridCell ledge{base.face, base.i + 3, base.j, top + 3}, far_ledge{base.face, base.i + 3, base.j - 4, top + 3};
-    for (const GridCell& l : {ledge, far_ledge})
-        for (int y : {top + 1, top + 2}) w().set_block_ijy(l.face, l.i, l.j, y, Vox::STONE);
     const GridCell ground{base.face, base.i + 3, base.j + 2, top + 1};
+    // Open ground walled in, so that a search sees all of it or runs out.
+    const auto flat = [&](int half) {
+        scene.flatten(base, top, half, Vox::DIRT);
+        const int rim = half + 1;
+        for (int d = -rim; d <= rim; ++d)
+            for (const auto& [di, dj] : {std::pair{d, -rim}, std::pair{d, rim}, std::pair{-rim, d}, std::pair{rim, d}})
+                for (int y = top + 1; y <= top + 8; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+        for (const GridCell& l : {ledge, far_ledge})
+            for (int y : {top + 1, top + 2}) w().set_block_ijy(l.face, l.i, l.j, y, Vox::STONE);
+        ASSERT_TRUE(scene.run_until_idle());
+    };
+    // Wider than one ordinary path search covers, so that a search for a
+    // stand it cannot reach runs out of cells instead of ending.
+    flat(31);
     scene.stand(base, top);
     bot = add_bot("builder");
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
+    // The house floor lies on the open ground.
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j + 5, top + 1});
+    using Way = BotBuilderTestSeam::SpotWay;
     struct Case {
         const char* what;
+        int half;    // the open ground's half width
         int from_i;  // the bot's column along i from the centre
         GridCell stand;
-        bool cut_off;  // the path search runs out of cells
-        bool walkable;
-        int pit = 0;  // the bot stands at the bottom of a shaft this deep
+        Way way;
+        bool cut_off;  // the last search ran out of cells
+        int pit = 0;   // the bot stands at the bottom of a shaft this deep
     };
-    // From afar a search that runs out proves nothing (the bot down a quarry
-    // on the other side of its house): that walk goes ahead. Nor does one
-    // that finds no way out of a pit far from the stand: the walk climbs out
-    // first.
+    // An ordinary search that runs out proves nothing, near the stand or far
+    // from it: it was taken as no way beside the bot and as a way from afar,
+    // and the bot walked to a ledge no step climbs onto. The wide search
+    // sees the ground to its end and rules the ledge out; where even that
+    // runs out nothing is known, and the stand is kept, not ruled out. Nor
+    // does a search that finds no way out of a pit far from the stand rule
+    // it out: the walk climbs out first.
     const Case cases[] = {
-        {"the ledge, three columns off", 0, ledge, true, false},
-        {"open ground, three columns off", 0, ground, false, true},
-        {"a ledge, twenty columns off", -17, far_ledge, true, true},
-        {"open ground, from a shaft twenty columns off", -17, ground, false, true, 3},
+        {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
+        {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
+        {"a ledge, twenty columns off", 31, -17, far_ledge, Way::NO_WAY, false},
+        {"open ground, from a shaft twenty columns off", 31, -17, ground, Way::UNKNOWN, false, 3},
+        {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::UNKNOWN, true},
+        {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
+    int half = 31;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.half != half) {
+            half = c.half;
+            flat(half);
+            BotBuilderTestSeam::clear_bad_spots(b);
+        }
         for (int y = top - c.pit + 1; y <= top; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::AIR);
         if (c.pit > 0) {
             ASSERT_TRUE(scene.run_until_idle());
@@ -1135,10 +1159,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         scene.player->set_position_d(
             HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top - c.pit));
         scene.player->velocity = glm::dvec3(0.0);
-        const bool walkable = BotBuilderTestSeam::walkable_spot(b, c.stand);
-        ASSERT_EQ(bot->path_finder().last_expanded() >= BotPath::LIMIT, c.cut_off);
-        EXPECT_EQ(walkable, c.walkable);
-        EXPECT_EQ(BotBuilderTestSeam::bad_spots(b).contains(c.stand), !c.walkable);
+        EXPECT_EQ(BotBuilderTestSeam::walkable_spot(b, c.stand), c.way);
+        EXPECT_EQ(bot->path_finder().last_cut_off(), c.cut_off) << bot->path_finder().last_expanded() << " cells";
+        EXPECT_EQ(BotBuilderTestSeam::bad_spots(b).contains(c.stand), c.way == Way::NO_WAY);
     }
 }
 
