@@ -310,25 +310,34 @@ BotBuilder::SpotWay BotBuilder::_walkable_spot(const GridCell& s, SpotChecks& ch
         return !way.empty() && path.stand_cell(way.back()) == s;
     };
     if (reaches(path.find(from, to))) return SpotWay::WAY;
-    // A search cut off by its limit proves nothing either way: not the bot
-    // down a quarry far from the site, and not a stand on a ledge beside it
-    // in open ground, where the search spreads over the ground all round
-    // before it runs out. Once a choice it is asked again with the wide
-    // walk's reach, which sees all but the widest ground to its end.
+    // A search cut off by its limit proves nothing either way: the bot down
+    // a quarry far from the site walked on toward a stand on a ledge no step
+    // climbs onto. Once a choice it is asked again with the wide walk's
+    // reach, which sees all but the widest ground to its end.
+    const double far = glm::distance(BotHouse::floor_point(s), p->position_d());
     bool cut = path.last_cut_off();
     if (cut && !checks.wide_spent) {
         checks.wide_spent = true;
         if (reaches(path.find(from, to, BotWalker::WIDE_REACH))) return SpotWay::WIDE_WAY;
         cut = path.last_cut_off();
     }
-    if (cut) return SpotWay::UNKNOWN;
+    if (cut) {
+        // Still cut off. Within a short walk of the stand that tells enough:
+        // a way there would have been found long before the search spread
+        // over the open ground all round, so any way is a detour many times
+        // the walk, and the stand (on a ledge, behind the bot's own walls)
+        // is ruled out. Farther off nothing is known: the stand is kept, and
+        // walked to when no stand is known to be reachable.
+        if (far > SPOT_NEAR_WALK) return SpotWay::UNKNOWN;
+        _bad_spots.insert(s);
+        return SpotWay::NO_WAY;
+    }
     // The search saw every cell the bot can walk to, and none was the stand.
     // From the floor of a pit or the quarry, two layers or more below the
     // house floor and the stand, and farther off, that tells nothing yet:
     // the walk's own way out of a pit (back up the stair, steps cut, a
     // pillar) takes the bot up, and the search from up there tells. Every
     // cell of the house failed from down there would otherwise be given up.
-    const double far = glm::distance(BotHouse::floor_point(s), p->position_d());
     const GridCell here = _b.ground().stand_now();
     const int floor = _site != NO_CELL ? _site.y : s.y;
     const bool below = here != NO_CELL && here.face == s.face && here.y <= floor - PIT_BELOW && here.y <= s.y - PIT_BELOW;

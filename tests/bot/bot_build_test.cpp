@@ -1129,19 +1129,20 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         bool cut_off;  // the last search ran out of cells
         int pit = 0;   // the bot stands at the bottom of a shaft this deep
     };
-    // An ordinary search that runs out proves nothing, near the stand or far
-    // from it: it was taken as no way beside the bot and as a way from afar,
-    // and the bot walked to a ledge no step climbs onto. The wide search
-    // sees the ground to its end and rules the ledge out; where even that
-    // runs out nothing is known, and the stand is kept, not ruled out. Nor
-    // does a search that finds no way out of a pit far from the stand rule
-    // it out: the walk climbs out first.
+    // An ordinary search that runs out proves nothing: from afar it was
+    // taken as a way, and the bot walked to a ledge no step climbs onto. The
+    // wide search sees the ground to its end and rules the ledge out. Where
+    // even that runs out, a stand within a short walk is ruled out (any way
+    // there is a detour many times the walk), and one farther off is kept,
+    // not ruled out: nothing is known of it. Nor does a search that finds no
+    // way out of a pit far from the stand rule it out: the walk climbs out
+    // first.
     const Case cases[] = {
         {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
         {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
         {"a ledge, twenty columns off", 31, -17, far_ledge, Way::NO_WAY, false},
         {"open ground, from a shaft twenty columns off", 31, -17, ground, Way::UNKNOWN, false, 3},
-        {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::UNKNOWN, true},
+        {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::NO_WAY, true},
         {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
     int half = 31;
