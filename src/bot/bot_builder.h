@@ -745,9 +745,6 @@ private:
     // The health a fall of `layers` takes.
     double _fall_hurt(int layers) const;
     bool _hop_down(const GridCell& st);
-    // A search from `from` ends on cell c itself, not on the reached cell
-    // nearest it.
-    bool _path_reaches(const glm::dvec3& from, const GridCell& c) const;
     void _do_hop(double delta);
 
     // --- scaffolds (bot_scaffold.cpp)

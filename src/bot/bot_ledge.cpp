@@ -28,8 +28,6 @@ constexpr double HOP_GAIN = 0.5;
 constexpr double EDGE_NEAR = 0.35;
 // A landing tried with a path on from it, nearest the goal first.
 constexpr int HOP_TRIES = 3;
-// Edges the walk cannot get to, passed over in one look before it ends.
-constexpr int UNREACHED_MAX = 8;
 
 struct Edge {
     GridCell from, to;
@@ -41,12 +39,6 @@ struct Edge {
 double BotBuilder::_fall_hurt(int layers) const {
     const Player* p = _b.player();
     return FallRule::hurt(double(layers), p ? p->gravity : 24.0);
-}
-
-bool BotBuilder::_path_reaches(const glm::dvec3& from, const GridCell& c) const {
-    const BotPath& path = _b.path_finder();
-    const std::vector<glm::dvec3> way = path.find(from, BotGround::cell_centre(c));
-    return !way.empty() && path.stand_cell(way.back()) == c;
 }
 
 bool BotBuilder::_hop_down(const GridCell& st) {
@@ -103,24 +95,15 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         }
     }
     std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.gap < b.gap; });
-    int tries = 0, unreached = 0;
-    for (const Edge& e : edges) {
-        if (tries >= HOP_TRIES || unreached >= UNREACHED_MAX) break;
-        // An edge the walk cannot get to is given up without counting as a
-        // try: the path finder answers with the way to the cell nearest the
-        // edge when none leads to it (a guard's ground over the edge, which
-        // the floor's steps know nothing of), and the walk along that way was
-        // refused or ended short of it. With the tries spent on such edges,
-        // the edges behind them were never looked at. A search cut off by its
-        // limit proves nothing: that edge is only passed over this time.
-        if (st != e.from && !_path_reaches(p->position_d(), e.from)) {
-            if (!_b.path_finder().last_cut_off()) _hop_bad.insert(e.to);
-            ++unreached;
-            continue;
-        }
-        ++tries;
+    for (int n = 0; n < int(edges.size()) && n < HOP_TRIES; ++n) {
+        const Edge& e = edges[size_t(n)];
         // A landing with no way on toward the goal is only a deeper pit.
         if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
+        // Nor is an edge the walk cannot get to.
+        if (st != e.from && _b.path_finder().find(p->position_d(), BotGround::cell_centre(e.from)).empty()) {
+            _hop_bad.insert(e.to);
+            continue;
+        }
         _hop = Hop{e.from, e.to, Resume{goal, _b.walker().after(), _b.walker().goal_radius()}, 0.0};
         _b.log(engine::strf("отсюда не сойти - спрыгиваю вниз (%d бл.)", e.from.y - e.to.y));
         if (st == e.from) _b.enter("hop");

@@ -176,11 +176,9 @@ namespace {
 // The edges nearest home lie in ground a walk keeps out of (a guard's, over
 // the corner of the rock's top nearest the house): the floor is walked by the
 // path finder's steps, which know nothing of zones, so those edges are found,
-// but no walk leads to them. Taken on a way that only led nearer, each in
-// turn was chosen, its walk refused, and the bot rested before the next; with
-// its tries spent on them it never looked at the edges behind. Such an edge
-// gives its landing up before any walk: the one hop is off an edge the bot
-// can reach.
+// but no walk leads to them. Chosen, each in turn had its walk refused and
+// the bot rested before the next. Such an edge gives its landing up before
+// any walk: the one hop is off an edge the bot can reach.
 TEST_F(LedgeGround, an_edge_no_walk_leads_to_gives_its_landing_up_before_the_walk) {
     raise_rock(5, 5);
     BotBuilder& b = builder_on_top(5);
