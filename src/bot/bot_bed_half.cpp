@@ -4,16 +4,20 @@
 // is refused. The bot asks the game's own rule before it presses, and a
 // scaffold of its own in such a cell (raised there to reach the outer wall
 // above) is taken down first: pressing again and again changes nothing.
+// At the build's end a loose block there is taken away as well.
 #include <algorithm>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "engine/core/log.h"
+#include "bot/bot_ground.h"
 #include "items/items.h"
+#include "net/net.h"
 #include "planet/geom.h"
 #include "player/block_placer.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
+#include "world/world.h"
 
 std::vector<GridCell> BotBuilder::_bed_sides(const PlanProp& bed) const {
     std::vector<GridCell> out;
@@ -47,12 +51,31 @@ bool BotBuilder::_bed_half_blocked(const PlanProp& bed, bool early) {
         _start_dig(std::move(ours), "");
         return true;
     }
-    // Nothing of its own to clear: the early bed waits for the walls' end;
-    // at the end the bed is given up without a refused press.
-    if (!early) {
-        _props_bad.insert(bed.tag);
-        _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (рядом нет второй свободной клетки)",
-                             std::string(Items::name_of(bed.item)).c_str()));
-    }
-    return !early;
+    // Nothing of its own to clear: the early bed waits for the walls' end.
+    // At the end a loose block there (a stray drop of the quarry, a block
+    // someone set down) is dug out like the earthworks' foreign blocks, so
+    // long as it is no block of the house and lies in no claim closed to the
+    // bot; only what cannot be taken gives the bed up, without a refused press.
+    if (early) return false;
+    // One free side is all the game asks for.
+    for (const GridCell& s : _bed_sides(bed))
+        if (_bed_block_takeable(s)) {
+            _b.log("убираю чужой блок с места кровати");
+            _start_dig({s}, "");
+            return true;
+        }
+    _props_bad.insert(bed.tag);
+    _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (рядом нет второй свободной клетки)",
+                         std::string(Items::name_of(bed.item)).c_str()));
+    return true;
+}
+
+bool BotBuilder::_bed_block_takeable(const GridCell& c) const {
+    const int id = _b.ground().block_at(c);
+    if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c) || _blk.contains(c)) return false;
+    const World* w = _b.world();
+    const Net* net = _b.net();
+    if (!w || !net || !_b.online()) return true;
+    const int64_t owner = w->claim_owner_at(BotGround::cell_centre(c));
+    return owner == 0 || net->may_use_of(owner);
 }

@@ -300,8 +300,20 @@ private:
     std::vector<GridCell> _cells_near(const GridCell& t, double within) const;
     // How many of `cells` the hero could set with its eye at `eye`.
     int _reached_from(const glm::dvec3& eye, const std::vector<GridCell>& cells) const;
-    bool _walkable_spot(const GridCell& s, int& checked);
-    void _walk_to_spot(const GridCell& s, bool jump);
+    // What the path finder tells of the walk to a stand: a way (found by
+    // an ordinary search, or only by one of the wide walk's reach), no way
+    // (or no check left), or nothing either way: the search ran out of
+    // cells before it ended.
+    enum class SpotWay { WAY, WIDE_WAY, NO_WAY, UNKNOWN };
+    // The checks one choice of stand may still spend: a few searches, and
+    // one of them asked again with the wide reach.
+    struct SpotChecks {
+        int paths = 0;
+        bool wide_spent = false;
+    };
+    SpotWay _walkable_spot(const GridCell& s, SpotChecks& checks);
+    static bool _is_way(SpotWay w) { return w == SpotWay::WAY || w == SpotWay::WIDE_WAY; }
+    void _walk_to_spot(const GridCell& s, bool jump, bool wide = false);
     void _cell_fail(const std::string& reason);
     void _fail_cell(const GridCell& c, const std::string& reason);
     void _do_aim(double delta);
@@ -332,9 +344,14 @@ private:
     // Whether the game's rule finds a free cell for the second half.
     bool _bed_half_free(const PlanProp& bed) const;
     // With no free cell: a scaffold of its own there is dug out (true, the
-    // dig started); else the bed is given up at the build's end (true, the
-    // step ended) or, set early, waits (false).
+    // dig started); set early, the bed waits (false); at the build's end a
+    // block that may be taken is dug out, else the bed is given up (true,
+    // the step ended).
     bool _bed_half_blocked(const PlanProp& bed, bool early);
+    // A solid block in cell c the bot may dig to make room for the bed: no
+    // bedrock, no block of the plan, not failed before, and online in no
+    // claim of an owner whose things the bot may not use.
+    bool _bed_block_takeable(const GridCell& c) const;
     bool _early_bed_off = false;
     int _early_bed_tries = 0;
     static constexpr int EARLY_BED_TRIES = 3;
@@ -474,7 +491,22 @@ private:
     void _pick_tree();
     // A stand from which `trunk` can be struck, and the walk to it; false without one.
     bool _go_fell(const GridCell& trunk, const glm::dvec3& me);
+    // A lane to `trunk` through its leaves, and the walk to its start; false
+    // without one.
     bool _plan_clear(const GridCell& trunk);
+    struct ClearLane {
+        GridCell near, start;
+        std::vector<GridCell> leaves;
+    };
+    // The lane `_plan_clear` takes; with `open` only one whose cells no
+    // walk keeps out of.
+    std::optional<ClearLane> _clear_lane(const GridCell& trunk, bool open) const;
+    // Whether `trunk` could be felled, from a stand or through a lane, but
+    // for ground a walk keeps out of (a guard's, flames): such a tree waits.
+    bool _fell_barred(const GridCell& trunk, const glm::dvec3& me) const;
+    // Trees passed over while every way to fell them lay in barred ground,
+    // and when each is looked at again.
+    std::unordered_map<GridCell, double> _trees_barred;
     // The tree being cut is given up; the next step follows.
     void _give_tree_up();
     void _do_clear(double delta);

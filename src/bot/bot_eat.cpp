@@ -26,7 +26,7 @@ ItemId Bot::_best_food() const {
     // The toxin the body holds, taken in or still to come, is the hero's own
     // toxin bar.
     const Vitals& v = _p->life().survival.vitals;
-    return BotFood::best(bag, _p->hunger(), _seed_keep(), Vitals::TOXIN_HURT - v.toxin - v.toxin_in,
+    return BotFood::best(bag, _p->hunger(), _seed_keep(), BotFood::nausea_room(v.toxin, v.toxin_in),
                          v.poison_left > 0.0);
 }
 

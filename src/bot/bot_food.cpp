@@ -7,6 +7,8 @@ double BotFood::score(double v, double f) { return f + v <= FULL_CAP ? v : FULL_
 
 double BotFood::heals_from() { return Vitals::HEAL_FROM; }
 
+double BotFood::nausea_room(double toxin, double toxin_in) { return Vitals::TOXIN_NAUSEA - toxin - toxin_in; }
+
 ItemId BotFood::best(const std::vector<std::pair<ItemId, int>>& bag, double f, int seed_keep, double toxin_room,
                      bool poisoned) {
     ItemId best = -1;

@@ -34,6 +34,12 @@ public:
     // From this fullness the hero heals: a bite thrown up there would only
     // stop the healing, so food that may come back up is not eaten.
     static double heals_from();
+    // The toxin a bite may still bring before the hero turns queasy, from
+    // the toxin the body holds and the toxin still being taken in. Nausea
+    // drains the stomach and stops the healing for as long as it lasts, so a
+    // mushroom that brings it on (false puffball, fly agaric) costs more
+    // fullness than its half point gives, however hungry the bot is.
+    static double nausea_room(double toxin, double toxin_in);
 
     // The potatoes held back for planting: none without beds of its own, six
     // for the farmer, three for the others.
@@ -41,9 +47,9 @@ public:
     // The score of a food worth v at fullness f.
     static double score(double v, double f);
     // The food to eat from the bag's (item, count) list in its order, -1 for none.
-    // `toxin_room`: the toxin the body may still take before it starts to
-    // hurt; a food carrying that much or more is never eaten, since bite after
-    // bite of bitter mushrooms poisons the hero to death.
+    // `toxin_room`: the toxin the body may still take (`nausea_room`); a
+    // food carrying that much or more is never eaten, since bite after bite
+    // of bitter mushrooms sickens the hero and at last poisons it to death.
     // `poisoned`: the hero is still poisoned from a bite thrown up; a second
     // one would take more fullness and start the poison again, so until it
     // wears off food that may come back up waits for real hunger.

@@ -120,6 +120,7 @@ bool BotPath::in_hot(const glm::dvec3& pos) const {
 
 std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& to, int limit) const {
     _expanded = 0;
+    _cut_off = false;
     const GridCell start = stand_cell(from);
     if (start == NO_CELL) return {};
     const GridCell goal = stand_cell(to);
@@ -144,6 +145,7 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
         return false;
     };
 
+    bool reached = false;
     while (!open.empty() && _expanded < limit) {
         const GridCell c = open.pop();
         Visit& v = seen[c];
@@ -157,6 +159,7 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
         }
         if (c == goal || h < NEAR_GOAL) {
             best = c;
+            reached = true;
             break;
         }
         const double cost = v.cost;
@@ -177,6 +180,9 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
             }
         }
     }
+    // Entries left on the open list may all be stale copies of closed cells:
+    // only an open cell left over makes the search a cut-off one.
+    while (!reached && !open.empty() && !_cut_off) _cut_off = !seen[open.pop()].closed;
     if (best == start) return {};
     std::vector<glm::dvec3> path;
     for (GridCell c = best; c != start; c = seen[c].pred) path.push_back(seen[c].centre);

@@ -84,10 +84,15 @@ public:
     std::vector<glm::dvec3> find(const glm::dvec3& from, const glm::dvec3& to, int limit = LIMIT) const;
     // Expanded cells of the last search (benchmarks report it).
     int last_expanded() const { return _expanded; }
+    // The last search stopped at its limit with cells still to expand and
+    // the goal not reached: its "no way" (or its way to the nearest cell)
+    // says nothing of whether the goal can be walked to.
+    bool last_cut_off() const { return _cut_off; }
 
 private:
     int _block(const GridCell& c) const { return _read(c.face, c.i, c.j, c.y); }
 
     BlockReader _read;
     mutable int _expanded = 0;
+    mutable bool _cut_off = false;
 };

@@ -248,7 +248,10 @@ void BotBuilder::_go_to_spot() {
     const auto read = reader();
     // The stands in [from, to) of the nearest-first list: the plain ones
     // first, the best of the nearest few by the cells they also reach, then
-    // those that reach the cell only in a jump. True when a walk began.
+    // those that reach the cell only in a jump. A stand known to be
+    // reachable is walked to at once (true); the first one the searches
+    // told nothing of is kept in `unknown`.
+    std::optional<std::pair<GridCell, bool>> unknown;
     const auto take = [&](size_t from, size_t to) {
         std::vector<Cand> plain;
         std::vector<Cand> others;
@@ -265,19 +268,24 @@ void BotBuilder::_go_to_spot() {
             std::stable_sort(plain.begin(), plain.begin() + ranked,
                              [](const Cand& a, const Cand& b) { return a.d < b.d; });
         }
-        int walks_checked = 0;
-        for (const Cand& c : plain)
-            if (_walkable_spot(c.c, walks_checked)) {
-                _walk_to_spot(c.c, false);
+        SpotChecks checks;
+        for (const Cand& c : plain) {
+            const SpotWay way = _walkable_spot(c.c, checks);
+            if (_is_way(way)) {
+                _walk_to_spot(c.c, false, way == SpotWay::WIDE_WAY);
                 return true;
             }
+            if (way == SpotWay::UNKNOWN && !unknown) unknown = {c.c, false};
+        }
         for (const Cand& c : others) {
             const glm::dvec3 eye = _eye_at(c.c);
-            if (BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, _reach()) &&
-                _walkable_spot(c.c, walks_checked)) {
-                _walk_to_spot(c.c, true);
+            if (!BotHouse::aim_place(read, eye + glm::normalize(eye) * JUMP_RISE, t, _reach())) continue;
+            const SpotWay way = _walkable_spot(c.c, checks);
+            if (_is_way(way)) {
+                _walk_to_spot(c.c, true, way == SpotWay::WIDE_WAY);
                 return true;
             }
+            if (way == SpotWay::UNKNOWN && !unknown) unknown = {c.c, true};
         }
         return false;
     };
@@ -290,47 +298,75 @@ void BotBuilder::_go_to_spot() {
     // and only then: the search stays as short as before wherever a near
     // stand serves.
     if (take(n, cands.size())) return;
+    // One the searches told nothing of is walked to only when no stand is
+    // known to be reachable, and the walk replans on the way.
+    if (unknown) {
+        _walk_to_spot(unknown->first, unknown->second, true);
+        return;
+    }
     if (_try_pillar(t)) return;
     _cell_fail("неоткуда дотянуться");
     _b.enter("build");
 }
 
-bool BotBuilder::_walkable_spot(const GridCell& s, int& checked) {
+BotBuilder::SpotWay BotBuilder::_walkable_spot(const GridCell& s, SpotChecks& checks) {
     // A stand the path cannot reach (behind the bot's own walls, on a roof
     // with no way up) would cost a whole walk that ends elsewhere, again and
     // again for every cell near it; it is ruled out before the walk instead
     // when the search saw every cell the bot can walk to.
-    if (_b.ground().stand_now() == s) return true;
-    if (checked >= SPOT_PATH_CHECKS) return false;
-    ++checked;
+    if (_b.ground().stand_now() == s) return SpotWay::WAY;
+    if (checks.paths >= SPOT_PATH_CHECKS) return SpotWay::NO_WAY;
+    ++checks.paths;
     Player* p = _b.player();
     _b.walker().mark_furniture();
-    const std::vector<glm::dvec3> path = _b.path_finder().find(p->position_d(), BotGround::cell_centre(s));
-    if (!path.empty() && _b.path_finder().stand_cell(path.back()) == s) return true;
-    // A search cut off by its limit (the bot down a quarry far from the
-    // site) proves nothing: that walk goes ahead and replans on the way.
-    // Within a short walk of the stand it does: a way there would have been
-    // found long before the search spread over the open ground around the
-    // bot, so the stand is on a ledge or a floor the steps cannot climb to.
-    // So does one from the floor of a pit or the quarry, two layers or more
-    // below the house floor and the stand, and farther off: the walk's own way out of a pit (back
-    // up the stair, steps cut, a pillar) takes the bot up, and the search
-    // from up there tells. Every cell of the house failed from down there
-    // would otherwise be given up.
+    const BotPath& path = _b.path_finder();
+    const glm::dvec3 from = p->position_d(), to = BotGround::cell_centre(s);
+    const auto reaches = [&](const std::vector<glm::dvec3>& way) {
+        return !way.empty() && path.stand_cell(way.back()) == s;
+    };
+    if (reaches(path.find(from, to))) return SpotWay::WAY;
+    // A search cut off by its limit proves nothing either way: the bot down
+    // a quarry far from the site walked on toward a stand on a ledge no step
+    // climbs onto. Once a choice it is asked again with the wide walk's
+    // reach, which sees all but the widest ground to its end.
     const double far = glm::distance(BotHouse::floor_point(s), p->position_d());
+    bool cut = path.last_cut_off();
+    if (cut && !checks.wide_spent) {
+        checks.wide_spent = true;
+        if (reaches(path.find(from, to, BotWalker::WIDE_REACH))) return SpotWay::WIDE_WAY;
+        cut = path.last_cut_off();
+    }
+    if (cut) {
+        // Still cut off. Within a short walk of the stand that tells enough:
+        // a way there would have been found long before the search spread
+        // over the open ground all round, so any way is a detour many times
+        // the walk, and the stand (on a ledge, behind the bot's own walls)
+        // is ruled out. Farther off nothing is known: the stand is kept, and
+        // walked to when no stand is known to be reachable.
+        if (far > SPOT_NEAR_WALK) return SpotWay::UNKNOWN;
+        _bad_spots.insert(s);
+        return SpotWay::NO_WAY;
+    }
+    // The search saw every cell the bot can walk to, and none was the stand.
+    // From the floor of a pit or the quarry, two layers or more below the
+    // house floor and the stand, and farther off, that tells nothing yet:
+    // the walk's own way out of a pit (back up the stair, steps cut, a
+    // pillar) takes the bot up, and the search from up there tells. Every
+    // cell of the house failed from down there would otherwise be given up.
     const GridCell here = _b.ground().stand_now();
     const int floor = _site != NO_CELL ? _site.y : s.y;
     const bool below = here != NO_CELL && here.face == s.face && here.y <= floor - PIT_BELOW && here.y <= s.y - PIT_BELOW;
-    if ((_b.path_finder().last_expanded() >= BotPath::LIMIT || below) && far > SPOT_NEAR_WALK) return true;
+    if (below && far > SPOT_NEAR_WALK) return SpotWay::UNKNOWN;
     _bad_spots.insert(s);
-    return false;
+    return SpotWay::NO_WAY;
 }
 
-void BotBuilder::_walk_to_spot(const GridCell& s, bool jump) {
+void BotBuilder::_walk_to_spot(const GridCell& s, bool jump, bool wide) {
     _here_bad.clear();
     _spot = s;
     _aim_jump = jump;
     if (_b.ground().stand_now() == s) _b.enter("aim");
+    else if (wide) _b.walker().go_wide(BotGround::cell_centre(s), "aim", 0.35);
     else _b.walker().go_to(BotGround::cell_centre(s), "aim", 0.35);
 }
 

@@ -95,15 +95,30 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.cost < b.cost; });
     // The cheapest base the bot can walk to: one behind a wall would hold the
     // bot pressing against it until the pillar's time runs out.
-    GridCell best = NO_CELL;
-    int best_k = 0;
-    int checked = 0;
-    for (const Column& c : columns)
-        if (_walkable_spot(c.base, checked)) {
+    // A base the searches told nothing of is taken only when no base is
+    // known to be reachable.
+    GridCell best = NO_CELL, unknown = NO_CELL;
+    int best_k = 0, unknown_k = 0;
+    bool wide = false;
+    SpotChecks checks;
+    for (const Column& c : columns) {
+        const SpotWay way = _walkable_spot(c.base, checks);
+        if (_is_way(way)) {
             best = c.base;
             best_k = c.k;
+            wide = way == SpotWay::WIDE_WAY;
             break;
         }
+        if (way == SpotWay::UNKNOWN && unknown == NO_CELL) {
+            unknown = c.base;
+            unknown_k = c.k;
+        }
+    }
+    if (best == NO_CELL && unknown != NO_CELL) {
+        best = unknown;
+        best_k = unknown_k;
+        wide = true;
+    }
     if (best == NO_CELL) {
         _pillar_bad.insert(t);
         return false;
@@ -112,6 +127,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
     if (_b.ground().stand_now() == best) _b.enter("pillar");
+    else if (wide) _b.walker().go_wide(BotGround::cell_centre(best), "pillar", 0.3);
     else _b.walker().go_to(BotGround::cell_centre(best), "pillar", 0.3);
     return true;
 }

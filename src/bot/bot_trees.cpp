@@ -32,6 +32,8 @@ constexpr double HOP_NOWHERE = 8.0;
 // The farthest remembered trunk walked to straight away: one a hop and the
 // look after it would reach anyway.
 constexpr double SEEN_DIRECT = SEEN_LEFT + HOP_MAX;
+// A tree passed over for barred ground is looked at again after this long.
+constexpr double BARRED_RECHECK = 60.0;
 
 
 }  // namespace
@@ -92,6 +94,13 @@ void BotBuilder::_pick_tree() {
             _trees.hit();
             _seen_hop = false;
             return;
+        }
+        // Every way to fell it lies in a guard's ground (or flames): passed
+        // over while that lasts, not given up, so it is felled once the wreck
+        // burns down.
+        if (_fell_barred(t, me)) {
+            _trees_barred[t] = _b.now() + BARRED_RECHECK;
+            continue;
         }
         _bad_trees.insert(t);
     }
@@ -181,8 +190,16 @@ bool BotBuilder::_tree_open(const GridCell& t) const {
     // A trunk in ground a walk keeps out of (a crashed shuttle's guard, its
     // flames) is passed over while that lasts, not given up: picked, its
     // walk was refused, the bot rested and the next look picked it again,
-    // for the ten minutes the wreck lay there.
+    // for the ten minutes the wreck lay there. So is a trunk outside it
+    // whose every stand lies within, until it is looked at again.
+    if (const auto it = _trees_barred.find(t); it != _trees_barred.end() && _b.now() < it->second) return false;
     return _b.walk_barred(BotGround::cell_centre(t), "chop").empty();
+}
+
+bool BotBuilder::_fell_barred(const GridCell& trunk, const glm::dvec3& me) const {
+    const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), _reach(),
+                                         [this](const GridCell& c) { return _b.walker().free_stand(c); });
+    return pick.has_value() || _clear_lane(trunk, false).has_value();
 }
 
 bool BotBuilder::_seen_tree(const GridCell& t) const {
@@ -193,11 +210,15 @@ bool BotBuilder::_seen_tree(const GridCell& t) const {
     return _b.ground().block_at(t) == Vox::LOG && _is_tree(t);
 }
 
-bool BotBuilder::_plan_clear(const GridCell& t) {
+std::optional<BotBuilder::ClearLane> BotBuilder::_clear_lane(const GridCell& t, bool open) const {
     const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const auto barred = [this, open](const GridCell& c) {
+        return open && !_b.walk_barred(BotGround::cell_centre(c), "chop").empty();
+    };
     for (const auto& d : dirs) {
         const GridCell near{t.face, t.i + d[0], t.j + d[1], t.y};
         const GridCell mid{t.face, t.i + 2 * d[0], t.j + 2 * d[1], t.y};
+        if (barred(near)) continue;
         std::vector<GridCell> leaves;
         bool ok = true;
         for (const GridCell& c : {mid, near}) {
@@ -211,22 +232,22 @@ bool BotBuilder::_plan_clear(const GridCell& t) {
             if (!ok) break;
         }
         if (!ok) continue;
-        GridCell start = NO_CELL;
         for (int dy : {0, -1, 1}) {
             const GridCell s{t.face, t.i + 3 * d[0], t.j + 3 * d[1], t.y + dy};
-            if (_b.walker().free_stand(s)) {
-                start = s;
-                break;
-            }
+            if (_b.walker().free_stand(s) && !barred(s)) return ClearLane{near, s, std::move(leaves)};
         }
-        if (start == NO_CELL) continue;
-        _tree = t;
-        _tree_spot = near;
-        _clear = leaves;
-        _b.walker().go_to(BotGround::cell_centre(start), "clear", 0.45);
-        return true;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool BotBuilder::_plan_clear(const GridCell& t) {
+    std::optional<ClearLane> lane = _clear_lane(t, true);
+    if (!lane) return false;
+    _tree = t;
+    _tree_spot = lane->near;
+    _clear = std::move(lane->leaves);
+    _b.walker().go_to(BotGround::cell_centre(lane->start), "clear", 0.45);
+    return true;
 }
 
 void BotBuilder::_do_clear(double delta) {

@@ -809,6 +809,56 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalf,
                                            BedHalfCase{"foreign_block_is_waited_out", false}),
                          [](const ::testing::TestParamInfo<BedHalfCase>& i) { return std::string(i.param.name); });
 
+// With the house standing, a loose block where the bed's other half goes was
+// waited out no longer: the bed was given up and every night was a walk to
+// the town's bed. A block the bot may take is dug out and the bed goes in;
+// only one it cannot take (bedrock here) gives the bed up, and never with a
+// refused press.
+struct BedEndCase {
+    const char* name;
+    int block;
+    bool bed_placed;
+};
+
+void PrintTo(const BedEndCase& c, std::ostream* os) { *os << c.name; }
+
+struct BedHalfAtEnd : BuildSandbox, ::testing::WithParamInterface<BedEndCase> {};
+
+TEST_P(BedHalfAtEnd, a_block_where_the_beds_other_half_goes_is_dug_out_when_it_may_be_taken) {
+    const BedEndCase& k = GetParam();
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("miner"));
+    give_warrior_house_bag();
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    for (const PlanBlock& pb : b.plan().blocks)
+        w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+    const int di = bed->stand.i - bed->cell.i;
+    std::optional<GridCell> half;
+    for (int s : {1, -1}) {
+        const GridCell c{bed->cell.face, bed->cell.i + (di == 0 ? s : 0), bed->cell.j + (di == 0 ? 0 : s), bed->cell.y};
+        if (w().get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR) half = c;
+    }
+    ASSERT_TRUE(half.has_value());
+    w().set_block_ijy(half->face, half->i, half->j, half->y, BlockId(k.block));
+    bot->next();
+    const bool over = run(60 * 60 * 10, [&] {
+        return b.prop_node("bed") != nullptr || logged("не смог поставить «Кровать»");
+    });
+    ASSERT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
+    EXPECT_EQ(b.prop_node("bed") != nullptr, k.bed_placed);
+    EXPECT_EQ(logged("не смог поставить «Кровать» (рядом нет второй свободной клетки)"), !k.bed_placed);
+    EXPECT_EQ(count("Кровати нужно две свободные клетки рядом"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalfAtEnd,
+                         ::testing::Values(BedEndCase{"loose_cobble_is_dug_out", Vox::COBBLE, true},
+                                           BedEndCase{"loose_dirt_is_dug_out", Vox::DIRT, true},
+                                           BedEndCase{"bedrock_gives_the_bed_up", Vox::BEDROCK, false}),
+                         [](const ::testing::TestParamInfo<BedEndCase>& i) { return std::string(i.param.name); });
+
 // Laid in plan order, the bed's corner waits for the whole floor and half the
 // first course: the bed went in after a hundred blocks or more, ten minutes
 // and more into the build, and the first nights were walks to the town's bed.
@@ -1158,38 +1208,63 @@ TEST_F(BuildSandbox, no_scaffold_stands_where_the_beds_other_half_goes) {
 }
 
 TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_before_the_walk) {
-    // Open ground wider than one path search covers, so that a search for a
-    // stand it cannot reach runs out of cells instead of ending.
-    scene.flatten(base, top, 31, Vox::DIRT);
     // Ledges two blocks high: their tops are stands no step climbs onto.
     const GridCell ledge{base.face, base.i + 3, base.j, top + 3}, far_ledge{base.face, base.i + 3, base.j - 4, top + 3};
-    for (const GridCell& l : {ledge, far_ledge})
-        for (int y : {top + 1, top + 2}) w().set_block_ijy(l.face, l.i, l.j, y, Vox::STONE);
     const GridCell ground{base.face, base.i + 3, base.j + 2, top + 1};
+    // Open ground walled in, so that a search sees all of it or runs out.
+    const auto flat = [&](int half) {
+        scene.flatten(base, top, half, Vox::DIRT);
+        const int rim = half + 1;
+        for (int d = -rim; d <= rim; ++d)
+            for (const auto& [di, dj] : {std::pair{d, -rim}, std::pair{d, rim}, std::pair{-rim, d}, std::pair{rim, d}})
+                for (int y = top + 1; y <= top + 8; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+        for (const GridCell& l : {ledge, far_ledge})
+            for (int y : {top + 1, top + 2}) w().set_block_ijy(l.face, l.i, l.j, y, Vox::STONE);
+        ASSERT_TRUE(scene.run_until_idle());
+    };
+    // Wider than one ordinary path search covers, so that a search for a
+    // stand it cannot reach runs out of cells instead of ending.
+    flat(31);
     scene.stand(base, top);
     bot = add_bot("builder");
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
+    // The house floor lies on the open ground.
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 5, base.j + 5, top + 1});
+    using Way = BotBuilderTestSeam::SpotWay;
     struct Case {
         const char* what;
+        int half;    // the open ground's half width
         int from_i;  // the bot's column along i from the centre
         GridCell stand;
-        bool cut_off;  // the path search runs out of cells
-        bool walkable;
-        int pit = 0;  // the bot stands at the bottom of a shaft this deep
+        Way way;
+        bool cut_off;  // the last search ran out of cells
+        int pit = 0;   // the bot stands at the bottom of a shaft this deep
     };
-    // From afar a search that runs out proves nothing (the bot down a quarry
-    // on the other side of its house): that walk goes ahead. Nor does one
-    // that finds no way out of a pit far from the stand: the walk climbs out
+    // An ordinary search that runs out proves nothing: from afar it was
+    // taken as a way, and the bot walked to a ledge no step climbs onto. The
+    // wide search sees the ground to its end and rules the ledge out. Where
+    // even that runs out, a stand within a short walk is ruled out (any way
+    // there is a detour many times the walk), and one farther off is kept,
+    // not ruled out: nothing is known of it. Nor does a search that finds no
+    // way out of a pit far from the stand rule it out: the walk climbs out
     // first.
     const Case cases[] = {
-        {"the ledge, three columns off", 0, ledge, true, false},
-        {"open ground, three columns off", 0, ground, false, true},
-        {"a ledge, twenty columns off", -17, far_ledge, true, true},
-        {"open ground, from a shaft twenty columns off", -17, ground, false, true, 3},
+        {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
+        {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
+        {"a ledge, twenty columns off", 31, -17, far_ledge, Way::NO_WAY, false},
+        {"open ground, from a shaft twenty columns off", 31, -17, ground, Way::UNKNOWN, false, 3},
+        {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::NO_WAY, true},
+        {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
+    int half = 31;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.half != half) {
+            half = c.half;
+            flat(half);
+            BotBuilderTestSeam::clear_bad_spots(b);
+        }
         for (int y = top - c.pit + 1; y <= top; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::AIR);
         if (c.pit > 0) {
             ASSERT_TRUE(scene.run_until_idle());
@@ -1197,10 +1272,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         scene.player->set_position_d(
             HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top - c.pit));
         scene.player->velocity = glm::dvec3(0.0);
-        const bool walkable = BotBuilderTestSeam::walkable_spot(b, c.stand);
-        ASSERT_EQ(bot->path_finder().last_expanded() >= BotPath::LIMIT, c.cut_off);
-        EXPECT_EQ(walkable, c.walkable);
-        EXPECT_EQ(BotBuilderTestSeam::bad_spots(b).contains(c.stand), !c.walkable);
+        EXPECT_EQ(BotBuilderTestSeam::walkable_spot(b, c.stand), c.way);
+        EXPECT_EQ(bot->path_finder().last_cut_off(), c.cut_off) << bot->path_finder().last_expanded() << " cells";
+        EXPECT_EQ(BotBuilderTestSeam::bad_spots(b).contains(c.stand), c.way == Way::NO_WAY);
     }
 }
 

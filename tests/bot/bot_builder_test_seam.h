@@ -71,11 +71,13 @@ struct BotBuilderTestSeam {
 
     // Placing: the path test of a stand, the stands ruled out for the cell,
     // and a placing from a given stand as a walk there would leave it.
-    static bool walkable_spot(BotBuilder& b, const GridCell& s) {
-        int checked = 0;
-        return b._walkable_spot(s, checked);
+    using SpotWay = BotBuilder::SpotWay;
+    static SpotWay walkable_spot(BotBuilder& b, const GridCell& s) {
+        BotBuilder::SpotChecks checks;
+        return b._walkable_spot(s, checks);
     }
     static const std::unordered_set<GridCell>& bad_spots(const BotBuilder& b) { return b._bad_spots; }
+    static void clear_bad_spots(BotBuilder& b) { b._bad_spots.clear(); }
     static void aim_from(BotBuilder& b, const GridCell& cell, const GridCell& spot) {
         b._cell = b._last_cell = cell;
         b._spot = spot;

@@ -3,7 +3,8 @@
 // into nor one to raise a pillar against. A drop the fall takes little health
 // for is jumped down, toward the house, and the walk home goes on from the
 // ground below, once the fall leaves it half its health; a drop that would
-// cost most of the health is never jumped.
+// cost most of the health is never jumped, and an edge no walk leads to is
+// given up before the walk.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 
 namespace {
 
@@ -166,5 +168,50 @@ const LedgeCase LEDGES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rocks, Ledge, ::testing::ValuesIn(LEDGES),
                          [](const ::testing::TestParamInfo<LedgeCase>& i) { return "case_" + std::to_string(i.index); });
+
+}  // namespace
+
+namespace {
+
+// The edges nearest home lie in ground a walk keeps out of (a guard's, over
+// the corner of the rock's top nearest the house): the floor is walked by the
+// path finder's steps, which know nothing of zones, so those edges are found,
+// but no walk leads to them. Chosen, each in turn had its walk refused and
+// the bot rested before the next. Such an edge gives its landing up before
+// any walk: the one hop is off an edge the bot can reach.
+TEST_F(LedgeGround, an_edge_no_walk_leads_to_gives_its_landing_up_before_the_walk) {
+    raise_rock(5, 5);
+    BotBuilder& b = builder_on_top(5);
+    Player& hero = *scene.player;
+    const int floor = ground + 6;
+    const auto centre = [&](int di, int dj) { return Geom::block_center(base.face, base.i + di, base.j + dj, floor); };
+    const glm::dvec3 corner = 0.5 * (centre(2, 2) + centre(2, 3));
+    const BotPath::Zone zone{corner, 2.0};
+    BotTestSeam::guard_zones_cache(*bot) = {zone};
+    BotTestSeam::guard_zones_t(*bot) = 1e18;
+    // The zone takes in the corner of the house-side rim, not the rest of
+    // that rim nor the bot's own cell.
+    struct Cell {
+        int di, dj;
+        bool in;
+    };
+    for (const Cell& c : {Cell{0, 0, false}, Cell{2, 2, true}, Cell{1, 2, true}, Cell{0, 2, false}})
+        ASSERT_EQ(glm::distance(centre(c.di, c.dj), corner) < zone.radius, c.in) << c.di << "," << c.dj;
+    bot->next();
+    double nearest = 1e9;
+    const bool home = run(60 * 120, [&] {
+        const GridCell st = bot->ground().stand_now();
+        if (st != BotPath::NO_CELL)
+            nearest = std::min(nearest, glm::distance(Geom::block_center(st.face, st.i, st.j, st.y), corner));
+        return glm::distance(hero.position_d(), b.home_center()) < 26.0;
+    });
+    const auto hops = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("спрыгиваю вниз") != std::string::npos;
+    });
+    ASSERT_TRUE(home) << "state " << bot->state << ", hops " << hops;
+    EXPECT_EQ(hops, 1);
+    EXPECT_FALSE(said("туда пока не иду - там охрана челнока"));
+    EXPECT_GT(nearest, zone.radius) << "stood in the guard's ground";
+}
 
 }  // namespace

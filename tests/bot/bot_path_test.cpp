@@ -128,6 +128,8 @@ TEST_F(PathGrid, an_unreachable_goal_gives_the_way_to_the_nearest_reached_cell_w
             grid.column(F, goal.i + di, goal.j + dj, 66);
     const auto way = path.find(at(start), at(goal));
     EXPECT_EQ(path.last_expanded(), BotPath::LIMIT);
+    // Stopped by its limit with open ground left: its answer proves nothing.
+    EXPECT_TRUE(path.last_cut_off());
     ASSERT_FALSE(way.empty());
     // It ends against the ring, as near the goal as any cell outside it.
     const GridCell end = Geom::block_at(way.back());
@@ -147,6 +149,8 @@ TEST_F(PathGrid, zones_are_kept_out_of_unless_the_walk_starts_in_one) {
     const auto partial = path.find(at(start), at(goal));
     ASSERT_FALSE(partial.empty());
     EXPECT_GT(glm::distance(partial.back(), at(goal)), 9.0);
+    // It saw every cell it may enter: a "no way" that holds.
+    EXPECT_FALSE(path.last_cut_off());
     for (const glm::dvec3& p : partial) EXPECT_FALSE(path.in_hot(p));
     // Starting inside the zone, the search ignores it.
     path.hot = {{at(start), 30.0}};

@@ -381,7 +381,8 @@ TEST_F(Survive, a_hungry_bot_keeps_its_raw_mushrooms_for_real_hunger_and_fetches
 TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
     // From 12 up to 18 takes twelve bites of half a point; twelve bitter
     // mushrooms of 8 toxin each, eaten 1.5 s apart, took the toxin past 70,
-    // where it eats the health away, and past 100, where it kills.
+    // where it eats the health away, and past 100, where it kills. The meal
+    // stops short of 40 already, where nausea drains the stomach again.
     ground(-6, 6);
     start();
     // No wild food about: the bag's mushrooms are the only meal.
@@ -396,7 +397,7 @@ TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
         return false;
     });
     EXPECT_GE(bot->stats["eaten"], 5) << "the bitter mushrooms were not eaten at all";
-    EXPECT_LT(most, Vitals::TOXIN_HURT) << "eaten " << bot->stats["eaten"];
+    EXPECT_LT(most, Vitals::TOXIN_NAUSEA) << "eaten " << bot->stats["eaten"];
     EXPECT_DOUBLE_EQ(vitals().health, 20.0);
 }
 

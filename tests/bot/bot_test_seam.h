@@ -26,6 +26,8 @@ struct BotTestSeam {
     static auto& forage_cd(Bot& b) { return b._forage_cd; }
     static auto& garden_next(Bot& b) { return b._garden_next; }
     static auto& greet_peer(Bot& b) { return b._greet_peer; }
+    static auto& guard_zones_cache(Bot& b) { return b._guard_zones; }
+    static auto& guard_zones_t(Bot& b) { return b._guard_zones_t; }
     static auto& gun_nick(Bot& b) { return b._gun_nick; }
     static auto& gun_reason(Bot& b) { return b._gun_reason; }
     static auto& gun_shots(Bot& b) { return b._gun_shots; }

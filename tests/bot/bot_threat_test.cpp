@@ -370,6 +370,35 @@ TEST(BotFood, the_best_food_fills_without_waste_waits_for_hunger_for_raw_meat_an
     EXPECT_EQ(BotFood::best({{Items::MUSH_SYROEZHKA, 5}, {Items::MUSH_PODBER, 1}}, 6.0, 0, 8.0), Items::MUSH_PODBER);
 }
 
+// The room for toxin ends where nausea begins: nausea drains the stomach and
+// stops the healing, so a poisonous mushroom that brings it on with one bite
+// is never eaten, not even starving, while a bitter one is, until the toxin
+// already held leaves no room for it.
+TEST(BotFood, no_bite_brings_the_toxin_up_to_nausea_at_any_fullness) {
+    struct Row {
+        ItemId item;
+        double toxin, toxin_in;
+        bool eaten;
+    };
+    const Row rows[] = {
+        {Items::MUSH_FALSE_PUFF, 0.0, 0.0, false}, {Items::MUSH_MUHOMOR, 0.0, 0.0, false},
+        {Items::MUSH_SATAN, 0.0, 0.0, false},      {Items::MUSH_SVINUSHKA, 0.0, 0.0, true},
+        {Items::MUSH_SVINUSHKA, 3.0, 3.0, false},  {Items::MUSH_SYROEZHKA, 0.0, 0.0, true},
+        {Items::MUSH_SYROEZHKA, 30.0, 0.0, true},  {Items::MUSH_SYROEZHKA, 24.0, 8.0, false},
+        {Items::MUSH_GRUZD, 20.0, 0.0, true},      {Items::MUSH_GRUZD, 25.0, 0.0, false},
+    };
+    for (const Row& r : rows)
+        for (const double f : {14.0, 3.0}) {
+            const ItemId eaten = BotFood::best({{r.item, 3}}, f, 0, BotFood::nausea_room(r.toxin, r.toxin_in));
+            EXPECT_EQ(eaten, r.eaten ? r.item : -1)
+                << Items::name_of(r.item) << " with toxin " << r.toxin << "+" << r.toxin_in << " at fullness " << f;
+        }
+    // Beside a poisonous mushroom the bag's other food is eaten, in either order.
+    const double room = BotFood::nausea_room(0.0, 0.0);
+    EXPECT_EQ(BotFood::best({{Items::MUSH_FALSE_PUFF, 2}, {Items::MUSH_PODBER, 1}}, 3.0, 0, room), Items::MUSH_PODBER);
+    EXPECT_EQ(BotFood::best({{Items::MUSH_PODBER, 1}, {Items::MUSH_FALSE_PUFF, 2}}, 3.0, 0, room), Items::MUSH_PODBER);
+}
+
 // The game throws a raw food up by its own chance alone, whatever the
 // fullness: food that stays down comes first at every fullness; a food that
 // comes up three times in ten or more, or fills next to nothing once its

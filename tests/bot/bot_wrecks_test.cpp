@@ -14,7 +14,8 @@
 // circle is walked to round it; no site is chosen within a guarded wreck's
 // reach; a walk under way when a wreck falls across it goes round the
 // lying guard; a walk goes round a burning wreck's flames, and a hero set
-// alight by them steps away.
+// alight by them steps away; a tree struck only from inside a guard's
+// ground waits for the guard to go.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -633,4 +634,49 @@ TEST(BotWrecks, the_look_for_wood_passes_over_a_tree_where_a_lying_guard_would_r
     EXPECT_TRUE(pod->guard().has_body());
     // The near trunk still stands for after the burn-down.
     EXPECT_EQ(s.w().get_block_ijy(s.base.face, s.base.i + 10, s.base.j + 2, s.top + 1), int(Vox::LOG));
+}
+
+// A trunk just outside a guard's ground whose every felling stand lies within
+// it (a rock wall behind it) was given up for good: once the wreck burned out
+// the nearest tree was never felled. It waits while the ground is guarded,
+// the bot fells a tree elsewhere, and once the guard is gone it is felled.
+TEST(BotWrecks, a_tree_struck_only_from_a_guards_ground_waits_for_the_guard_to_go) {
+    Sandbox s;
+    s.make("farmer", 48);
+    CrashedPod* pod = s.wreck_at(22.0, /*guarded=*/true);
+    const glm::dvec3 post = pod->object_position();
+    const auto tree = [&](int di) {
+        for (int y = s.top + 1; y <= s.top + 5; ++y) s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + 2, y, Vox::LOG);
+        s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + 2, s.top + 6, Vox::LEAVES);
+    };
+    tree(5);    // 18.5 m from the wreck: just outside its guard's waking berth
+    tree(-14);  // behind the bot, clear of it
+    // Rock three high on the near trunk's own column and the two away from
+    // the wreck: it is struck only from the columns toward the wreck.
+    for (int di = 3; di <= 5; ++di)
+        for (int dj = 0; dj <= 4; ++dj)
+            if (di != 5 || dj != 2)
+                for (int y = s.top + 1; y <= s.top + 3; ++y)
+                    s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + dj, y, Vox::STONE);
+    ASSERT_TRUE(s.scene.run_until_idle());
+    const auto near_stands = [&] {
+        return s.w().get_block_ijy(s.base.face, s.base.i + 5, s.base.j + 2, s.top + 1) == int(Vox::LOG);
+    };
+    s.hero().inv.give(ItemIds::SHARP_STONE, 1);
+    s.run(30, [] { return false; });
+    s.bot->enter("seek_tree");
+    double nearest = 1e9;
+    ASSERT_TRUE(s.run(60 * 90, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        return s.bot->crafter().count(Vox::LOG) > 0;
+    })) << s.bot->state << " after " << s.bot->walker().after();
+    EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+    EXPECT_TRUE(near_stands()) << "felled inside the guard's ground";
+    // The wreck burned down and its guard with it: the near tree is wood again.
+    pod->take_guard_away();
+    pod->queue_free();
+    s.run(60 * 2, [] { return false; });
+    s.bot->enter("seek_tree");
+    EXPECT_TRUE(s.run(60 * 150, [&] { return !near_stands(); }))
+        << s.bot->state << " after " << s.bot->walker().after() << ", logs " << s.bot->crafter().count(Vox::LOG);
 }
