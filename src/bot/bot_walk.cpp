@@ -30,6 +30,12 @@ constexpr int MAX_LEGS = 8;
 // legs did not finish leads round something the plan cannot see, and the
 // placing picks another stand or another cell instead.
 constexpr int STAND_LEGS = 2;
+// A walk that ended short of a goal looks for a way out at most
+// SHORT_GOAL_WAYS times per goal (within SHORT_GOAL_SAME metres of the last
+// one) in SHORT_GOAL_AGAIN seconds.
+constexpr double SHORT_GOAL_SAME = 2.0;
+constexpr int SHORT_GOAL_WAYS = 8;
+constexpr double SHORT_GOAL_AGAIN = 180.0;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
@@ -216,9 +222,19 @@ void Bot::_do_walk(double delta) {
             // edge under the rim; the walk "arrived" there and its follow-up
             // (a run at the food up on the rim) failed in its stead, the food
             // was given up, and the way out was never looked for.
-            const int serial = _serial;
-            if (!drop) _builder->no_path();
-            if (_serial != serial) return;
+            // The same goal gets a few such ways out, not endless ones:
+            // after them the walk arrives where it ended and its follow-up
+            // judges the goal, as a goal no way reaches is judged.
+            if (glm::distance(_walker.goal(), _short_goal) >= SHORT_GOAL_SAME || _now - _short_goal_t >= SHORT_GOAL_AGAIN) {
+                _short_goal = _walker.goal();
+                _short_goal_t = _now;
+                _short_ways = 0;
+            }
+            if (!drop && ++_short_ways <= SHORT_GOAL_WAYS) {
+                const int serial = _serial;
+                _builder->no_path();
+                if (_serial != serial) return;
+            }
         }
         if (_wp >= _path.size()) ++stats["arrived"];
         if (going) _arrive();
