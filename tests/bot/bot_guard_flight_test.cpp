@@ -61,6 +61,7 @@ struct Sandbox {
         return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
     }
     void set(int di, int dj, int y, int block) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, block); }
+    // Frames with the player's clock running along, as in the wreck sandboxes.
     bool run(int max_frames, const std::function<bool()>& done) {
         for (int n = 0; n < max_frames; ++n) {
             scene.now_ms += 1000.0 / 60.0;
@@ -69,11 +70,7 @@ struct Sandbox {
         }
         return false;
     }
-    bool said(std::string_view text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool said(std::string_view text) const { return any_line_has(lines, text); }
     const Robot* robot() const {
         const Robot* out = nullptr;
         if (const CreatureSense* sense = scene.world->part<CreatureSense>())
