@@ -42,6 +42,17 @@ struct BuildSandbox : SandboxFixture {
     // The site most tests build on, and the level clearing round it with the
     // bot of `role` started at its edge.
     GridCell flat_site() const { return GridCell{base.face, base.i - 5, base.j + 5, top + 1}; }
+    // The cell beside the bed, across the line from its stand, that is still
+    // air: where the bed's other half goes.
+    std::optional<GridCell> bed_half(const PlanProp& bed) {
+        const int di = bed.stand.i - bed.cell.i;
+        std::optional<GridCell> half;
+        for (int s : {1, -1}) {
+            const GridCell c{bed.cell.face, bed.cell.i + (di == 0 ? s : 0), bed.cell.j + (di == 0 ? 0 : s), bed.cell.y};
+            if (w().get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR) half = c;
+        }
+        return half;
+    }
     bool start_on_flat(const std::string& role) {
         scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
         scene.stand(base, top);
@@ -779,12 +790,7 @@ TEST_P(BedHalf, a_block_where_the_beds_other_half_goes_is_cleared_or_waited_out_
     // outer wall holds a block.
     for (const PlanBlock& pb : b.plan().blocks)
         if (pb.cell.y - site.y <= 1) w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
-    const int di = bed->stand.i - bed->cell.i;
-    std::optional<GridCell> half;
-    for (int s : {1, -1}) {
-        const GridCell c{bed->cell.face, bed->cell.i + (di == 0 ? s : 0), bed->cell.j + (di == 0 ? 0 : s), bed->cell.y};
-        if (w().get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR) half = c;
-    }
+    const std::optional<GridCell> half = bed_half(*bed);
     ASSERT_TRUE(half.has_value());
     w().set_block_ijy(half->face, half->i, half->j, half->y, Vox::COBBLE);
     if (k.own_scaffold) BotBuilderTestSeam::scaffold(b).push_back(*half);
@@ -835,12 +841,7 @@ TEST_P(BedHalfAtEnd, a_block_where_the_beds_other_half_goes_is_dug_out_when_it_m
     ASSERT_NE(bed, nullptr);
     for (const PlanBlock& pb : b.plan().blocks)
         w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
-    const int di = bed->stand.i - bed->cell.i;
-    std::optional<GridCell> half;
-    for (int s : {1, -1}) {
-        const GridCell c{bed->cell.face, bed->cell.i + (di == 0 ? s : 0), bed->cell.j + (di == 0 ? 0 : s), bed->cell.y};
-        if (w().get_block_ijy(c.face, c.i, c.j, c.y) == Vox::AIR) half = c;
-    }
+    const std::optional<GridCell> half = bed_half(*bed);
     ASSERT_TRUE(half.has_value());
     w().set_block_ijy(half->face, half->i, half->j, half->y, BlockId(k.block));
     bot->next();
