@@ -21,6 +21,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bot/goal_tries.h"
 #include "bot/bot_body.h"
 #include "bot/bot_crafter.h"
 #include "bot/bot_fitout.h"
@@ -939,12 +940,9 @@ private:
     double _wp_t = 0.0;
     int _replans = 0;
     int _legs = 0;
-    // The goal of the last walk that ended short of it and was sent to look
-    // for a way out, since when and how many times: a few ways out, so a hop
-    // off a knoll and the walk back up it do not loop for food no walk reaches.
-    glm::dvec3 _short_goal{0.0};
-    double _short_goal_t = -1.0e9;
-    int _short_ways = 0;
+    // Ways out for a walk that ended short of its goal: a few per goal, so a
+    // hop off a knoll and the walk back up it do not loop for food no walk reaches.
+    GoalTries _short_ways{2.0, 180.0, 8};
     double _ahead_t = 0.0;  // countdown to the next look for a straight way ahead
     double _wp_allow = 0.0;  // seconds the waypoint time-out allows for the metres cut past
     glm::dvec3 _ahead_pos{0.0};  // the body at the last look ahead

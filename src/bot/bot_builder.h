@@ -31,6 +31,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "bot/goal_tries.h"
 #include "bot/fall_rule.h"
 #include "bot/bot_home_file.h"
 #include "bot/bot_house.h"
@@ -527,11 +528,8 @@ private:
     GridCell _dig_moves_cell = NO_CELL;
     // Stands of the current dig that a walk found no way to.
     std::unordered_set<GridCell> _dig_no_way;
-    // A goal near but above the feet gets a few ways out, not endless ones:
-    // the last such goal, since when and how many it got.
-    glm::dvec3 _above_goal{0.0};
-    double _above_goal_t = -1.0e9;
-    int _above_ways = 0;
+    // A goal near but above the feet gets a few ways out, not endless ones.
+    GoalTries _above_ways{2.0, 180.0, 8};
     // The cells of the props about the cell being dug, read as solid by its aim.
     std::unordered_set<GridCell> _dig_props;
     GridCell _dig_props_for = NO_CELL;

@@ -38,12 +38,6 @@ namespace {
 
 // Columns of the quarry, in i and j, within which the bot counts as in it.
 constexpr int QUARRY_SIDE = 6;
-// A goal near and above the feet is sent to look for a way out at most
-// ABOVE_GOAL_WAYS times per goal (within ABOVE_GOAL_SAME metres of the last)
-// in ABOVE_GOAL_AGAIN seconds.
-constexpr double ABOVE_GOAL_SAME = 2.0;
-constexpr int ABOVE_GOAL_WAYS = 8;
-constexpr double ABOVE_GOAL_AGAIN = 180.0;
 // Layers below the quarry's start from which the bot counts as in it.
 constexpr int QUARRY_DEPTH = 3;
 constexpr double DETOUR_NEAR = 1.5;
@@ -90,15 +84,7 @@ void BotBuilder::no_path() {
     // deeper than a step the way out is a hop down, and the walk back up to
     // the food ends on the knoll again, hop after hop for as long as the
     // food lies there.
-    if (near) {
-        if (glm::distance(_b.walker().goal(), _above_goal) >= ABOVE_GOAL_SAME ||
-            _b.now() - _above_goal_t >= ABOVE_GOAL_AGAIN) {
-            _above_goal = _b.walker().goal();
-            _above_goal_t = _b.now();
-            _above_ways = 0;
-        }
-        if (++_above_ways > ABOVE_GOAL_WAYS) return;
-    }
+    if (near && !_above_ways.take(_b.walker().goal(), _b.now())) return;
     // A dig's stand down the stair, with the bot down there too: a way up the
     // stair and back down leads to the same spot, and the dig sent the bot up
     // and down its stair at every move. The stand is left out of the dig's

@@ -30,12 +30,6 @@ constexpr int MAX_LEGS = 8;
 // legs did not finish leads round something the plan cannot see, and the
 // placing picks another stand or another cell instead.
 constexpr int STAND_LEGS = 2;
-// A walk that ended short of a goal looks for a way out at most
-// SHORT_GOAL_WAYS times per goal (within SHORT_GOAL_SAME metres of the last
-// one) in SHORT_GOAL_AGAIN seconds.
-constexpr double SHORT_GOAL_SAME = 2.0;
-constexpr int SHORT_GOAL_WAYS = 8;
-constexpr double SHORT_GOAL_AGAIN = 180.0;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
@@ -225,12 +219,7 @@ void Bot::_do_walk(double delta) {
             // The same goal gets a few such ways out, not endless ones:
             // after them the walk arrives where it ended and its follow-up
             // judges the goal, as a goal no way reaches is judged.
-            if (glm::distance(_walker.goal(), _short_goal) >= SHORT_GOAL_SAME || _now - _short_goal_t >= SHORT_GOAL_AGAIN) {
-                _short_goal = _walker.goal();
-                _short_goal_t = _now;
-                _short_ways = 0;
-            }
-            if (!drop && ++_short_ways <= SHORT_GOAL_WAYS) {
+            if (!drop && _short_ways.take(_walker.goal(), _now)) {
                 const int serial = _serial;
                 _builder->no_path();
                 if (_serial != serial) return;
