@@ -20,6 +20,7 @@
 // town chest), DropCollector ("collect": drops), SurveyRing and TreeSearch
 // (the columns a survey and a look for trees read), PressedBlocks (blocks
 // awaiting the server) and BotZones (the houses' protected ground).
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -338,6 +339,24 @@ private:
     std::vector<int> _bed_corner_lacks() const;
     // The corner's stone bricks cut from the bag's cobble before it goes elsewhere.
     bool _bed_corner_bricks();
+    // --- a stone corner trim laid with its courses (bot_corner_course.cpp)
+    // Each trim corner cell and the two wall cells beside it one layer
+    // down; empty unless the plan in use is a big house whose corners are
+    // stone bricks round walls of another block.
+    std::unordered_map<GridCell, std::array<GridCell, 2>> _corner_below;
+    void _corner_setup();
+    // A trim corner whose two walls one layer down are both still to lay
+    // waits for them: cut ahead of the walls, the bricks would otherwise
+    // raise four free-standing columns.
+    bool _corner_held(const GridCell& c) const;
+    // The trim corners due now are cut from the cobble the bag holds beyond
+    // what the plan's cobble cells and the furnace still take: at a work
+    // table in reach on the spot, else by a walk to the house's table once
+    // the plan's cobble cells are all laid (there every spare cobble is cut
+    // at once). True when that walk was started.
+    bool _corner_bricks();
+    static constexpr double CORNER_WALK_AGAIN = 120.0;
+    double _corner_walk_at = -1.0e9;
     // --- the bed's other half (bot_bed_half.cpp)
     // The cells beside the bed across the line from its stand, where the
     // game lays its second half; none without a stand in line.

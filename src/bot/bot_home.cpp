@@ -173,6 +173,7 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     }
     _skip.clear();
     _retried = false;
+    _corner_setup();
 }
 
 std::string BotBuilder::_home_key() const { return _b.server_key() + "/" + std::to_string(_b.planet_index()); }
@@ -336,7 +337,7 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
     for (const GridCell& c : cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c)) continue;
+        if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c) || _corner_held(c)) continue;
         if (_have_block(_planned(c)) && _supported(c)) return true;
     }
     return false;
@@ -550,6 +551,7 @@ bool BotBuilder::_build_step() {
             return true;
         }
         if (_bed_corner_bricks()) return true;
+        if (_corner_bricks()) return true;
         if (_have_any_for(missing)) {
             _b.enter("build");
             return true;

@@ -87,6 +87,8 @@ void BotBuilder::_do_build(double) {
     // A build goes from cell to cell without the house step: the bed is
     // asked for between two cells as well.
     if (_early_bed()) return;
+    // The corners' bricks as their courses come due, between two cells too.
+    if (_corner_bricks()) return;
     const int phase = _phase_now();
     GridCell pick = _bed_corner_pick(phase);
     const bool corner = pick != NO_CELL;
@@ -153,7 +155,7 @@ void BotBuilder::_do_build(double) {
 }
 
 bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
-    if (_b.ground().solid_at(c) || _gap_held(c)) return false;
+    if (_b.ground().solid_at(c) || _gap_held(c) || _corner_held(c)) return false;
     auto it = _skip.find(c);
     if (it != _skip.end() && it->second >= FAILS_SKIP) return false;
     return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c) && !_guard_kept(c);
