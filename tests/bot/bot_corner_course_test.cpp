@@ -22,10 +22,6 @@
 
 namespace {
 
-struct CornerCourse : SandboxFixture {
-    CornerCourse() : SandboxFixture("corners") {}
-};
-
 // A corner column and the two wall columns beside it along the ring.
 struct Corner {
     int a, b;
@@ -36,6 +32,17 @@ constexpr Corner CORNERS[] = {{0, 0, {{{1, 0}, {0, 1}}}},
                               {10, 8, {{{9, 8}, {10, 7}}}},
                               {0, 8, {{{1, 8}, {0, 7}}}}};
 constexpr int TOP_LAYER = 5;
+
+struct CornerCase {
+    const char* name;
+    int logs;
+    bool all_walls;  // logs for every wall cell of the ring
+    friend void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct CornerCourse : SandboxFixture, ::testing::WithParamInterface<CornerCase> {
+    CornerCourse() : SandboxFixture("corners") {}
+};
 
 }  // namespace
 
@@ -48,16 +55,7 @@ constexpr int TOP_LAYER = 5;
 // log (by rank the bricks came after the last wood, and by then the spare
 // cobble had gone into a furnace, so the walls waited for a quarry trip);
 // with the logs run out, no corner is lower than the walls beside it.
-struct CornerCase {
-    const char* name;
-    int logs;
-    bool all_walls;  // logs for every wall cell of the ring
-    friend void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
-};
-
-struct CornerCourseCase : CornerCourse, ::testing::WithParamInterface<CornerCase> {};
-
-TEST_P(CornerCourseCase, stone_corners_rise_with_the_log_walls_beside_them) {
+TEST_P(CornerCourse, stone_corners_rise_with_the_log_walls_beside_them) {
     const CornerCase& k = GetParam();
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
@@ -107,7 +105,8 @@ TEST_P(CornerCourseCase, stone_corners_rise_with_the_log_walls_beside_them) {
     }
     ASSERT_EQ(corners.size(), 20u);
     const auto laid = [&](const std::vector<GridCell>& cells) {
-        return int(std::count_if(cells.begin(), cells.end(), [&](const GridCell& c) { return bot->ground().solid_at(c); }));
+        return int(std::count_if(cells.begin(), cells.end(),
+                                 [&](const GridCell& c) { return bot->ground().solid_at(c); }));
     };
     int lead = 0, frame = 0, walls_at = -1, corners_at = -1;
     std::string worst;
@@ -139,7 +138,7 @@ TEST_P(CornerCourseCase, stone_corners_rise_with_the_log_walls_beside_them) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, CornerCourseCase,
+INSTANTIATE_TEST_SUITE_P(Logs, CornerCourse,
                          ::testing::Values(CornerCase{"for_every_wall", 230, true},
                                            CornerCase{"for_a_course_or_so", 50, false}),
                          [](const auto& info) { return std::string(info.param.name); });
