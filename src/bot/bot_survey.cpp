@@ -276,6 +276,8 @@ void BotBuilder::_give_way() {
     _quarry.reset();
     _pending_until = 0.0;
     _no_dirt = false;
+    // The old site's ground is no longer this bot's to keep others off.
+    _zones.expire();
     _b.home_centre.reset();
     _b.pad_at.reset();
     // The choice's own write of the home file may still wait in the writer:
