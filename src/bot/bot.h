@@ -164,6 +164,9 @@ private:
     bool _decide();
     void _do_idle(double delta);
     bool _crew_call_open() const;
+    // Not busy at a chest, a craft, a prop or a ship, nor on the way to one,
+    // and in no mode: what it does now may be broken off.
+    bool _between_jobs() const;
     bool _resume_trip();
 public:
 

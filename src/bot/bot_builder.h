@@ -45,6 +45,7 @@
 #include "bot/pick_rules.h"
 #include "bot/pressed_blocks.h"
 #include "bot/seen_cells.h"
+#include "bot/site_claim.h"
 #include "bot/survey_ring.h"
 #include "bot/tree_search.h"
 #include "world/item_ids.h"
@@ -100,12 +101,17 @@ public:
     // The ladder's rungs of the house work, top to bottom: the starting kit
     // (the first rung; true when it entered "kit"), the return to an
     // unfinished house (goes on), the house step (true while the job is the
-    // house: nothing below it is tried). ladder() runs the three in order.
-    bool ladder();
+    // house: nothing below it is tried). The bot's ladder asks them in
+    // turn, with its own rungs between them.
     bool kit_rung();
     void back_to_house_rung();
     bool house_rung();
     bool has_site() const { return _site != NO_CELL; }
+    // A site just surveyed that another bot took in the same moment: once
+    // the others' records tell that this bot is the one to give way, and
+    // the bot is `free` to turn from what it does, the site is dropped and
+    // true comes back (the ladder then surveys anew).
+    bool yield_site(bool free);
     // Blocks pressed and not yet standing count as failures of their cells
     // once the wait for the server is over, also when another rung took the
     // bot away from "wait_block" meanwhile; the bot runs this every frame.
@@ -391,6 +397,10 @@ private:
     void _do_survey(double delta);
     std::string _survey_role() const;
     void _site_found(const GridCell& site, const SiteEarth& earth);
+    // The watch over a site just taken, and the giving way: the site, its
+    // plan, earthworks and home file are dropped and the empty record published.
+    SiteClaim _claim;
+    void _give_way();
     // What a pass judges a column by, gathered once a frame.
     struct SurveyCheck {
         std::string role;

@@ -86,12 +86,6 @@ void BotBuilder::on_enter(const std::string& s) {
     }
 }
 
-bool BotBuilder::ladder() {
-    if (kit_rung()) return true;
-    back_to_house_rung();
-    return house_rung();
-}
-
 bool BotBuilder::kit_rung() {
     // A hero woken in a town bed finds the starting kit in the chest beside it.
     if (_kit.done()) return false;

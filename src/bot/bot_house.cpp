@@ -106,7 +106,7 @@ std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const Touc
     const int earth = int(out.dig.size()) - cuts + int(out.fill.size());
     if (earth > limit || cuts > 90 || water > 40) return std::nullopt;
     const GridCell mid{f, (i_lo + i_hi) / 2, (j_lo + j_hi) / 2, y0};
-    const glm::dvec3 middle = centre(mid);
+    const glm::dvec3 middle = site_middle(plan, site);
     if (may_touch)
         for (const GridCell& c : {GridCell{f, i_lo, j_lo, y0}, GridCell{f, i_hi, j_lo, y0}, GridCell{f, i_lo, j_hi, y0},
                                   GridCell{f, i_hi, j_hi, y0}, mid})
@@ -114,6 +114,18 @@ std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const Touc
     for (const glm::dvec3& home : avoid)
         if (glm::distance(home, middle) < spread) return std::nullopt;
     return out;
+}
+
+glm::dvec3 BotHouse::site_middle(const SiteBlueprint& plan, const GridCell& site) {
+    int i_lo = 1 << 30, i_hi = -(1 << 30), j_lo = 1 << 30, j_hi = -(1 << 30);
+    for (const auto& [a, b] : plan.ground) {
+        i_lo = std::min(i_lo, site.i + a);
+        i_hi = std::max(i_hi, site.i + a);
+        j_lo = std::min(j_lo, site.j + b);
+        j_hi = std::max(j_hi, site.j + b);
+    }
+    if (plan.ground.empty()) return centre(site);
+    return centre({site.face, (i_lo + i_hi) / 2, (j_lo + j_hi) / 2, site.y});
 }
 
 bool BotHouse::stand(const BotPath& cells, const GridCell& c) {

@@ -63,6 +63,8 @@ public:
                                               const SiteBlueprint& plan, const GridCell& site,
                                               const std::vector<glm::dvec3>& avoid = {}, bool trees = false,
                                               double spread = 16.0, int relax = 0);
+    // The middle of a site's ground: the point that keeps `spread` from others' homes.
+    static glm::dvec3 site_middle(const SiteBlueprint& plan, const GridCell& site);
 
     // Whether the player can look from `eye` along the unit `dir`: its view
     // pitches at most the player's pitch limit up or down. Every aim below

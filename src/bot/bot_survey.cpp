@@ -1,8 +1,11 @@
 // Choosing where to build: the bot stands still and examines the columns
 // around it, nearest first, ten a frame, until the site check accepts one
-// for its house (or, during shelter work, for a shelter).
+// for its house (or, during shelter work, for a shelter); and the giving
+// way of a site another bot took in the same moment.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include <glm/geometric.hpp>
 
@@ -238,10 +241,49 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
     _earth = earth;
     _set_site(site);
     _save_home();
+    _claim.taken(_b.now(), _b.stats["placed"]);
     const double away = _b.player() ? glm::distance(_b.player()->position_d(), _home_center()) : 0.0;
     _b.log(engine::strf("выбрал место для дома (%s) в %.0f м от себя, блоков %d, срезать %d, засыпать %d",
                          std::string(BotPlans::title(_b.options().role)).c_str(), away, int(_cells.size()),
                          int(earth.dig.size()), int(earth.fill.size())));
     _b.publish();
     _house_step();
+}
+
+bool BotBuilder::yield_site(bool free) {
+    if (_site == NO_CELL) return false;
+    if (_claim.due(_b.now(), _b.stats["placed"])) {
+        // The board's cache may be seconds old, and the other bot's record
+        // was written in the same second as this one's.
+        _b.board().refresh();
+        const SiteClaim::Home me =
+            SiteClaim::home_of(_b.options().bot_name, _b.options().role, _site, _home_center());
+        _claim.look(me, _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()), SPREAD);
+    }
+    if (_claim.yield_to().empty() || !free) return false;
+    _give_way();
+    return true;
+}
+
+void BotBuilder::_give_way() {
+    _b.log(engine::strf("место для дома в тот же миг выбрал %s - уступаю, ищу другое", _claim.yield_to().c_str()));
+    _claim.close();
+    _site = NO_CELL;
+    _earth = SiteEarth{};
+    _home = HousePlan{};
+    _use_plan(_home);
+    _dig_q.clear();
+    _quarry.reset();
+    _pending_until = 0.0;
+    _no_dirt = false;
+    // The old site's ground is no longer this bot's to keep others off.
+    _zones.expire();
+    _b.home_centre.reset();
+    _b.pad_at.reset();
+    // The choice's own write of the home file may still wait in the writer:
+    // once it is down, the file goes, and a restart surveys anew.
+    _b.files().flush();
+    std::error_code ec;
+    std::filesystem::remove(BotHomeFile::path(_b.links().user_dir, _b.options().bot_name), ec);
+    _b.publish();
 }

@@ -68,6 +68,12 @@ void Bot::_think(double delta) {
         BotFrameTrace::Scope t(_trace, "survive");
         if (_survive(delta)) return;
     }
+    // A site just taken that another bot took in the same moment: the one
+    // of the two that gives way surveys anew.
+    if (_builder->yield_site(_between_jobs())) {
+        next();
+        return;
+    }
     // A waiting rocket calls its crew away from ordinary work.
     if (_crew_call_open() && _crew_step()) return;
     BotFrameTrace::Scope traced(_trace, state);
@@ -177,7 +183,9 @@ bool Bot::_decide() {
     return _serial != serial;
 }
 
-bool Bot::_crew_call_open() const {
+bool Bot::_crew_call_open() const { return _between_jobs(); }
+
+bool Bot::_between_jobs() const {
     // A bot busy at a chest, a craft or a prop, in the ship already, or on
     // its way to one of those, finishes that first.
     static constexpr std::string_view BUSY[] = {"ride", "board", "chest", "use", "pad", "resume", "craft"};
