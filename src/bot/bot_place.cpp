@@ -227,7 +227,8 @@ void BotBuilder::_go_to_spot() {
         double d;
     };
     // The stands whose column lies `lo` to `hi` cells off the target's
-    // (the larger of the two offsets), nearest the bot first.
+    // (the larger of the two offsets; 0 is the target's own column), nearest
+    // the bot first.
     const auto stands = [&](int lo, int hi) {
         std::vector<Cand> out;
         for (int di = -hi; di <= hi; ++di)
@@ -312,10 +313,16 @@ void BotBuilder::_go_to_spot() {
     }
     // The gable's top under the ridge's end over the hatch is seen from one
     // stand only: the ceiling just past the hatch, in a jump, five cells
-    // along the ridge. The ring of stands one cell beyond the usual ones is
-    // looked at before a scaffold is asked for or the cell failed, and only
-    // then, so wherever a nearer stand serves the search is what it was.
+    // along the ridge; the ridge cell beside it, once the rest of the ridge
+    // stands, only from the foot of the stair under it, in its own column.
+    // Those stands (the ring one cell beyond the usual ones, and the
+    // target's own column) are looked at before a scaffold is asked for or
+    // the cell failed, and only then, so wherever a nearer stand serves the
+    // search is what it was.
     cands = stands(SPOT_RANGE + 1, SPOT_RANGE + 1);
+    const std::vector<Cand> under = stands(0, 0);
+    cands.insert(cands.end(), under.begin(), under.end());
+    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
     if (take(0, std::min(cands.size(), size_t(SPOT_CANDIDATES)))) return;
     if (unknown) {
         _walk_to_spot(unknown->first, unknown->second, true);

@@ -140,7 +140,9 @@ TEST_F(StandWalks, a_bot_down_a_shaft_far_from_its_house_climbs_out_and_lays_its
 // the house was called done with a hole in its ridge.
 struct RoofRow {
     const char* name;
-    PlanOffset from;  // where the bot stands: offsets from the site, the layer its feet are in
+    PlanOffset from;                // where the bot stands: offsets from the site, the layer its feet are in
+    std::vector<PlanOffset> empty;  // the cells left to lay; none: the whole roof, from layer 6 up
+    int may_stay = 0;               // of those, cells no stand, jump or scaffold reaches
 };
 struct StandWalksRoof : StandWalks, ::testing::WithParamInterface<RoofRow> {};
 
@@ -157,7 +159,9 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
     std::vector<GridCell> left;
     for (const PlanBlock& e : b.home().blocks) {
-        if (e.cell.y - site.y >= 6) left.push_back(e.cell);
+        const PlanOffset o{e.cell.i - site.i, e.cell.j - site.j, e.cell.y - site.y};
+        if (row.empty.empty() ? o.h >= 6 : std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
+            left.push_back(e.cell);
         else scene.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
     }
     ASSERT_TRUE(scene.run_until_idle());
@@ -173,8 +177,10 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     run_scene_frames(scene, 60 * 60 * 4, [&] { return b.missing().empty(); });
     int empty = 0;
     for (const GridCell& c : left) empty += !bot->ground().solid_at(c);
-    EXPECT_EQ(empty, 0) << empty << " of " << left.size() << " cells left empty";
-    EXPECT_FALSE(any_line_has(lines, "не ставится"));
+    EXPECT_LE(empty, row.may_stay) << empty << " of " << left.size() << " cells left empty";
+    if (row.may_stay == 0) {
+        EXPECT_FALSE(any_line_has(lines, "не ставится"));
+    }
     // A scaffold for one of those cells means the stands that reach it were missed.
     int scaffolds = 0;
     for (const std::string& l : lines) {
@@ -189,10 +195,16 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
 }
 INSTANTIATE_TEST_SUITE_P(
     From, StandWalksRoof,
-    ::testing::Values(RoofRow{"from_the_top_stair", {4, 4, 5}},
-                      RoofRow{"from_the_floor", {2, 2, 1}},
-                      RoofRow{"from_the_store_room", {8, 6, 1}},
-                      RoofRow{"from_outside_the_door", {3, -4, 0}},
-                      RoofRow{"from_behind_the_west_wall", {-3, 4, 0}},
-                      RoofRow{"from_behind_the_east_wall", {13, 4, 0}}),
+    ::testing::Values(RoofRow{"from_the_top_stair", {4, 4, 5}, {}},
+                      RoofRow{"from_the_floor", {2, 2, 1}, {}},
+                      RoofRow{"from_the_store_room", {8, 6, 1}, {}},
+                      RoofRow{"from_outside_the_door", {3, -4, 0}, {}},
+                      RoofRow{"from_behind_the_west_wall", {-3, 4, 0}, {}},
+                      RoofRow{"from_behind_the_east_wall", {13, 4, 0}, {}},
+                      // The ridge laid but for its west end, as a house given
+                      // up there in an earlier run is found again: the ridge
+                      // cell beside the gable is seen only from the foot of
+                      // the stair, under it in its own column; the gable's top,
+                      // with the ridge on, from no stand off the roof.
+                      RoofRow{"the_ridge_laid_but_its_west_end", {4, 4, 5}, {{0, 4, 8}, {1, 4, 8}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
