@@ -228,25 +228,32 @@ void BotBuilder::_go_to_spot() {
         GridCell c;
         double d;
     };
-    std::vector<Cand> cands;
-    for (int di = -SPOT_RANGE; di <= SPOT_RANGE; ++di)
-        for (int dj = -SPOT_RANGE; dj <= SPOT_RANGE; ++dj) {
-            if (di == 0 && dj == 0) continue;
-            for (int dy : SPOT_LAYERS) {
-                const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
-                if (_bad_spots.contains(s) || _blk.contains(s) || !_b.walker().free_stand(s)) continue;
-                // A stand where a guard would rise or shoot is no stand: the
-                // walk there is refused, and the bot rested and came back.
-                if (!_b.walk_barred(BotHouse::floor_point(s), "aim").empty()) continue;
-                const GridCell below{s.face, s.i, s.j, s.y - 1};
-                if (_blk.contains(below) && _phase_of(below) > 1) continue;
-                const GridCell head{s.face, s.i, s.j, s.y + 1};
-                if (_blk.contains(head) && !_b.ground().solid_at(head)) continue;
-                if (glm::distance(_eye_at(s), ct) > _reach() + SPOT_SLACK) continue;
-                cands.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
+    // The stands whose column lies `lo` to `hi` cells off the target's
+    // (the larger of the two offsets; 0 is the target's own column), nearest
+    // the bot first.
+    const auto stands = [&](int lo, int hi) {
+        std::vector<Cand> out;
+        for (int di = -hi; di <= hi; ++di)
+            for (int dj = -hi; dj <= hi; ++dj) {
+                if (std::max(std::abs(di), std::abs(dj)) < lo) continue;
+                for (int dy : SPOT_LAYERS) {
+                    const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
+                    if (_bad_spots.contains(s) || _blk.contains(s) || !_b.walker().free_stand(s)) continue;
+                    // A stand where a guard would rise or shoot is no stand: the
+                    // walk there is refused, and the bot rested and came back.
+                    if (!_b.walk_barred(BotHouse::floor_point(s), "aim").empty()) continue;
+                    const GridCell below{s.face, s.i, s.j, s.y - 1};
+                    if (_blk.contains(below) && _phase_of(below) > 1) continue;
+                    const GridCell head{s.face, s.i, s.j, s.y + 1};
+                    if (_blk.contains(head) && !_b.ground().solid_at(head)) continue;
+                    if (glm::distance(_eye_at(s), ct) > _reach() + SPOT_SLACK) continue;
+                    out.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
+                }
             }
-        }
-    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
+        std::stable_sort(out.begin(), out.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
+        return out;
+    };
+    std::vector<Cand> cands = stands(1, SPOT_RANGE);
     const auto read = reader();
     // The stands in [from, to) of the nearest-first list: the plain ones
     // first, the best of the nearest few by the cells they also reach, then
@@ -302,6 +309,23 @@ void BotBuilder::_go_to_spot() {
     if (take(n, cands.size())) return;
     // One the searches told nothing of is walked to only when no stand is
     // known to be reachable, and the walk replans on the way.
+    if (unknown) {
+        _walk_to_spot(unknown->first, unknown->second, true);
+        return;
+    }
+    // The gable's top under the ridge's end over the hatch is seen from one
+    // stand only: the ceiling just past the hatch, in a jump, five cells
+    // along the ridge; the ridge cell beside it, once the rest of the ridge
+    // stands, only from the foot of the stair under it, in its own column.
+    // Those stands (the ring one cell beyond the usual ones, and the
+    // target's own column) are looked at before a scaffold is asked for or
+    // the cell failed, and only then, so wherever a nearer stand serves the
+    // search is what it was.
+    cands = stands(SPOT_RANGE + 1, SPOT_RANGE + 1);
+    const std::vector<Cand> under = stands(0, 0);
+    cands.insert(cands.end(), under.begin(), under.end());
+    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d < b.d; });
+    if (take(0, std::min(cands.size(), size_t(SPOT_CANDIDATES)))) return;
     if (unknown) {
         _walk_to_spot(unknown->first, unknown->second, true);
         return;

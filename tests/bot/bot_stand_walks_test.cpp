@@ -83,6 +83,10 @@ struct StandWalksRole : StandWalks, ::testing::WithParamInterface<const char*> {
 TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_each_stand) {
     const Tally t = lay_house(GetParam(), 20 * 60 * 60);
     EXPECT_TRUE(bot->builder().missing().empty()) << bot->builder().missing().size() << " missing";
+    // Not missing is not the same as laid: a cell given up leaves the list.
+    int holes = 0;
+    for (const PlanBlock& e : bot->builder().home().blocks) holes += !bot->ground().solid_at(e.cell);
+    EXPECT_EQ(holes, 0) << holes << " planned cells left empty";
     EXPECT_GE(t.placed, 390);
     EXPECT_GE(t.placed, 10 * t.walks) << t.walks << " walks to a stand for " << t.placed << " blocks";
     const double seconds = t.frames * engine::SceneTree::PHYSICS_DT;
@@ -129,12 +133,16 @@ TEST_F(StandWalks, a_bot_down_a_shaft_far_from_its_house_climbs_out_and_lays_its
 // cell. The stands that do (the top stair in the hatch, the ceiling beside
 // it) lie farther down the list. Judged only by the nearest, every roof
 // cell failed, scaffolds went up against the house, and a third of the
-// roof was given up. The ridge's west end rests on a gable
-// whose top no stand sees (the hatch lies under it), and may stay out.
+// roof was given up. The ridge's west end lies over the hatch: the top of
+// its gable is seen only in a jump from the ceiling just past the hatch,
+// five cells along, and the ridge cell beside it only once that one stands.
+// Searched for within four cells, both were given up in every house, and
+// the house was called done with a hole in its ridge.
 struct RoofRow {
     const char* name;
-    PlanOffset from;  // where the bot stands: offsets from the site, the layer its feet are in
-    int may_stay;     // cells no stand, jump or scaffold reaches
+    PlanOffset from;                // where the bot stands: offsets from the site, the layer its feet are in
+    std::vector<PlanOffset> empty;  // the cells left to lay; none: the whole roof, from layer 6 up
+    int may_stay = 0;               // of those, cells no stand, jump or scaffold reaches
 };
 struct StandWalksRoof : StandWalks, ::testing::WithParamInterface<RoofRow> {};
 
@@ -151,7 +159,9 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
     std::vector<GridCell> left;
     for (const PlanBlock& e : b.home().blocks) {
-        if (e.cell.y - site.y >= 6) left.push_back(e.cell);
+        const PlanOffset o{e.cell.i - site.i, e.cell.j - site.j, e.cell.y - site.y};
+        if (row.empty.empty() ? o.h >= 6 : std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
+            left.push_back(e.cell);
         else scene.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
     }
     ASSERT_TRUE(scene.run_until_idle());
@@ -168,6 +178,9 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     int empty = 0;
     for (const GridCell& c : left) empty += !bot->ground().solid_at(c);
     EXPECT_LE(empty, row.may_stay) << empty << " of " << left.size() << " cells left empty";
+    if (row.may_stay == 0) {
+        EXPECT_FALSE(any_line_has(lines, "не ставится"));
+    }
     // A scaffold for one of those cells means the stands that reach it were missed.
     int scaffolds = 0;
     for (const std::string& l : lines) {
@@ -182,10 +195,16 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
 }
 INSTANTIATE_TEST_SUITE_P(
     From, StandWalksRoof,
-    ::testing::Values(RoofRow{"from_the_top_stair", {4, 4, 5}, 2},
-                      RoofRow{"from_the_floor", {2, 2, 1}, 2},
-                      RoofRow{"from_the_store_room", {8, 6, 1}, 2},
-                      RoofRow{"from_outside_the_door", {3, -4, 0}, 2},
-                      RoofRow{"from_behind_the_west_wall", {-3, 4, 0}, 2},
-                      RoofRow{"from_behind_the_east_wall", {13, 4, 0}, 2}),
+    ::testing::Values(RoofRow{"from_the_top_stair", {4, 4, 5}, {}},
+                      RoofRow{"from_the_floor", {2, 2, 1}, {}},
+                      RoofRow{"from_the_store_room", {8, 6, 1}, {}},
+                      RoofRow{"from_outside_the_door", {3, -4, 0}, {}},
+                      RoofRow{"from_behind_the_west_wall", {-3, 4, 0}, {}},
+                      RoofRow{"from_behind_the_east_wall", {13, 4, 0}, {}},
+                      // The ridge laid but for its west end, as a house given
+                      // up there in an earlier run is found again: the ridge
+                      // cell beside the gable is seen only from the foot of
+                      // the stair, under it in its own column; the gable's top,
+                      // with the ridge on, from no stand off the roof.
+                      RoofRow{"the_ridge_laid_but_its_west_end", {4, 4, 5}, {{0, 4, 8}, {1, 4, 8}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
