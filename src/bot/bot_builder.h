@@ -163,6 +163,12 @@ public:
     const glm::dvec3& sand_spot() const { return _sand_spot; }
     PlacedProp* furnace() const { return _furnace(); }
     bool wait_furnace(engine::Node* furnace, int out) { return _wait_furnace(furnace, out); }
+    // One step toward the house furnace on its plan place, pressed only from
+    // the plan's own stand; false while the place is not ready (or none).
+    bool furnace_down() {
+        const PlanProp* place = _prop_by_tag("furnace");
+        return place && !_guard_kept(place->cell) && _furnace_down(*place, true);
+    }
     int smelt_fails() const { return _smelt_fail; }
 
     // Trees and drops: the felled trees' stumps, the place drops fall around.
@@ -610,6 +616,11 @@ private:
     // No furnace stands near home, its place is not given up, and the bag
     // holds sand for panes the house lacks or ore for the jackhammer.
     bool _furnace_wanted(const std::vector<GridCell>& missing) const;
+    // One step toward the furnace standing on `place`: a stray block in its
+    // cell dug out, its cobble fetched, or the furnace pressed. False, with
+    // nothing pressed, while the floor under it (or, `from_stand`, the
+    // plan's stand to press it from) is not there yet.
+    bool _furnace_down(const PlanProp& place, bool from_stand);
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;

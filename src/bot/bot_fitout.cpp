@@ -28,7 +28,6 @@ constexpr double ORE_HUNT = 600.0;
 constexpr double SUPPLY_EVERY = 120.0;
 constexpr double SUPPLY_FRESH = 600.0;
 constexpr double SUPPLY_FAR = 600.0;
-constexpr int FURNACE_COBBLE = 8;
 constexpr int BRICK_DIRT = 4;
 
 std::string item_name(ItemId item) { return std::string(Items::name_of(item)); }
@@ -106,13 +105,9 @@ bool BotFitout::get_brick(int n) {
         const PlanProp* place = b.prop_by_tag("furnace");
         // A furnace that could not be set down is not tried again here: its
         // failure decides anew, which would come straight back to it.
-        if (!place || b.prop_failed(place->tag)) return false;
-        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
-            const int serial = _b.serial();
-            b.start_prop(place);
-            return _b.serial() != serial;
-        }
-        return b.get_stone(FURNACE_COBBLE);
+        // The bricks are wanted from the house's first courses on, while its
+        // place may still be rough ground: set down as the house furnace is.
+        return place && !b.prop_failed(place->tag) && b.furnace_down();
     }
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");

@@ -237,18 +237,13 @@ bool BotBuilder::_pick_step() {
         return true;
     }
     // The house's furnace is set down for the ore, well ahead of the panes it
-    // is otherwise first wanted for; not before its footing stands (a floor
-    // not yet laid would have the placing given up), nor without the cobble
-    // to make it.
+    // is otherwise first wanted for; not before its footing and its stand
+    // stand (pressed without them the placing was given up), nor without the
+    // cobble to make it.
     const PlanProp* place = _prop_by_tag("furnace");
-    if (!place || _props_bad.contains(place->tag)) return false;
-    const GridCell& c = place->cell;
-    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
-    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
+    if (!place || _props_bad.contains(place->tag) || _b.ground().solid_at(place->cell)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
-    const int serial = _b.serial();
-    _start_prop(place);
-    return _b.serial() != serial;
+    return _furnace_down(*place, true);
 }
 
 BeachStone* BotBuilder::_beach_stone(double r) const {

@@ -158,27 +158,8 @@ bool BotBuilder::_get_glass(int n) {
     PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
-        if (!place || _guard_kept(place->cell)) return false;
-        // Pressed into a cell that holds a block, or onto a floor not yet
-        // laid, the furnace failed at once, and the next decision pressed it
-        // again: the bot stood at its house placing nothing for the rest of
-        // the hour. A block in the cell is dug out first; a missing footing
-        // leaves the errand to the blocks, which lay it.
-        const GridCell& c = place->cell;
-        const int in_cell = _b.ground().block_at(c);
-        if (Vox::is_solid(BlockId(in_cell)) && in_cell != Vox::BEDROCK) {
-            if (_dig_bad.contains(c)) return false;
-            _start_dig({c}, "");
-            return true;
-        }
-        const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
-        if (!_b.ground().solid_at(under)) return false;
-        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
-            const int serial = _b.serial();
-            _start_prop(place);
-            return _b.serial() != serial;
-        }
-        return _get_stone(8);
+        // The house's end: any stand near the place will do.
+        return place && !_guard_kept(place->cell) && _furnace_down(*place, false);
     }
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
@@ -304,14 +285,32 @@ bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
     if (!p || glm::distance(p->position_d(), _home_center()) > FAR_HOME || !_furnace_wanted(missing)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
     const PlanProp* place = _prop_by_tag("furnace");
-    // Its footing and its stand first: pressed early on rough ground, with
-    // no stand to press it from, the furnace was given up for good.
-    const GridCell& c = place->cell;
-    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
-    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
-    if (place->stand == NO_CELL || !_b.walker().free_stand(place->stand)) return false;
+    // A block in its cell this early is the rough ground, which the cut takes.
+    if (_b.ground().solid_at(place->cell)) return false;
+    return _furnace_down(*place, true);
+}
+
+bool BotBuilder::_furnace_down(const PlanProp& place, bool from_stand) {
+    // Pressed into a cell that holds a block, onto a floor not yet laid, or
+    // on the rough ground of a house just begun with no stand to press it
+    // from, the furnace failed at once: pressed again at every decision it
+    // kept the bot at its house placing nothing, and given up it was not set
+    // down again for the rest of the house. A missing floor or stand is left
+    // to the blocks, which lay it; a block in the cell is dug out.
+    const GridCell& c = place.cell;
+    const GridCell under = place.mount ? *place.mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    if (!_b.ground().solid_at(under)) return false;
+    if (from_stand && (place.stand == NO_CELL || !_b.walker().free_stand(place.stand))) return false;
+    const int in_cell = _b.ground().block_at(c);
+    if (Vox::is_solid(BlockId(in_cell)) && in_cell != Vox::BEDROCK) {
+        if (_dig_bad.contains(c)) return false;
+        _start_dig({c}, "");
+        return true;
+    }
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE)
+        return _get_stone(FURNACE_COBBLE);
     const int serial = _b.serial();
-    _start_prop(place);
+    _start_prop(&place);
     return _b.serial() != serial;
 }
 
