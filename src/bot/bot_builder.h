@@ -163,12 +163,6 @@ public:
     const glm::dvec3& sand_spot() const { return _sand_spot; }
     PlacedProp* furnace() const { return _furnace(); }
     bool wait_furnace(engine::Node* furnace, int out) { return _wait_furnace(furnace, out); }
-    // One step toward the house furnace on its plan place, pressed only from
-    // the plan's own stand; false while the place is not ready (or none).
-    bool furnace_down() {
-        const PlanProp* place = _prop_by_tag("furnace");
-        return place && !_guard_kept(place->cell) && _furnace_down(*place, true);
-    }
     int smelt_fails() const { return _smelt_fail; }
 
     // Trees and drops: the felled trees' stumps, the place drops fall around.
@@ -621,6 +615,9 @@ private:
     // nothing pressed, while the floor under it (or, `from_stand`, the
     // plan's stand to press it from) is not there yet.
     bool _furnace_down(const PlanProp& place, bool from_stand);
+    // The bricks' errand: the house furnace set down first, as early as the
+    // bricks are wanted, then the fit-out's loading of it.
+    bool _get_brick(int n);
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;

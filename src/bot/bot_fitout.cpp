@@ -100,15 +100,9 @@ int BotFitout::brick_wanted() const {
 bool BotFitout::get_brick(int n) {
     BotBuilder& b = _b.builder();
     if (b.smelt_fails() > 3) return false;
+    // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
-    if (!furnace) {
-        const PlanProp* place = b.prop_by_tag("furnace");
-        // A furnace that could not be set down is not tried again here: its
-        // failure decides anew, which would come straight back to it.
-        // The bricks are wanted from the house's first courses on, while its
-        // place may still be rough ground: set down as the house furnace is.
-        return place && !b.prop_failed(place->tag) && b.furnace_down();
-    }
+    if (!furnace) return false;
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
         return true;

@@ -80,7 +80,7 @@ bool BotBuilder::_get_material(int block, int n) {
         case Vox::COBBLE: return _get_stone(n);
         case Vox::DIRT: return _get_dirt(n);
         case Vox::GLASS: return _get_glass(n);
-        case Vox::BRICK: return _b.fitout().get_brick(n);
+        case Vox::BRICK: return _get_brick(n);
         case Vox::STONE_BRICK: {
             if (_b.crafter().count(Vox::COBBLE) < 4 + _cobble_keep) return _get_stone(std::max(n, 4) + _cobble_keep);
             const int res = _b.crafter().craft_item(Vox::STONE_BRICK);

@@ -290,6 +290,19 @@ bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
     return _furnace_down(*place, true);
 }
 
+bool BotBuilder::_get_brick(int n) {
+    if (_smelt_fail > 3) return false;
+    if (!_furnace()) {
+        // The bricks are wanted from the house's first courses on, while the
+        // furnace's place may still be rough ground: it is set down from its
+        // own stand. One that could not be set down is not tried again here:
+        // its failure decides anew, which would come straight back to it.
+        const PlanProp* place = _prop_by_tag("furnace");
+        return place && !_props_bad.contains(place->tag) && !_guard_kept(place->cell) && _furnace_down(*place, true);
+    }
+    return _b.fitout().get_brick(n);
+}
+
 bool BotBuilder::_furnace_down(const PlanProp& place, bool from_stand) {
     // Pressed into a cell that holds a block, onto a floor not yet laid, or
     // on the rough ground of a house just begun with no stand to press it
