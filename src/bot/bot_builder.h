@@ -593,6 +593,9 @@ private:
     // lead is taken generous, as the furnace's eight jobs run out while the
     // bot is away at its quarry or its meal.
     static constexpr int LAY_PER_PANE = 8;
+    // Panes the house lacks, and the walls left would be laid before they
+    // could smelt.
+    bool _panes_late(const std::vector<GridCell>& missing) const;
     // Panes the house still wants are neither in the bag nor in the
     // furnace, and walls are left to lay while they smelt: load it now.
     bool _glass_ahead(const std::vector<GridCell>& missing) const;

@@ -63,13 +63,14 @@ void BotBuilder::_do_smelt(double) {
     // The jackhammer's ingots, read with the output just taken.
     const PickRules::Stock pick = _pick_stock();
     const bool long_dig = _long_dig();
-    const bool windows = _windows_left(_missing());
+    const std::vector<GridCell>& missing = _missing();
+    const bool windows = _windows_left(missing), late = _panes_late(missing);
     const int pick_iron = long_dig ? PickRules::iron_to_smelt(pick) : 0;
     const int pick_copper = long_dig ? PickRules::copper_to_smelt(pick) : 0;
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0, ore_iron = 0, ore_copper = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep,       iron - iron_queued,
-                                    pick_iron - ore_iron,  pick_copper - ore_copper, windows};
+                                    pick_iron - ore_iron,  pick_copper - ore_copper, windows, late};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
         // A job burns whole fuel items: a log (five points) burned for a
@@ -226,6 +227,12 @@ bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {
     return true;
 }
 
+bool BotBuilder::_panes_late(const std::vector<GridCell>& missing) const {
+    int panes = 0, other = 0;
+    for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
+    return panes > 0 && other <= panes * LAY_PER_PANE;
+}
+
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // A brick house's furnace is busy with its bricks; a sand search that
     // failed once is left for the house's end.
@@ -236,12 +243,11 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
     // Windows alone left are the end's errand, which also waits.
     if (panes == 0 || other == 0) return false;
-    // The walls left would be laid before the panes could smelt: the glass
-    // may send the bot for sand, stone or wood. Before that, only a load
-    // the bag holds goes in: the furnace takes a pane per 45 s and eight
-    // jobs at a time, so a house's windows keep it busy for a quarter of
-    // an hour, longer than its last walls take.
-    const bool late = other <= panes * LAY_PER_PANE;
+    // Late, the glass may send the bot for sand, stone or wood. Before
+    // that, only a load the bag holds goes in: the furnace takes a pane per
+    // 45 s and eight jobs at a time, so a house's windows keep it busy for
+    // a quarter of an hour, longer than its last walls take.
+    const bool late = _panes_late(missing);
     const PlacedProp* f = _furnace();
     if (!late && !_glass_from_bag(f)) return false;
     int done = 0, queued = 0;

@@ -663,6 +663,49 @@ TEST_F(LastBlocks, a_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_re
     }
 }
 
+// Eighteen windows and some walls left, no furnace yet, the bag back from
+// the quarry with the furnace's cobble, the windows' sand, fuel and the ore
+// of a jackhammer. With the last hundred walls laid in less time than the
+// panes take to smelt, the panes go in first: queued behind the
+// jackhammer's eight minutes of ingots, they were the house's last cells. With
+// most walls still to lay, and the quarry's stone for them, the ingots go first.
+TEST_F(LastBlocks, late_panes_go_into_the_furnace_ahead_of_the_jackhammer_s_ingots) {
+    ground();
+    struct Case {
+        const char* what;
+        int walls;
+        ItemId first;
+    };
+    const Case cases[] = {{"a hundred walls left", 100, Vox::GLASS}, {"two hundred walls left", 200, ItemIds::IRON_INGOT}};
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    int64_t seed = 441;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
+                              {{Vox::STONE_BRICK, c.walls},
+                               {Vox::COBBLE, 12},
+                               {Vox::SAND, 18},
+                               {Vox::LOG, 10},
+                               {Vox::IRON_ORE, 3},
+                               {Vox::COPPER_ORE, 1},
+                               {ItemIds::SHARP_STONE, 1}},
+                              seed++);
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        bot->next();
+        const PlacedProp* f = nullptr;
+        const bool loaded = run(60 * 60 * 10, [&] {
+            f = static_cast<const PlacedProp*>(b.prop_node("furnace"));
+            return f && !f->smelt_jobs.empty();
+        });
+        ASSERT_TRUE(loaded) << "state " << bot->state;
+        EXPECT_EQ(f->smelt_jobs.front().out, c.first) << Items::name_of(f->smelt_jobs.front().out);
+        next_case();
+    }
+}
+
 // A brick house's last bricks left, no furnace yet, the bag holding the
 // furnace's cobble, the dirt for the bricks and the fuel; but the furnace's
 // cell holds a stray block, or the floor under it, or under the stand it is
