@@ -159,8 +159,9 @@ bool BotBuilder::_get_glass(int n) {
     PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
-        // The house's end: any stand near the place will do.
-        return place && !_guard_kept(place->cell) && _furnace_down(*place, false);
+        // Only at the house's end will any stand near the place do: before
+        // that the plan's own stand is waited for, as for the early furnace.
+        return place && !_guard_kept(place->cell) && _furnace_down(*place, !_panes_late(_missing()));
     }
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
@@ -301,10 +302,11 @@ bool BotBuilder::_get_brick(int n) {
     if (!_furnace()) {
         // The bricks are wanted from the house's first courses on, while the
         // furnace's place may still be rough ground: it is set down from its
-        // own stand. One that could not be set down is not tried again here:
+        // own stand, as the glass's is. One that could not be set down is not tried again here:
         // its failure decides anew, which would come straight back to it.
         const PlanProp* place = _prop_by_tag("furnace");
-        return place && !_props_bad.contains(place->tag) && !_guard_kept(place->cell) && _furnace_down(*place, true);
+        return place && !_props_bad.contains(place->tag) && !_guard_kept(place->cell) &&
+               _furnace_down(*place, !_panes_late(_missing()));
     }
     return _b.fitout().get_brick(n);
 }

@@ -706,23 +706,27 @@ TEST_F(LastBlocks, late_panes_go_into_the_furnace_ahead_of_the_jackhammer_s_ingo
     }
 }
 
-// A brick house's last bricks left, no furnace yet, the bag holding the
+// A brick house's bricks left, no furnace yet, the bag holding the
 // furnace's cobble, the dirt for the bricks and the fuel; but the furnace's
 // cell holds a stray block, or the floor under it, or under the stand it is
 // pressed from, is still to lay. The bricks' errand pressed the furnace
 // there, failed, and gave it up for good, and no brick came for the rest of
 // the house: the block is dug out, the floors laid, the furnace set down
-// once, and the house finished.
+// once, and the house's last bricks finish it. With most bricks and the
+// windows still to lay, the windows' sand in the bag, the glass errand that
+// comes after a declined brick errand waits for the stand as well.
 TEST_F(LastBlocks, a_brick_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_ready_not_given_up) {
     ground();
     struct Case {
         const char* what;
         bool block_in_cell;  // else a floor cell is left out
         bool under_stand;    // the floor cell left out is the stand's, not the furnace's
+        int bricks;          // bricks left to lay; with more than the last few the windows are left too
     };
-    const Case cases[] = {{"a block in the furnace's cell", true, false},
-                          {"no floor under the furnace yet", false, false},
-                          {"no floor under its stand yet", false, true}};
+    const Case cases[] = {{"a block in the furnace's cell", true, false, 8},
+                          {"no floor under the furnace yet", false, false, 8},
+                          {"no floor under its stand yet", false, true, 8},
+                          {"no floor under its stand yet, most bricks and the windows left", false, true, 150}};
     const HousePlan plan = BotPlans::world_plan("raider", site);
     const PlanProp* spot = nullptr;
     for (const PlanProp& p : plan.props)
@@ -730,24 +734,35 @@ TEST_F(LastBlocks, a_brick_furnace_place_with_a_block_in_it_or_no_floor_yet_is_m
     ASSERT_NE(spot, nullptr);
     const GridCell cell = spot->cell, under{cell.face, cell.i, cell.j, cell.y - 1};
     const GridCell stand_floor{spot->stand.face, spot->stand.i, spot->stand.j, spot->stand.y - 1};
-    std::vector<ItemRow> bag = {{Vox::DIRT, 16}, {Vox::COBBLE, 12}, {Vox::LOG, 10}, {ItemIds::SHARP_STONE, 1}};
-    for (const PlanBlock& e : plan.blocks)
-        if (e.cell == under || e.cell == stand_floor) bag.push_back({e.block, 1});
-    const auto bricks = last_cells(plan, Vox::BRICK, 8);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
     int64_t seed = 421;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lines.clear();
+        const bool early = c.bricks > 8;
+        std::vector<ItemRow> bag = {{Vox::DIRT, 2 * c.bricks}, {Vox::COBBLE, 12}, {Vox::LOG, 10}, {ItemIds::SHARP_STONE, 1}};
+        if (early) bag.push_back({Vox::SAND, 18});
+        for (const PlanBlock& e : plan.blocks)
+            if (e.cell == under || e.cell == stand_floor) bag.push_back({e.block, 1});
         const GridCell floor = c.under_stand ? stand_floor : under;
-        BotBuilder& b = house([&](const PlanBlock& e) { return bricks(e) || (!c.block_in_cell && e.cell == floor); },
-                              bag, seed++, {}, "raider");
+        const auto bricks = last_cells(plan, Vox::BRICK, c.bricks);
+        BotBuilder& b = house(
+            [&](const PlanBlock& e) {
+                return bricks(e) || (early && panes(e)) || (!c.block_in_cell && e.cell == floor);
+            },
+            bag, seed++, {}, "raider");
         BotBuilderTestSeam::props_bad(b).erase("furnace");
         if (c.block_in_cell) w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, Vox::DIRT);
         scene.frames(2);
         bot->next();
-        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
-        EXPECT_TRUE(done) << "state " << bot->state;
-        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        if (early) {
+            const bool down = run(60 * 60 * 5, [&] { return b.prop_node("furnace") != nullptr; });
+            EXPECT_TRUE(down) << "state " << bot->state;
+        } else {
+            const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+            EXPECT_TRUE(done) << "state " << bot->state;
+            EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        }
         EXPECT_FALSE(logged("не смог поставить «Печь»"));
         next_case();
     }
