@@ -302,8 +302,9 @@ bool BotBuilder::_get_brick(int n) {
     if (!_furnace()) {
         // The bricks are wanted from the house's first courses on, while the
         // furnace's place may still be rough ground: it is set down from its
-        // own stand, as the glass's is. One that could not be set down is not tried again here:
-        // its failure decides anew, which would come straight back to it.
+        // own stand, as for the glass. One that could not be set down is not
+        // tried again here: its failure decides anew, which would come
+        // straight back to it.
         const PlanProp* place = _prop_by_tag("furnace");
         return place && !_props_bad.contains(place->tag) && !_guard_kept(place->cell) &&
                _furnace_down(*place, !_panes_late(_missing()));
