@@ -622,6 +622,9 @@ private:
     // lead is taken generous, as the furnace's eight jobs run out while the
     // bot is away at its quarry or its meal.
     static constexpr int LAY_PER_PANE = 8;
+    // Panes the house lacks, and the walls left would be laid before they
+    // could smelt.
+    bool _panes_late(const std::vector<GridCell>& missing) const;
     // Panes the house still wants are neither in the bag nor in the
     // furnace, and walls are left to lay while they smelt: load it now.
     bool _glass_ahead(const std::vector<GridCell>& missing) const;
@@ -639,6 +642,14 @@ private:
     // No furnace stands near home, its place is not given up, and the bag
     // holds sand for panes the house lacks or ore for the jackhammer.
     bool _furnace_wanted(const std::vector<GridCell>& missing) const;
+    // One step toward the furnace standing on `place`: a stray block in its
+    // cell dug out, its cobble fetched, or the furnace pressed. False, with
+    // nothing pressed, while the floor under it (or, `from_stand`, the
+    // plan's stand to press it from) is not there yet.
+    bool _furnace_down(const PlanProp& place, bool from_stand);
+    // The bricks' errand: the house furnace set down first, as early as the
+    // bricks are wanted, then the fit-out's loading of it.
+    bool _get_brick(int n);
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;

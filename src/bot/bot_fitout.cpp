@@ -28,7 +28,6 @@ constexpr double ORE_HUNT = 600.0;
 constexpr double SUPPLY_EVERY = 120.0;
 constexpr double SUPPLY_FRESH = 600.0;
 constexpr double SUPPLY_FAR = 600.0;
-constexpr int FURNACE_COBBLE = 8;
 constexpr int BRICK_DIRT = 4;
 
 std::string item_name(ItemId item) { return std::string(Items::name_of(item)); }
@@ -101,19 +100,9 @@ int BotFitout::brick_wanted() const {
 bool BotFitout::get_brick(int n) {
     BotBuilder& b = _b.builder();
     if (b.smelt_fails() > 3) return false;
+    // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
-    if (!furnace) {
-        const PlanProp* place = b.prop_by_tag("furnace");
-        // A furnace that could not be set down is not tried again here: its
-        // failure decides anew, which would come straight back to it.
-        if (!place || b.prop_failed(place->tag)) return false;
-        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
-            const int serial = _b.serial();
-            b.start_prop(place);
-            return _b.serial() != serial;
-        }
-        return b.get_stone(FURNACE_COBBLE);
-    }
+    if (!furnace) return false;
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
         return true;

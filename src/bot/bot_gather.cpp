@@ -80,7 +80,7 @@ bool BotBuilder::_get_material(int block, int n) {
         case Vox::COBBLE: return _get_stone(n);
         case Vox::DIRT: return _get_dirt(n);
         case Vox::GLASS: return _get_glass(n);
-        case Vox::BRICK: return _b.fitout().get_brick(n);
+        case Vox::BRICK: return _get_brick(n);
         case Vox::STONE_BRICK: {
             if (_b.crafter().count(Vox::COBBLE) < 4 + _cobble_keep) return _get_stone(std::max(n, 4) + _cobble_keep);
             const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
@@ -237,18 +237,13 @@ bool BotBuilder::_pick_step() {
         return true;
     }
     // The house's furnace is set down for the ore, well ahead of the panes it
-    // is otherwise first wanted for; not before its footing stands (a floor
-    // not yet laid would have the placing given up), nor without the cobble
-    // to make it.
+    // is otherwise first wanted for; not before its footing and its stand
+    // stand (pressed without them the placing was given up), nor without the
+    // cobble to make it.
     const PlanProp* place = _prop_by_tag("furnace");
-    if (!place || _props_bad.contains(place->tag)) return false;
-    const GridCell& c = place->cell;
-    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
-    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
+    if (!place || _props_bad.contains(place->tag) || _b.ground().solid_at(place->cell)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
-    const int serial = _b.serial();
-    _start_prop(place);
-    return _b.serial() != serial;
+    return _furnace_down(*place, true);
 }
 
 BeachStone* BotBuilder::_beach_stone(double r) const {

@@ -618,7 +618,7 @@ bool BotBuilder::_lack_material() {
                lack == ItemIds::METAL_FRAGMENT) {
         out = _b.fitout().get_metal(lack);
     } else if (lack == Vox::BRICK) {
-        out = _b.fitout().get_brick(std::max(_b.fitout().brick_wanted(), 4));
+        out = _get_brick(std::max(_b.fitout().brick_wanted(), 4));
     } else if (lack == ItemIds::SILICON_WAFER || lack == ItemIds::SILICON || lack == ItemIds::CHARCOAL) {
         out = _b.station_make(lack);
     } else if (lack == ItemIds::COPPER_WIRE) {

@@ -63,13 +63,14 @@ void BotBuilder::_do_smelt(double) {
     // The jackhammer's ingots, read with the output just taken.
     const PickRules::Stock pick = _pick_stock();
     const bool long_dig = _long_dig();
-    const bool windows = _windows_left(_missing());
+    const std::vector<GridCell>& missing = _missing();
+    const bool windows = _windows_left(missing), late = _panes_late(missing);
     const int pick_iron = long_dig ? PickRules::iron_to_smelt(pick) : 0;
     const int pick_copper = long_dig ? PickRules::copper_to_smelt(pick) : 0;
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0, ore_iron = 0, ore_copper = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep,       iron - iron_queued,
-                                    pick_iron - ore_iron,  pick_copper - ore_copper, windows};
+                                    pick_iron - ore_iron,  pick_copper - ore_copper, windows, late};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
         if (!job) break;
         // A job burns whole fuel items: a log (five points) burned for a
@@ -158,27 +159,9 @@ bool BotBuilder::_get_glass(int n) {
     PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
-        if (!place || _guard_kept(place->cell)) return false;
-        // Pressed into a cell that holds a block, or onto a floor not yet
-        // laid, the furnace failed at once, and the next decision pressed it
-        // again: the bot stood at its house placing nothing for the rest of
-        // the hour. A block in the cell is dug out first; a missing footing
-        // leaves the errand to the blocks, which lay it.
-        const GridCell& c = place->cell;
-        const int in_cell = _b.ground().block_at(c);
-        if (Vox::is_solid(BlockId(in_cell)) && in_cell != Vox::BEDROCK) {
-            if (_dig_bad.contains(c)) return false;
-            _start_dig({c}, "");
-            return true;
-        }
-        const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
-        if (!_b.ground().solid_at(under)) return false;
-        if (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE) {
-            const int serial = _b.serial();
-            _start_prop(place);
-            return _b.serial() != serial;
-        }
-        return _get_stone(8);
+        // Only at the house's end will any stand near the place do: before
+        // that the plan's own stand is waited for, as for the early furnace.
+        return place && !_guard_kept(place->cell) && _furnace_down(*place, !_panes_late(_missing()));
     }
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
@@ -245,6 +228,12 @@ bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {
     return true;
 }
 
+bool BotBuilder::_panes_late(const std::vector<GridCell>& missing) const {
+    int panes = 0, other = 0;
+    for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
+    return panes > 0 && other <= panes * LAY_PER_PANE;
+}
+
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // A brick house's furnace is busy with its bricks; a sand search that
     // failed once is left for the house's end.
@@ -255,12 +244,11 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
     // Windows alone left are the end's errand, which also waits.
     if (panes == 0 || other == 0) return false;
-    // The walls left would be laid before the panes could smelt: the glass
-    // may send the bot for sand, stone or wood. Before that, only a load
-    // the bag holds goes in: the furnace takes a pane per 45 s and eight
-    // jobs at a time, so a house's windows keep it busy for a quarter of
-    // an hour, longer than its last walls take.
-    const bool late = other <= panes * LAY_PER_PANE;
+    // Late, the glass may send the bot for sand, stone or wood. Before
+    // that, only a load the bag holds goes in: the furnace takes a pane per
+    // 45 s and eight jobs at a time, so a house's windows keep it busy for
+    // a quarter of an hour, longer than its last walls take.
+    const bool late = _panes_late(missing);
     const PlacedProp* f = _furnace();
     if (!late && !_glass_from_bag(f)) return false;
     int done = 0, queued = 0;
@@ -304,14 +292,47 @@ bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
     if (!p || glm::distance(p->position_d(), _home_center()) > FAR_HOME || !_furnace_wanted(missing)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
     const PlanProp* place = _prop_by_tag("furnace");
-    // Its footing and its stand first: pressed early on rough ground, with
-    // no stand to press it from, the furnace was given up for good.
-    const GridCell& c = place->cell;
-    const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
-    if (!_b.ground().solid_at(under) || _b.ground().solid_at(c)) return false;
-    if (place->stand == NO_CELL || !_b.walker().free_stand(place->stand)) return false;
+    // A block in its cell this early is the rough ground, which the cut takes.
+    if (_b.ground().solid_at(place->cell)) return false;
+    return _furnace_down(*place, true);
+}
+
+bool BotBuilder::_get_brick(int n) {
+    if (_smelt_fail > 3) return false;
+    if (!_furnace()) {
+        // The bricks are wanted from the house's first courses on, while the
+        // furnace's place may still be rough ground: it is set down from its
+        // own stand, as for the glass. One that could not be set down is not
+        // tried again here: its failure decides anew, which would come
+        // straight back to it.
+        const PlanProp* place = _prop_by_tag("furnace");
+        return place && !_props_bad.contains(place->tag) && !_guard_kept(place->cell) &&
+               _furnace_down(*place, !_panes_late(_missing()));
+    }
+    return _b.fitout().get_brick(n);
+}
+
+bool BotBuilder::_furnace_down(const PlanProp& place, bool from_stand) {
+    // Pressed into a cell that holds a block, onto a floor not yet laid, or
+    // on the rough ground of a house just begun with no stand to press it
+    // from, the furnace failed at once: pressed again at every decision it
+    // kept the bot at its house placing nothing, and given up it was not set
+    // down again for the rest of the house. A missing floor or stand is left
+    // to the blocks, which lay it; a block in the cell is dug out.
+    const GridCell& c = place.cell;
+    const GridCell under = place.mount ? *place.mount : GridCell{c.face, c.i, c.j, c.y - 1};
+    if (!_b.ground().solid_at(under)) return false;
+    if (from_stand && (place.stand == NO_CELL || !_b.walker().free_stand(place.stand))) return false;
+    const int in_cell = _b.ground().block_at(c);
+    if (Vox::is_solid(BlockId(in_cell)) && in_cell != Vox::BEDROCK) {
+        if (_dig_bad.contains(c)) return false;
+        _start_dig({c}, "");
+        return true;
+    }
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE)
+        return _get_stone(FURNACE_COBBLE);
     const int serial = _b.serial();
-    _start_prop(place);
+    _start_prop(&place);
     return _b.serial() != serial;
 }
 

@@ -59,6 +59,7 @@ public:
         int pick_iron = 0;   // iron and copper ingots the jackhammer still lacks
         int pick_copper = 0;
         bool windows_left = false;  // panes are all the house still lacks
+        bool panes_late = false;    // the walls left would be laid before the panes could smelt
     };
     struct Job {
         ItemId out = -1;
@@ -71,7 +72,10 @@ public:
     // from iron, copper and gold ore, an iron ingot from metal fragments
     // beyond the pad's. With the windows all the house lacks and panes still
     // wanted, no ore goes in: the queue's few places are the panes', and a
-    // pane queued behind an ingot keeps the finished house waiting.
+    // pane queued behind an ingot keeps the finished house waiting. Panes
+    // late for the walls left go in ahead of the jackhammer's ingots: the
+    // quarrying it would speed up is mostly done by then, and its eight
+    // minutes in the furnace came straight off the house's end.
     // None: nothing more to load.
     static std::optional<Job> smelt_choice(const Work& w, const Count& carried, const Wants& wants);
 

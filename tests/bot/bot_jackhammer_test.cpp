@@ -125,7 +125,7 @@ TEST_F(Jackhammer, ore_for_a_jackhammer_is_smelted_made_into_one_and_the_stair_i
 
 // The house furnace is otherwise first set down for the panes, late in the
 // build: with the ore for the tool in the bag it is set down as soon as its
-// footing stands.
+// footing and the floor of the stand it is pressed from stand.
 TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jackhammer_s_ore) {
     BotBuilder& b = warrior_at_home();
     prop(Vox::TABLE, 2, -8);
@@ -135,6 +135,8 @@ TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jac
     const GridCell& c = place->cell;
     const GridCell under = place->mount ? *place->mount : GridCell{c.face, c.i, c.j, c.y - 1};
     w().set_block_ijy(under.face, under.i, under.j, under.y, Vox::COBBLE);
+    const GridCell& s = place->stand;
+    w().set_block_ijy(s.face, s.i, s.j, s.y - 1, Vox::COBBLE);
     ASSERT_TRUE(scene.run_until_idle());
     hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
     hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);

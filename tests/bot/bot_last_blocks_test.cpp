@@ -663,6 +663,111 @@ TEST_F(LastBlocks, a_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_re
     }
 }
 
+// Eighteen windows and some walls left, no furnace yet, the bag back from
+// the quarry with the furnace's cobble, the windows' sand, fuel and the ore
+// of a jackhammer. With the last hundred walls laid in less time than the
+// panes take to smelt, the panes go in first: queued behind the
+// jackhammer's eight minutes of ingots, they were the house's last cells. With
+// most walls still to lay, and the quarry's stone for them, the ingots go first.
+TEST_F(LastBlocks, late_panes_go_into_the_furnace_ahead_of_the_jackhammer_s_ingots) {
+    ground();
+    struct Case {
+        const char* what;
+        int walls;
+        ItemId first;
+    };
+    const Case cases[] = {{"a hundred walls left", 100, Vox::GLASS}, {"two hundred walls left", 200, ItemIds::IRON_INGOT}};
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    int64_t seed = 441;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
+                              {{Vox::STONE_BRICK, c.walls},
+                               {Vox::COBBLE, 12},
+                               {Vox::SAND, 18},
+                               {Vox::LOG, 10},
+                               {Vox::IRON_ORE, 3},
+                               {Vox::COPPER_ORE, 1},
+                               {ItemIds::SHARP_STONE, 1}},
+                              seed++);
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        bot->next();
+        const PlacedProp* f = nullptr;
+        const bool loaded = run(60 * 60 * 10, [&] {
+            f = static_cast<const PlacedProp*>(b.prop_node("furnace"));
+            return f && !f->smelt_jobs.empty();
+        });
+        ASSERT_TRUE(loaded) << "state " << bot->state;
+        EXPECT_EQ(f->smelt_jobs.front().out, c.first) << Items::name_of(f->smelt_jobs.front().out);
+        next_case();
+    }
+}
+
+// A brick house's bricks left, no furnace yet, the bag holding the
+// furnace's cobble, the dirt for the bricks and the fuel; but the furnace's
+// cell holds a stray block, or the floor under it, or under the stand it is
+// pressed from, is still to lay. The bricks' errand pressed the furnace
+// there, failed, and gave it up for good, and no brick came for the rest of
+// the house: the block is dug out, the floors laid, the furnace set down
+// once, and the house's last bricks finish it. With most bricks and the
+// windows still to lay, the windows' sand in the bag, the glass errand that
+// comes after a declined brick errand waits for the stand as well.
+TEST_F(LastBlocks, a_brick_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_ready_not_given_up) {
+    ground();
+    struct Case {
+        const char* what;
+        bool block_in_cell;  // else a floor cell is left out
+        bool under_stand;    // the floor cell left out is the stand's, not the furnace's
+        int bricks;          // bricks left to lay; with more than the last few the windows are left too
+    };
+    const Case cases[] = {{"a block in the furnace's cell", true, false, 8},
+                          {"no floor under the furnace yet", false, false, 8},
+                          {"no floor under its stand yet", false, true, 8},
+                          {"no floor under its stand yet, most bricks and the windows left", false, true, 150}};
+    const HousePlan plan = BotPlans::world_plan("raider", site);
+    const PlanProp* spot = nullptr;
+    for (const PlanProp& p : plan.props)
+        if (p.tag == "furnace") spot = &p;
+    ASSERT_NE(spot, nullptr);
+    const GridCell cell = spot->cell, under{cell.face, cell.i, cell.j, cell.y - 1};
+    const GridCell stand_floor{spot->stand.face, spot->stand.i, spot->stand.j, spot->stand.y - 1};
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    int64_t seed = 421;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const bool early = c.bricks > 8;
+        std::vector<ItemRow> bag = {{Vox::DIRT, 2 * c.bricks}, {Vox::COBBLE, 12}, {Vox::LOG, 10}, {ItemIds::SHARP_STONE, 1}};
+        if (early) bag.push_back({Vox::SAND, 18});
+        for (const PlanBlock& e : plan.blocks)
+            if (e.cell == under || e.cell == stand_floor) bag.push_back({e.block, 1});
+        const GridCell floor = c.under_stand ? stand_floor : under;
+        const auto bricks = last_cells(plan, Vox::BRICK, c.bricks);
+        BotBuilder& b = house(
+            [&](const PlanBlock& e) {
+                return bricks(e) || (early && panes(e)) || (!c.block_in_cell && e.cell == floor);
+            },
+            bag, seed++, {}, "raider");
+        BotBuilderTestSeam::props_bad(b).erase("furnace");
+        if (c.block_in_cell) w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, Vox::DIRT);
+        scene.frames(2);
+        bot->next();
+        if (early) {
+            const bool down = run(60 * 60 * 5, [&] { return b.prop_node("furnace") != nullptr; });
+            EXPECT_TRUE(down) << "state " << bot->state;
+        } else {
+            const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+            EXPECT_TRUE(done) << "state " << bot->state;
+            EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        }
+        EXPECT_FALSE(logged("не смог поставить «Печь»"));
+        next_case();
+    }
+}
+
 // A miner back from its quarry with cobble for its walls and the windows'
 // sand, but no wood: the plank floor under the furnace waits for the wood of
 // the tree nearby, and the walls leave the furnace's cobble in the bag

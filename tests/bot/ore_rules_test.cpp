@@ -131,6 +131,11 @@ TEST(OreRules, the_furnace_gets_the_first_job_that_applies) {
         {"the jackhammer's iron waits for the last panes", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}},
          {4, 0, 0, 0, 3, 1, true}, glass},
         {"the last panes all queued: the ore goes in", MINER, {{Vox::IRON_ORE, 1}}, {0, 0, 0, 0, 0, 0, true}, iron},
+        // Panes late for the walls left: they go in ahead of the jackhammer's ingots, whose ore waits only for sand.
+        {"late panes before the jackhammer's iron", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}},
+         {4, 0, 0, 0, 3, 1, false, true}, glass},
+        {"late panes' sand still to fetch: the jackhammer's iron goes in", BUILDER, {{Vox::IRON_ORE, 3}},
+         {4, 0, 0, 0, 3, 1, false, true}, iron},
     };
     for (const Case& c : cases) {
         const std::optional<Job> got = OreRules::smelt_choice(c.work, bag(c.carried), c.wants);
