@@ -1166,6 +1166,7 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
 // to the top of the ground, each eight rows (i) of ten columns (j); '#' rock,
 // 'd' dirt, '.' air, '~' water. The pool's corner nearest the stair lies
 // under a roof two layers above the water's surface cell.
+namespace {
 constexpr const char* CAVE[8][8] = {
     {"##########", "##########", "#####~~###", "#####~~###", "######~###", "##########", "##########", "##########"},
     {"##########", "####~~~###", "####~~~~##", "####~~~~##", "####~~~~##", "#####~~###", "##########", "##########"},
@@ -1176,6 +1177,7 @@ constexpr const char* CAVE[8][8] = {
     {"###ddddddd", "#ddddddddd", "dddd.ddddd", "ddd..ddddd", "ddd..ddddd", "dddddddddd", "dddddddddd", "dddddddddd"},
     {"dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd"},
 };
+}  // namespace
 
 // Swimming in that pool, down in its quarry: every search led to the roofed
 // corner, which the path finder took for a cell to stand in, and the body,
