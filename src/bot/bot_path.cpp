@@ -68,7 +68,13 @@ bool BotPath::standable(const GridCell& c) const {
     const int feet = _block(c);
     if (solid_id(feet)) return false;
     if (solid({c.face, c.i, c.j, c.y + 1})) return false;
-    if (feet == Vox::WATER) return true;
+    // A swimming body floats up against whatever roofs the water: under a
+    // roof two layers above the feet it fits only pressed to the bottom,
+    // and one that swims up (every bot in water does) never gets in. A
+    // pool in a cave had such a corner nearest the stair out; every search
+    // led there, the body bobbed under its edge, and the walks timed out one
+    // after another for a quarter of an hour.
+    if (feet == Vox::WATER) return !solid({c.face, c.i, c.j, c.y + 2});
     return solid({c.face, c.i, c.j, c.y - 1});
 }
 

@@ -1161,6 +1161,76 @@ TEST_F(Gather, down_in_its_quarry_without_a_path_the_bot_walks_back_up_the_stair
     EXPECT_EQ(bot->stats["dug"], dug) << "the way out was dug, not walked";
 }
 
+// A cave beside the quarry stair, its floor a pool four layers deep, as the
+// ground at one house site holds it: eight layers from the pool's bottom up
+// to the top of the ground, each eight rows (i) of ten columns (j); '#' rock,
+// 'd' dirt, '.' air, '~' water. The pool's corner nearest the stair lies
+// under a roof two layers above the water's surface cell.
+namespace {
+constexpr const char* CAVE[8][8] = {
+    {"##########", "##########", "#####~~###", "#####~~###", "######~###", "##########", "##########", "##########"},
+    {"##########", "####~~~###", "####~~~~##", "####~~~~##", "####~~~~##", "#####~~###", "##########", "##########"},
+    {"##########", "###~~~~###", "###~~~~~##", "###~~~~~##", "###~~~~~##", "####~~~~##", "##########", "##########"},
+    {"##########", "###~~~~###", "###~~~~~##", "##~~~~~~##", "###~~~~~##", "###~~~~~##", "#####~~###", "##########"},
+    {"##########", "###...####", "##......##", "##......##", "##......##", "###....###", "####..dddd", "####dddddd"},
+    {"########dd", "#######ddd", "###....ddd", "##.....ddd", "##.....ddd", "ddd....ddd", "dddddddddd", "dddddddddd"},
+    {"###ddddddd", "#ddddddddd", "dddd.ddddd", "ddd..ddddd", "ddd..ddddd", "dddddddddd", "dddddddddd", "dddddddddd"},
+    {"dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd"},
+};
+}  // namespace
+
+// Swimming in that pool, down in its quarry: every search led to the roofed
+// corner, which the path finder took for a cell to stand in, and the body,
+// floating up against the roof's edge, never got in. Each walk timed out
+// there and the next was sent the same way: an explorer spent a quarter of
+// an hour of its house's time swimming about the pool. The corner is no
+// cell to stand in; the searches end where the body can be, and the way
+// out is cut from there.
+TEST_F(Gather, a_bot_swimming_in_a_cave_pool_beside_its_stair_gets_out) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    const int bottom = floor - 7;
+    for (int y = 0; y < 8; ++y)
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 10; ++c) {
+                const char k = CAVE[y][r][c];
+                const int id = k == '~' ? Vox::WATER : k == '.' ? Vox::AIR : k == 'd' ? Vox::DIRT : Vox::STONE;
+                block(r - 4, c - 6, bottom + y, id);
+            }
+    // The stair: eight steps down along +j, two rows of rock off the cave.
+    QuarryRecord q;
+    q.start = {base.face, base.i + 5, base.j - 7, floor + 1};
+    q.di = 0;
+    q.dj = 1;
+    q.step = 8;
+    BotBuilderTestSeam::quarry(b) = q;
+    for (int k = 0; k < q.step; ++k) {
+        const GridCell cur = BotBuilderTestSeam::quarry_col(b, k), nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
+        for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
+    }
+    // Tools for every wall, and dirt to climb on.
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+    scene.player->inv.give(ItemIds::PICK_IRON, 1);
+    scene.player->inv.give(Vox::DIRT, 90);
+    BotBuilderTestSeam::set_site(b, {base.face, base.i + 14, base.j + 14, floor + 1});
+    const GridCell pool{base.face, base.i - 1, base.j - 1, bottom + 3};
+    scene.stand(pool, pool.y - 1);
+    ASSERT_EQ(bot->ground().block_at(pool), Vox::WATER);
+    ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
+    const GridCell deep = BotBuilderTestSeam::quarry_col(b, q.step);
+    bot->walker().go_to(BotGround::cell_centre({deep.face, deep.i, deep.j + 4, deep.y}), "dig", 2.0);
+    // Out of the cave within two minutes: onto the stair, or up on the ground.
+    const auto out = [&] {
+        const GridCell st = bot->ground().stand_now();
+        const int r = st.i - base.i + 4, c = st.j - base.j + 6;
+        return st != BotPath::NO_CELL && (st.y > floor || r < 0 || r >= 8 || c < 0 || c >= 10);
+    };
+    ASSERT_FALSE(out());
+    ASSERT_TRUE(run(60 * 120, out))
+        << "state " << bot->state << ", after " << bot->walker().after() << ", at layer "
+        << bot->ground().stand_now().y;
+}
+
 // A dig down the stair whose stand lies in a pocket of the rock no path
 // leads into: the walk there found no way, the detour up the stair and the
 // walk taken up again came back down to the same spot, and the dig sent the
@@ -1992,3 +2062,4 @@ TEST_F(Gather, a_walk_to_the_table_crafts_all_the_stone_bricks_the_cobble_makes)
     EXPECT_EQ(bot->crafter().count(Vox::STONE_BRICK), 20);
     EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 2);
 }
+

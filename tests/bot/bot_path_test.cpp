@@ -80,6 +80,30 @@ TEST_F(PathGrid, what_a_body_can_stand_in) {
     // Water at the feet carries a swimmer without ground below.
     grid.set(F, I, J, 90, Vox::WATER);
     EXPECT_TRUE(path.standable({F, I, J, 90}));
+    // Under a roof two layers above the feet a swimmer floats up against it
+    // and never gets in, with or without ground below; a roof three up, or
+    // water all the way up, leaves it room.
+    struct Roofed {
+        const char* what;
+        int floor, head, roof;
+        bool stands;
+    };
+    const Roofed roofed[] = {
+        {"open water", Vox::WATER, Vox::AIR, Vox::AIR, true},
+        {"deep water", Vox::WATER, Vox::WATER, Vox::WATER, true},
+        {"surface under a roof", Vox::WATER, Vox::AIR, Vox::STONE, false},
+        {"flooded under a roof", Vox::WATER, Vox::WATER, Vox::DIRT, false},
+        {"shallow on rock under a roof", Vox::STONE, Vox::AIR, Vox::STONE, false},
+    };
+    for (const Roofed& r : roofed) {
+        SCOPED_TRACE(r.what);
+        const int y = 100;
+        grid.set(F, I + 3, J, y - 1, r.floor);
+        grid.set(F, I + 3, J, y, Vox::WATER);
+        grid.set(F, I + 3, J, y + 1, r.head);
+        grid.set(F, I + 3, J, y + 2, r.roof);
+        EXPECT_EQ(path.standable({F, I + 3, J, y}), r.stands);
+    }
     // Never below layer 1 or above 125, whatever the blocks say.
     grid.set(F, I, J, 0, Vox::WATER);
     EXPECT_FALSE(path.standable({F, I, J, 0}));
