@@ -247,6 +247,9 @@ private:
     // The cell's centre, or a point a stand beside it reaches it from,
     // outside every guard's ground; none when all lie within.
     std::optional<glm::dvec3> _guard_stand(const GridCell& c) const;
+    // A walk to the cell is refused (a guard's ground, a fled place, flames):
+    // the material searches pass over it, as the house's own cells do.
+    bool _walk_refused(const GridCell& c) const;
     // The trunk stands outside ground a walk keeps out of.
     bool _tree_open(const GridCell& t) const;
     // Far from a home that such ground covers: the walk to the nearest
@@ -546,7 +549,9 @@ private:
 
     void _start_dig(std::vector<GridCell> cells, const std::string& after);
     void _do_dig(double delta);
-    GridCell _dig_stand(const GridCell& c) const;
+    // The nearest stand the cell is struck from; `refused_too` also takes
+    // stands a walk is refused to (is the cell reached only from there?).
+    GridCell _dig_stand(const GridCell& c, bool refused_too = false) const;
     bool _prop_in_line() const;
     void _mark_dig_props(const GridCell& head);
     BotHouse::BlockReader _dig_reader() const;
