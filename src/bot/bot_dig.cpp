@@ -604,7 +604,9 @@ void BotBuilder::_pick_sand() {
     std::vector<GridCell> take;
     for (const GridCell& c : _sand_found) {
         if (int(take.size()) >= _sand_want + 1) break;
-        if (!w->may_touch(BotGround::cell_centre(c)) || _protected(c)) continue;
+        // Sand in a guard's ground waits for the burn-down: the walk to it
+        // is refused, and the next look would pick the same sand again.
+        if (!w->may_touch(BotGround::cell_centre(c)) || _protected(c) || _walk_refused(c)) continue;
         take.push_back(c);
     }
     if (take.empty()) {
