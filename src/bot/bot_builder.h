@@ -531,6 +531,10 @@ private:
     GridCell _dig_moves_cell = NO_CELL;
     // Stands of the current dig that a walk found no way to.
     std::unordered_set<GridCell> _dig_no_way;
+    // Cells struck only from a guard's ground, left until then (now, seconds):
+    // the work that queued them takes the others meanwhile.
+    std::unordered_map<GridCell, double> _dig_wait;
+    bool _dig_waits(const GridCell& c) const;
     // A goal near but above the feet gets a few ways out, not endless ones.
     GoalTries _above_ways{2.0, 180.0, 8};
     // The cells of the props about the cell being dug, read as solid by its aim.

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double HEAD_LIMIT = 25.0;
 constexpr int MOVES_MAX = 4;
+// A cell struck only from a guard's ground is looked at again this much later.
+constexpr double DIG_WAIT = 60.0;
 constexpr int QUEUE_MAX = 12;
 constexpr int LOWEST_STEP = 6;
 constexpr int ORE_DETOURS = 12;
@@ -197,6 +199,7 @@ void BotBuilder::_dig_elsewhere(const GridCell& head) {
     // Struck only from a guard's ground: the cell waits there for the
     // burn-down, neither given up for good nor walked to.
     if (s == NO_CELL && _dig_stand(head, true) != NO_CELL) {
+        _dig_wait[head] = _b.now() + DIG_WAIT;
         _dig_q.erase(_dig_q.begin());
         return;
     }
@@ -212,6 +215,11 @@ void BotBuilder::_dig_elsewhere(const GridCell& head) {
     }
     if (s == _b.ground().stand_now()) _dig_moves += 2;
     _b.walker().go_to(BotGround::cell_centre(s), "dig", 0.45);
+}
+
+bool BotBuilder::_dig_waits(const GridCell& c) const {
+    const auto it = _dig_wait.find(c);
+    return it != _dig_wait.end() && it->second > _b.now();
 }
 
 GridCell BotBuilder::_dig_stand(const GridCell& c, bool refused_too) const {

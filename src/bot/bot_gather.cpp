@@ -338,8 +338,8 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
             const GridCell c{st.face, i, j, y};
             const int id = _b.ground().block_at(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
-            if (y >= lowest && test(id) && _b.ground().block_at({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
-                out.push_back(c);
+            const bool open = _b.ground().block_at({c.face, i, j, y + 1}) == Vox::AIR;
+            if (y >= lowest && test(id) && open && !_dig_bad.contains(c) && !_dig_waits(c)) out.push_back(c);
             return;
         }
     };
