@@ -254,6 +254,9 @@ private:
     // The cell's centre, or a point a stand beside it reaches it from,
     // outside every guard's ground; none when all lie within.
     std::optional<glm::dvec3> _guard_stand(const GridCell& c) const;
+    // A walk to the cell is refused (a guard's ground, a fled place, flames):
+    // the material searches pass over it, as the house's own cells do.
+    bool _walk_refused(const GridCell& c) const;
     // The trunk stands outside ground a walk keeps out of.
     bool _tree_open(const GridCell& t) const;
     // Far from a home that such ground covers: the walk to the nearest
@@ -557,6 +560,10 @@ private:
     GridCell _dig_moves_cell = NO_CELL;
     // Stands of the current dig that a walk found no way to.
     std::unordered_set<GridCell> _dig_no_way;
+    // Cells struck only from a guard's ground, left until then (now, seconds):
+    // the work that queued them takes the others meanwhile.
+    std::unordered_map<GridCell, double> _dig_wait;
+    bool _dig_waits(const GridCell& c) const;
     // A goal near but above the feet gets a few ways out, not endless ones.
     GoalTries _above_ways{2.0, 180.0, 8};
     // The cells of the props about the cell being dug, read as solid by its aim.
@@ -575,7 +582,9 @@ private:
 
     void _start_dig(std::vector<GridCell> cells, const std::string& after);
     void _do_dig(double delta);
-    GridCell _dig_stand(const GridCell& c) const;
+    // The nearest stand the cell is struck from; `refused_too` also takes
+    // stands a walk is refused to (is the cell reached only from there?).
+    GridCell _dig_stand(const GridCell& c, bool refused_too = false) const;
     bool _prop_in_line() const;
     void _mark_dig_props(const GridCell& head);
     BotHouse::BlockReader _dig_reader() const;

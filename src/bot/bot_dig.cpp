@@ -23,6 +23,8 @@ namespace {
 
 constexpr double HEAD_LIMIT = 25.0;
 constexpr int MOVES_MAX = 4;
+// A cell struck only from a guard's ground is looked at again this much later.
+constexpr double DIG_WAIT = 60.0;
 constexpr int QUEUE_MAX = 12;
 constexpr int LOWEST_STEP = 6;
 constexpr int ORE_DETOURS = 12;
@@ -194,6 +196,13 @@ void BotBuilder::_dig_elsewhere(const GridCell& head) {
         return;
     }
     const GridCell s = _dig_stand(head);
+    // Struck only from a guard's ground: the cell waits there for the
+    // burn-down, neither given up for good nor walked to.
+    if (s == NO_CELL && _dig_stand(head, true) != NO_CELL) {
+        _dig_wait[head] = _b.now() + DIG_WAIT;
+        _dig_q.erase(_dig_q.begin());
+        return;
+    }
     if (s == NO_CELL) {
         const GridCell above{head.face, head.i, head.j, head.y + 1};
         const int aid = _b.ground().block_at(above);
@@ -208,7 +217,12 @@ void BotBuilder::_dig_elsewhere(const GridCell& head) {
     _b.walker().go_to(BotGround::cell_centre(s), "dig", 0.45);
 }
 
-GridCell BotBuilder::_dig_stand(const GridCell& c) const {
+bool BotBuilder::_dig_waits(const GridCell& c) const {
+    const auto it = _dig_wait.find(c);
+    return it != _dig_wait.end() && it->second > _b.now();
+}
+
+GridCell BotBuilder::_dig_stand(const GridCell& c, bool refused_too) const {
     Player* p = _b.player();
     if (!p) return NO_CELL;
     const_cast<Bot&>(_b).walker().mark_furniture();
@@ -220,6 +234,7 @@ GridCell BotBuilder::_dig_stand(const GridCell& c) const {
             for (int dy : DIG_STAND_LAYERS) {
                 const GridCell s{c.face, c.i + di, c.j + dj, c.y + dy};
                 if (s == c || !_b.walker().free_stand(s) || _dig_no_way.contains(s)) continue;
+                if (!refused_too && _walk_refused(s)) continue;
                 if (!BotHouse::aim_hit(read, _eye_at(s), c, _reach())) continue;
                 const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
                 if (d < best_d) {
@@ -277,7 +292,9 @@ bool BotBuilder::_quarry_new(bool deep) {
         bool bad = false;
         for (int kk = 0; kk <= std::min(cols, 24) + 1 && !bad; ++kk) {
             const int i = c.i + c.di * kk, j = c.j + c.dj * kk;
-            if (own.contains({i, j}) || _protected({_site.face, i, j, _site.y})) bad = true;
+            // A stair into a guard's ground is one the walks down it are refused on.
+            const GridCell top{_site.face, i, j, _site.y};
+            if (own.contains({i, j}) || _protected(top) || _walk_refused(top)) bad = true;
             else if (w && !w->may_touch(BotGround::cell_centre({_site.face, i, j, _site.y}))) bad = true;
         }
         if (bad) continue;
@@ -443,6 +460,16 @@ void BotBuilder::_quarry_step() {
         _leave_pit();
     };
     const GridCell cur = _quarry_col(k);
+    // A wreck came down by the stair: its guard's ground takes the steps
+    // that lie in it, and the walk down them is refused. Another stair is
+    // begun outside it instead of resting by this one until the burn-down.
+    if (_walk_refused(cur) || _walk_refused(_quarry_col(k + 1))) {
+        _b.log("карьер упёрся в охрану челнока - начну новый");
+        q.done = true;
+        _save_home();
+        _leave_pit();
+        return;
+    }
     // The last step's column is dug out before the stair goes on: a dig cut
     // short (the night, a meal, a request) or sand fallen in leaves rock
     // where the walk down ends, and the next column would be queued where no
@@ -585,7 +612,9 @@ void BotBuilder::_pick_sand() {
     std::vector<GridCell> take;
     for (const GridCell& c : _sand_found) {
         if (int(take.size()) >= _sand_want + 1) break;
-        if (!w->may_touch(BotGround::cell_centre(c)) || _protected(c)) continue;
+        // Sand in a guard's ground waits for the burn-down: the walk to it
+        // is refused, and the next look would pick the same sand again.
+        if (!w->may_touch(BotGround::cell_centre(c)) || _protected(c) || _walk_refused(c)) continue;
         take.push_back(c);
     }
     if (take.empty()) {

@@ -326,13 +326,15 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
                 for (int dj = -1; dj <= 1; ++dj) taken.insert({_site.i + a + di, _site.j + b + dj});
     const int lowest = _site != NO_CELL && _site.face == st.face ? _site.y - 1 : st.y - 1;
     auto column = [&](int i, int j) {
-        if (taken.contains({i, j}) || _protected({st.face, i, j, st.y})) return;
+        // Dirt by a guarded wreck is dug from outside its ground or not at all:
+        // the walk there was refused, the bot rested and picked it again.
+        if (taken.contains({i, j}) || _protected({st.face, i, j, st.y}) || _walk_refused({st.face, i, j, st.y})) return;
         for (int y = st.y + 3; y >= st.y - 3; --y) {
             const GridCell c{st.face, i, j, y};
             const int id = _b.ground().block_at(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
-            if (y >= lowest && test(id) && _b.ground().block_at({c.face, i, j, y + 1}) == Vox::AIR && !_dig_bad.contains(c))
-                out.push_back(c);
+            const bool open = _b.ground().block_at({c.face, i, j, y + 1}) == Vox::AIR;
+            if (y >= lowest && test(id) && open && !_dig_bad.contains(c) && !_dig_waits(c)) out.push_back(c);
             return;
         }
     };

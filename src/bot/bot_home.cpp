@@ -508,7 +508,8 @@ bool BotBuilder::_build_step() {
     std::vector<GridCell> cut;
     for (const GridCell& c : _bp.dig) {
         const int id = _b.ground().block_at(c);
-        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c) || _guard_kept(c)) continue;
+        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
+        if (_guard_kept(c) || _dig_waits(c)) continue;
         if (_blk.contains(c) && _counts_as(_blk.at(c), id)) continue;
         cut.push_back(c);
     }

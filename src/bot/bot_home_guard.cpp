@@ -35,6 +35,10 @@ std::optional<glm::dvec3> BotBuilder::_guard_stand(const GridCell& c) const {
 
 bool BotBuilder::_guard_kept(const GridCell& c) const { return !_guard_stand(c).has_value(); }
 
+bool BotBuilder::_walk_refused(const GridCell& c) const {
+    return !_b.walk_barred(BotGround::cell_centre(c), "").empty();
+}
+
 bool BotBuilder::_go_round_guard() {
     Player* p = _b.player();
     if (!p) return false;

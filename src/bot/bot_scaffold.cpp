@@ -223,7 +223,7 @@ bool BotBuilder::_scaffold_cleanup() {
     // restarted bot, whose given-up cells are forgotten, tries it once more.
     std::vector<GridCell> cells;
     for (const GridCell& c : _scaffold)
-        if (!_dig_bad.contains(c)) cells.push_back(c);
+        if (!_dig_bad.contains(c) && !_dig_waits(c)) cells.push_back(c);
     if (cells.empty()) return false;
     std::stable_sort(cells.begin(), cells.end(), [](const GridCell& a, const GridCell& b) { return a.y > b.y; });
     _b.log(engine::strf("разбираю подмости (%d бл.)", int(cells.size())));

@@ -15,7 +15,8 @@
 // reach; a walk under way when a wreck falls across it goes round the
 // lying guard; a walk goes round a burning wreck's flames, and a hero set
 // alight by them steps away; a tree struck only from inside a guard's
-// ground waits for the guard to go.
+// ground waits for the guard to go; the stone and sand for a house by a
+// guarded wreck come from outside its guard's ground.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -679,4 +680,80 @@ TEST(BotWrecks, a_tree_struck_only_from_a_guards_ground_waits_for_the_guard_to_g
     s.bot->enter("seek_tree");
     EXPECT_TRUE(s.run(60 * 150, [&] { return !near_stands(); }))
         << s.bot->state << " after " << s.bot->walker().after() << ", logs " << s.bot->crafter().count(Vox::LOG);
+}
+
+// A wreck comes down some twenty metres from a house under way: its lying
+// guard's berth takes one side of the ground round the house, and the rest
+// is the bot's as before. The stone and the sand for the house come from
+// outside the berth: from a stair outside it, whether the stair dug so far
+// was begun toward the wreck or none was begun yet, and from sand farther
+// off than the sand within it. The walks into the berth were refused, and
+// the bot rested by its house until the burn-down.
+TEST(BotWrecks, the_stone_and_sand_for_a_house_by_a_guarded_wreck_come_from_outside_its_guards_ground) {
+    struct Case {
+        const char* name;
+        int block;   // what the bag lacks and the bot fetches
+        bool stair;  // a stair was begun toward the wreck before it fell
+    };
+    const Case cases[] = {
+        {"cobble, a stair begun toward the wreck", Vox::COBBLE, true},
+        {"cobble, no stair begun yet", Vox::COBBLE, false},
+        {"sand, the nearest within the berth", Vox::SAND, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox s;
+        s.make("miner", 48);
+        BotBuilder& b = s.bot->builder();
+        // The bot works on the side of the house toward the wreck.
+        BlockCell start = s.base;
+        start.i += 6;
+        s.scene.stand(start, s.top);
+        s.run(30, [] { return false; });
+        BotBuilderTestSeam::set_site(b, s.cell(-5, -4, s.top + 1));
+        s.hero().inv.give(ItemIds::PICK_STONE, 1);
+        s.hero().inv.give(ItemIds::SHOVEL_IRON, 1);
+        if (c.stair) {
+            QuarryRecord q;
+            q.start = s.cell(8, 0, s.top + 1);
+            q.di = 1;
+            q.dj = 0;
+            BotBuilderTestSeam::quarry(b) = q;
+        }
+        if (c.block == Vox::SAND) {
+            // A patch by the bot inside the berth, another beyond the house.
+            for (int di : {10, 11, -16, -17})
+                for (int dj = -1; dj <= 1; ++dj) s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + dj, s.top, Vox::SAND);
+            ASSERT_TRUE(s.scene.run_until_idle());
+        }
+        // Wood for every course: the house waits for its stone alone.
+        s.hero().inv.give(Vox::PLANKS, 120);
+        s.hero().inv.give(Vox::LOG, 60);
+        CrashedPod* pod = s.wreck_at(26.0, /*guarded=*/true);
+        const glm::dvec3 post = pod->object_position();
+        s.run(30, [] { return false; });
+        if (c.block == Vox::COBBLE) {
+            s.bot->job = "home";
+            s.bot->enter("rest");
+        } else {
+            ASSERT_TRUE(BotBuilderTestSeam::get_sand(b, 4));
+        }
+        double nearest = 1e9, rested = 0.0;
+        ASSERT_TRUE(s.run(60 * 240, [&] {
+            nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+            if (s.bot->state == "rest") rested += 1.0 / 60.0;
+            return s.bot->crafter().count(ItemId(c.block)) >= 4;
+        })) << s.bot->state << " after " << s.bot->walker().after() << ", rested " << rested << " s";
+        EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+        EXPECT_LT(rested, 30.0);
+        EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+        EXPECT_TRUE(pod->guard().has_body());
+        EXPECT_EQ(s.hero().health(), 20.0);
+        // The stair that gives the stone keeps out of the berth.
+        if (c.block == Vox::COBBLE) {
+            ASSERT_TRUE(BotBuilderTestSeam::quarry(b).has_value());
+            for (int k = 0; k <= BotBuilderTestSeam::quarry(b)->step; ++k)
+                EXPECT_EQ(s.bot->walk_barred(BotGround::cell_centre(BotBuilderTestSeam::quarry_col(b, k)), ""), "") << k;
+        }
+    }
 }
