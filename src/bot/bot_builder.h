@@ -124,7 +124,10 @@ public:
     // heading of a pit's way out.
     void clear_escapes(bool at_goal) {
         _escapes = 0;
-        if (at_goal) _pit_way.reset();
+        if (at_goal) {
+            _pit_way.reset();
+            _resumed.reset();
+        }
     }
     BotHouse::BlockReader reader() const;
     // The landing of the jump off a ledge under way, NO_CELL when none is.
@@ -682,6 +685,9 @@ private:
     };
     // The walk a quarry detour cut off, taken up again at the stair's top.
     std::optional<Resume> _resume;
+    // The goal of the walk last taken up again there, until a walk arrives
+    // at its goal: that walk gets no second detour.
+    std::optional<glm::dvec3> _resumed;
     // Pit escapes since the walk last arrived; the bot clears it on arrival.
     int _escapes = 0;
     // The bot stands, or a cell lies, down in its quarry: a few layers below

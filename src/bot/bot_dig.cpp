@@ -28,8 +28,6 @@ constexpr double DIG_WAIT = 60.0;
 constexpr int QUEUE_MAX = 12;
 constexpr int LOWEST_STEP = 6;
 constexpr int ORE_DETOURS = 12;
-// Times a step's column is dug out again after its dig was cut short.
-constexpr int REDIGS_MAX = 8;
 constexpr int ORE_SEEN = 2;
 constexpr int ORE_SEEN_SCANNER = 5;
 constexpr int QUARRY_R[] = {7, 10, 14, 19, 25};
@@ -477,12 +475,16 @@ void BotBuilder::_quarry_step() {
     // comes in bites and the ladder decides after each, so the dig-out is
     // itself cut short and begun again; a few times a step only: a dig that
     // ends with the rock still there (no tool for it, say) would otherwise
-    // send the bot between the two states for ever.
+    // send the bot between the two states for ever. Rock still there after
+    // the last of them ends the quarry as well: the walk down to a column of
+    // rock has no cell to end on, and from the top of a long stair it gave
+    // out a few steps short, took the way back up and down again, for as
+    // long as the stair was worked.
     if (q.redug != k) {
         q.redug = k;
         q.redigs = 0;
     }
-    if (k > 0 && q.redigs < REDIGS_MAX) {
+    if (k > 0) {
         std::vector<GridCell> rock;
         for (int dy : {2, 1, 0}) {
             const GridCell c{cur.face, cur.i, cur.j, cur.y + dy};
@@ -493,6 +495,10 @@ void BotBuilder::_quarry_step() {
                 return;
             }
             rock.push_back(c);
+        }
+        if (!rock.empty() && q.redigs >= QuarryRecord::REDIGS) {
+            give_up();
+            return;
         }
         if (!rock.empty()) {
             ++q.redigs;

@@ -19,6 +19,8 @@ struct QuarryRecord {
     static constexpr int DEEP = 50;
     static constexpr int SHALLOW = 14;
     static constexpr int CANDIDATES = 60;
+    // Times a step's column is dug out again after its dig was cut short.
+    static constexpr int REDIGS = 8;
     GridCell start{-1, -1, -1, -1};
     int di = 0, dj = 1;
     int step = 0;

@@ -42,6 +42,8 @@ constexpr int QUARRY_SIDE = 6;
 constexpr int QUARRY_DEPTH = 3;
 constexpr double DETOUR_NEAR = 1.5;
 constexpr double SPOT_NEAR = 0.45;
+// A goal this near the one of the walk taken up again after a detour is its goal.
+constexpr double RESUMED_SAME = 2.0;
 constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
@@ -94,6 +96,10 @@ void BotBuilder::no_path() {
         _dig_no_way.insert(goal);
         return;
     }
+    // A walk taken up again after its detour that fails down here once more
+    // ends where it is, and its follow-up judges the goal: sent up the stair
+    // again it came back down to the same spot, up and down for minutes.
+    if (_resumed && glm::distance(*_resumed, _b.walker().goal()) < RESUMED_SAME && _in_quarry()) return;
     if (_in_quarry() && _b.walker().after() != "resume") {
         const Resume saved{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
         _resume = saved;
@@ -113,6 +119,7 @@ void BotBuilder::_do_resume() {
     }
     const Resume r = *_resume;
     _resume.reset();
+    _resumed = r.goal;
     // A detour that ended in a gap of the stair, short of its top: the walk
     // taken up from down here only leads down again. The step is built up
     // first, and the walk goes on from it.

@@ -1231,6 +1231,76 @@ TEST_F(Gather, a_bot_swimming_in_a_cave_pool_beside_its_stair_gets_out) {
         << bot->ground().stand_now().y;
 }
 
+// The walk taken up again from the top of the stair ends down in the quarry
+// short of its goal once more (the goal lies in the rock beyond every cell a
+// walk reaches): it ends there, and its follow-up judges the goal. Sent up
+// the stair again, it came back down to the same spot, up and down its
+// stair for minutes.
+TEST_F(Gather, a_walk_that_fails_down_the_stair_again_after_its_detour_ends_there_without_a_second_one) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    ASSERT_TRUE(b.quarry_new(false));
+    QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    const int steps = 14;
+    for (int k = 0; k < steps; ++k) {
+        const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
+        for (int dy : {0, 1, 2}) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    q.step = steps;
+    const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
+    scene.stand(bottom, bottom.y - 1);
+    ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
+    // Six columns of rock ahead of the bottom: every way ends farther from it
+    // than a walk counts as there.
+    const GridCell rock{bottom.face, bottom.i + q.di * 6, bottom.j + q.dj * 6, bottom.y};
+    bot->walker().go_to(BotGround::cell_centre(rock), "rest", 2.0);
+    ASSERT_EQ(bot->walker().after(), "resume");
+    int detours = 1;
+    bool detouring = true, resumed = false;
+    const bool ended = run(60 * 180, [&] {
+        const bool now = bot->state == "goto" && bot->walker().after() == "resume";
+        detours += now && !detouring;
+        detouring = now;
+        resumed = resumed || bot->state == "resume";
+        return bot->state == "rest";
+    });
+    EXPECT_TRUE(resumed) << "the first detour ran up the stair";
+    EXPECT_TRUE(ended) << "state " << bot->state << ">" << bot->walker().after() << ", detours " << detours;
+    EXPECT_EQ(detours, 1);
+}
+
+// A step's column dug out again and again and still rock (each dig cut
+// short): the stair cannot go on from it, and the quarry ends. The walk
+// down to it had no cell to end on; from the top of a long stair it gave out
+// a few steps short, and went up and down the stair for as long as the
+// quarry was worked.
+TEST_F(Gather, a_quarry_column_still_rock_after_its_last_dig_out_ends_the_quarry_without_a_walk_to_it) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    ASSERT_TRUE(b.quarry_new(false));
+    QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
+    const int steps = 10;
+    for (int k = 0; k < steps; ++k) {
+        const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
+        for (int dy : {0, 1, 2}) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
+    }
+    // The next column queued and only its top cell broken, its dig-outs used up.
+    const GridCell cur = BotBuilderTestSeam::quarry_col(b, steps + 1);
+    w().set_block_ijy(cur.face, cur.i, cur.j, cur.y + 2, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    q.step = steps + 1;
+    q.redug = q.step;
+    q.redigs = QuarryRecord::REDIGS;
+    scene.stand(q.start, floor);
+    bot->enter("quarry");
+    run(60, [&] { return bot->state != "quarry"; });
+    EXPECT_TRUE(q.done);
+    EXPECT_TRUE(logged("ОТЧЁТ: карьер дальше не копается - начну новый"));
+    EXPECT_NE(bot->walker().after(), "quarry") << "a walk to the column of rock";
+    EXPECT_NE(Geom::block_at(bot->walker().goal()), cur);
+}
+
 // A dig down the stair whose stand lies in a pocket of the rock no path
 // leads into: the walk there found no way, the detour up the stair and the
 // walk taken up again came back down to the same spot, and the dig sent the
