@@ -79,6 +79,9 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
                 if (!_b.walker().free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
                     _keep_free(s))
                     continue;
+                // Nor where no walk may go (a wreck guard's ground): the walk
+                // there was refused, and the same scaffold asked for again.
+                if (!_b.walk_barred(BotGround::cell_centre(s), "pillar").empty()) continue;
                 s0 = s;
                 break;
             }
