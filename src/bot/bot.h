@@ -182,6 +182,9 @@ private:
     glm::dvec3 _pick_goal_raw();
     void _radiation_transit();
     int _reach() const;
+    // Where a path is planned from: the body, or the centre of the floor it
+    // rests on when that lies beside its own column (a foot on a hole's rim).
+    glm::dvec3 _path_start() const;
     void _do_walk(double delta);
     // Doors on the way (the walker's stuck check and waypoints).
     bool _open_door_near(double r);

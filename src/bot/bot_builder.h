@@ -843,6 +843,9 @@ private:
         GridCell target = NO_CELL;
         bool jumped = false;
         double landed_t = 0.0;
+        // The block was asked for on this jump; jumps whose block never came.
+        bool asked = false;
+        int unset = 0;
         // The block it is raised from, held to the last one.
         int material = -1;
         // A way out of a pit: the walk taken up again from its top; such a

@@ -191,7 +191,7 @@ bool Bot::_walk_meets_guard(double delta) {
     if (_walk_guard_t > 0.0 || !_p) return false;
     _walk_guard_t = WALK_LOOK_EVERY;
     // The plan starts from the centre of the cell the body stands in.
-    const GridCell stand = _pathf->stand_cell(_p->position_d());
+    const GridCell stand = _ground.stand_now();
     const glm::dvec3 me = stand == BotPath::NO_CELL ? _p->position_d() : BotGround::cell_centre(stand);
     for (const BotPath::Zone& z : guard_zones()) {
         // A zone the bot stands in is walked out of, as the plan does.

@@ -100,7 +100,7 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         // A landing with no way on toward the goal is only a deeper pit.
         if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
         // Nor is an edge the walk cannot get to.
-        if (st != e.from && _b.path_finder().find(p->position_d(), BotGround::cell_centre(e.from)).empty()) {
+        if (st != e.from && _b.path_finder().find(BotGround::cell_centre(st), BotGround::cell_centre(e.from)).empty()) {
             _hop_bad.insert(e.to);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "bot/bot_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -88,6 +89,36 @@ GridCell BotPath::stand_cell(const glm::dvec3& pos) const {
         }
     }
     return NO_CELL;
+}
+
+GridCell BotPath::body_cell(const glm::dvec3& pos, double radius) const {
+    const GridCell under = stand_cell(pos);
+    const BlockCell b = Geom::block_at(pos);
+    if (standable(b) || solid(b) || solid({b.face, b.i, b.j, b.y - 1})) return under;
+    // A floor a walking drop down is where the next move takes the body
+    // anyway, as a walk steps down there: only a deeper hole makes the rim
+    // its stand.
+    if (under != NO_CELL && under.face == b.face && under.i == b.i && under.j == b.j && under.y >= b.y - DROP)
+        return under;
+    // How far the centre lies from each side of its column, in metres.
+    const GeomLocation at = Geom::locate(pos);
+    const double size = Geom::block_size_at(b.face, b.i, b.j);
+    const double fi = std::clamp(at.i - b.i, 0.0, 1.0), fj = std::clamp(at.j - b.j, 0.0, 1.0);
+    const auto gap = [](int d, double f) { return d > 0 ? 1.0 - f : d < 0 ? f : 0.0; };
+    GridCell best = NO_CELL;
+    double best_gap = radius;
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) {
+            if (di == 0 && dj == 0) continue;
+            const double g = std::hypot(gap(di, fi), gap(dj, fj)) * size;
+            if (g >= best_gap) continue;
+            const ColumnRef col = Geom::wrap_column(b.face, b.i + di, b.j + dj);
+            const GridCell c{col.face, col.i, col.j, b.y};
+            if (!standable(c) || is_water(c)) continue;
+            best = c;
+            best_gap = g;
+        }
+    return best != NO_CELL ? best : under;
 }
 
 BotPath::Steps BotPath::steps(const GridCell& c) const {

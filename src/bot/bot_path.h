@@ -75,6 +75,13 @@ public:
     // The standable cell of the column of `pos` nearest its layer: y0, y0-1,
     // y0+1, ... up to 11 layers away; NO_CELL without one.
     GridCell stand_cell(const glm::dvec3& pos) const;
+    // The cell a body resting on a floor stands in, its centre at `pos`: the
+    // stand cell of its column, unless its feet hang out over a hole deeper
+    // than a walking drop while its round foot still rests on the edge of a
+    // floor beside (within `radius` of that column): then that floor. Read
+    // by its column alone, a body on the rim of a hole stands at the hole's
+    // bottom.
+    GridCell body_cell(const glm::dvec3& pos, double radius) const;
     // The steps out of a standable cell, in the order +i, -i, +j, -j.
     Steps steps(const GridCell& c) const;
     bool in_hot(const glm::dvec3& pos) const;

@@ -509,7 +509,7 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
         k = climb.k;
     }
     const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
-    _pillar = Pillar{base, k, 0, 0.0, NO_CELL, false, 0.0, _pit_material(k), walk};
+    _pillar = Pillar{base, k, 0, 0.0, NO_CELL, false, 0.0, false, 0, _pit_material(k), walk};
     _b.log(engine::strf(blocks > 0 ? "в шахте нет ступеньки - ставлю блоки под себя (%d бл.)"
                                     : "в яме, а ступеньку не прорубить - ставлю блоки под себя (%d бл.)",
                          k));

@@ -20,6 +20,10 @@ namespace {
 constexpr int PILLAR_LAYERS[] = {1, 0, 2, 6};
 constexpr double PILLAR_LIMIT = 30.0;
 constexpr double JUMP_RISE = 0.9;
+// The pillar's base is walked onto facing it within this cosine (about 35 degrees).
+constexpr double BASE_FACING = 0.82;
+// Jumps whose block never came before the pillar is given up.
+constexpr int PLACE_TRIES = 3;
 constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
 
 }  // namespace
@@ -75,6 +79,9 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
                 if (!_b.walker().free_stand(s) || _blk.contains(s) || _blk.contains({s.face, s.i, s.j, s.y + 1}) ||
                     _keep_free(s))
                     continue;
+                // Nor where no walk may go (a wreck guard's ground): the walk
+                // there was refused, and the same scaffold asked for again.
+                if (!_b.walk_barred(BotGround::cell_centre(s), "pillar").empty()) continue;
                 s0 = s;
                 break;
             }
@@ -123,7 +130,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         _pillar_bad.insert(t);
         return false;
     }
-    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, _pillar_block(), std::nullopt};
+    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, false, 0, _pillar_block(), std::nullopt};
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
     if (_b.ground().stand_now() == best) _b.enter("pillar");
@@ -176,6 +183,8 @@ void BotBuilder::_do_pillar(double delta) {
         }
         ++pl.n;
         pl.jumped = false;
+        pl.asked = false;
+        pl.unset = 0;
         return;
     }
     const bool floor = p->body() && p->body()->is_on_floor();
@@ -185,12 +194,28 @@ void BotBuilder::_do_pillar(double delta) {
         const glm::dvec3 flat = off - u * glm::dot(off, u);
         if (glm::length(flat) > 0.25) {
             _b.body().turn_to(flat, delta, 8.0);
-            _b.body().key(engine::Key::W, true);
+            // Turned toward the base first: W held while facing elsewhere
+            // walks the body off where it stands, the rim of a hole it
+            // hangs out over among them.
+            glm::dvec3 fwd = p->look().forward();
+            fwd -= u * glm::dot(fwd, u);
+            const bool facing =
+                glm::length(fwd) > 1e-6 && glm::dot(glm::normalize(fwd), glm::normalize(flat)) > BASE_FACING;
+            _b.body().key(engine::Key::W, facing);
             return;
         }
         _b.body().key(engine::Key::W, false);
         if (pl.jumped && pl.t - pl.landed_t > 0.6) pl.jumped = false;
         if (!pl.jumped) {
+            // A block asked for on a jump that never came (the server said
+            // the cell is taken) is asked for on a few jumps more, not on
+            // every jump until the time runs out.
+            if (pl.asked && ++pl.unset >= PLACE_TRIES) {
+                _b.log("ОТЧЁТ: подмости не встали");
+                give_up();
+                return;
+            }
+            pl.asked = false;
             // The material chosen is held down to its last block: the choice
             // asks for two of it, and a pillar of two would fail at the second.
             const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material : _pillar_block();
@@ -204,15 +229,21 @@ void BotBuilder::_do_pillar(double delta) {
         }
         return;
     }
-    // In the air: once the feet clear the cell's top, put the block under them.
+    // In the air: once the feet clear the cell's top, put the block under
+    // them, once a jump. Online the cell stays air until the server's answer
+    // comes, and a place asked again every frame till then was refused as a
+    // cell already taken.
+    if (pl.asked) return;
     const double feet = glm::length(p->position_d()) - 0.9;
     if (feet < Geom::layer_radius(c.y + 1) + 0.03) return;
     const auto aim = BotHouse::aim_place(reader(), p->camera_position(), c, _reach());
     if (!aim) return;
     _b.body().snap(*aim);
     p->update_target();
-    if (p->look().target() && p->look().target()->prev == c && !BlockPlacer::overlaps_player(c, p->position_d(), u))
+    if (p->look().target() && p->look().target()->prev == c && !BlockPlacer::overlaps_player(c, p->position_d(), u)) {
         p->place_block();
+        pl.asked = true;
+    }
 }
 
 bool BotBuilder::_scaffold_cleanup() {

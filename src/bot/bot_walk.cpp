@@ -102,7 +102,7 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
         }
         _hot_transit = false;
         BotFrameTrace::Scope t(_trace, "path");
-        _path = _pathf->find(_p->position_d(), _walker.goal(), _reach());
+        _path = _pathf->find(_path_start(), _walker.goal(), _reach());
         _radiation_transit();
         _wp = 0;
         _wp_t = 0.0;
@@ -116,6 +116,14 @@ bool Bot::plan_path(bool new_goal, bool random_ok) {
 // A stroll's searches keep the ordinary reach, whatever the last errand's was.
 int Bot::_reach() const { return state == "goto" ? _walker.reach() : BotPath::LIMIT; }
 
+glm::dvec3 Bot::_path_start() const {
+    const glm::dvec3 at = _p->position_d();
+    const GridCell st = _ground.stand_now();
+    const BlockCell own = Geom::block_at(at);
+    if (st == BotPath::NO_CELL || (st.face == own.face && st.i == own.i && st.j == own.j)) return at;
+    return BotGround::cell_centre(st);
+}
+
 void Bot::_radiation_transit() {
     // A way round a zone that never gets there may lose to a short cut
     // through its edge, when the dose on the way stays safe.
@@ -126,7 +134,7 @@ void Bot::_radiation_transit() {
     const double first = gap(_path);
     if (first <= 6.0) return;
     _pathf->hot.clear();
-    std::vector<glm::dvec3> through = _pathf->find(_p->position_d(), _walker.goal(), _reach());
+    std::vector<glm::dvec3> through = _pathf->find(_path_start(), _walker.goal(), _reach());
     if (through.empty() || _path_dose(through) > BotRadiation::RAD_SAFE) return;
     if (!_path.empty() && gap(through) >= first - 4.0) return;
     _path = std::move(through);

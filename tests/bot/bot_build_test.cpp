@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -1027,6 +1029,48 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
     const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     for (int k = 0; k <= q.max + 1; ++k)
         EXPECT_FALSE(b.is_protected({q.start.face, q.start.i + q.di * k, q.start.j + q.dj * k, 0})) << k;
+}
+
+// A scaffold's base inside a wreck guard's ground: the walk there is
+// refused ("туда пока не иду"), the bot rests and asks for the same
+// scaffold again, over and over; a crew bot lost ten minutes so. The base
+// is chosen outside the guard's ground.
+TEST_F(BuildSandbox, a_scaffold_base_is_never_chosen_inside_a_guards_ground) {
+    ASSERT_TRUE(start_on_flat("warrior"));
+    BotBuilder& b = bot->builder();
+    const GridCell site = flat_site();
+    BotBuilderTestSeam::set_site(b, site);
+    scene.player->inv.give(Vox::COBBLE, 20);
+    // The house up to its third layer, and a wall cell above, out of reach
+    // from the floor, that a scaffold serves.
+    std::vector<GridCell> high;
+    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b)) {
+        if (c.y >= site.y + 3) high.push_back(c);
+        else w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::COBBLE);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    std::sort(high.begin(), high.end(), [](const GridCell& a, const GridCell& c) {
+        return std::tie(a.y, a.i, a.j) < std::tie(c.y, c.i, c.j);
+    });
+    GridCell target = BotPath::NO_CELL;
+    for (const GridCell& c : high)
+        if (BotBuilderTestSeam::try_pillar(b, c)) {
+            target = c;
+            break;
+        }
+    ASSERT_NE(target, BotPath::NO_CELL) << high.size() << " high cells";
+    const GridCell free_base = BotBuilderTestSeam::pillar_base(b);
+    // The guard's ground over the base chosen without it.
+    const BotPath::Zone zone{BotGround::cell_centre(free_base), 1.5};
+    BotTestSeam::guard_zones_cache(*bot) = {zone};
+    BotTestSeam::guard_zones_t(*bot) = 1e18;
+    ASSERT_FALSE(bot->walk_barred(zone.centre, "pillar").empty());
+    bot->enter("build");
+    // Other columns round the wall serve it as well.
+    ASSERT_TRUE(BotBuilderTestSeam::try_pillar(b, target));
+    const GridCell base = BotBuilderTestSeam::pillar_base(b);
+    EXPECT_GE(glm::distance(BotGround::cell_centre(base), zone.centre), zone.radius);
+    EXPECT_NE(bot->state, "rest");
 }
 
 TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends_once_and_the_house_is_done) {

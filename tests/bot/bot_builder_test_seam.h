@@ -66,8 +66,11 @@ struct BotBuilderTestSeam {
     static GridCell& pit_cut_from(BotBuilder& b) { return b._pit_cut_from; }
     static int& pit_cuts(BotBuilder& b) { return b._pit_cuts; }
     static auto& pit_way(BotBuilder& b) { return b._pit_way; }
-    // The blocks a pillar being raised is to have, 0 without one.
+    // The blocks a pillar being raised is to have, 0 without one; its base.
     static int pillar_blocks(const BotBuilder& b) { return b._pillar ? b._pillar->k : 0; }
+    static GridCell pillar_base(const BotBuilder& b) { return b._pillar ? b._pillar->base : BotBuilder::NO_CELL; }
+    static bool try_pillar(BotBuilder& b, const GridCell& target) { return b._try_pillar(target); }
+    static const std::unordered_map<GridCell, int>& plan_blocks(const BotBuilder& b) { return b._blk; }
 
     // Placing: the path test of a stand, the stands ruled out for the cell,
     // and a placing from a given stand as a walk there would leave it.

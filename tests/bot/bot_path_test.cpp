@@ -118,6 +118,53 @@ TEST_F(PathGrid, what_a_body_can_stand_in) {
     EXPECT_EQ(far.stand_cell(at({F, I, J, Y})), BotPath::NO_CELL);  // 43 layers above the ground
 }
 
+// A body rests on the rim of a hole with its centre out over it, the round
+// foot on the edge: it stands on the rim. Read by its column alone it stood
+// at the hole's bottom, and a way out planned from there led over the edge.
+TEST_F(PathGrid, a_body_on_the_rim_of_a_hole_stands_on_the_rim) {
+    constexpr double R = 0.32;
+    // The hole: the start's column, eight layers deep.
+    grid.column(F, I, J, Y - 9);
+    const GridCell bottom{F, I, J, Y - 8};
+    struct Case {
+        const char* what;
+        double i, j;  // the centre in column coordinates, within the hole's column
+        GridCell stands;
+    };
+    const Case cases[] = {
+        {"0.2 out over the +i edge", I + 0.8, J + 0.5, {F, I + 1, J, Y}},
+        {"0.2 out over the -j edge", I + 0.5, J + 0.2, {F, I, J - 1, Y}},
+        {"near a corner: the nearer rim", I + 0.85, J + 0.75, {F, I + 1, J, Y}},
+        {"beyond the foot's reach of any rim: down in the hole", I + 0.5, J + 0.5, bottom},
+        {"0.4 out over the edge: falling in", I + 0.6, J + 0.5, bottom},
+    };
+    for (const Case& c : cases) {
+        const glm::dvec3 centre = Geom::direction(F, c.i, c.j) * (Geom::layer_radius(Y) + 0.9);
+        EXPECT_EQ(path.body_cell(centre, R), c.stands) << c.what;
+        // A point is still read by its column.
+        EXPECT_EQ(path.stand_cell(centre), bottom) << c.what;
+    }
+    // A rim off the corner only: the foot on that corner.
+    grid.column(F, I + 1, J, Y - 9);
+    grid.column(F, I, J + 1, Y - 9);
+    EXPECT_EQ(path.body_cell(Geom::direction(F, I + 0.85, J + 0.85) * (Geom::layer_radius(Y) + 0.9), R),
+              (GridCell{F, I + 1, J + 1, Y}));
+    grid.cells.clear();
+    // A body on its own floor stands there, rims beside or not.
+    grid.column(F, I, J, Y - 1);
+    EXPECT_EQ(path.body_cell(Geom::direction(F, I + 0.8, J + 0.5) * (Geom::layer_radius(Y) + 0.9), R), start);
+    // Over a walking drop the body is as good as down there: the floor under
+    // the centre, as a walk would step down to it.
+    grid.column(F, I, J, Y - 1 - BotPath::DROP);
+    EXPECT_EQ(path.body_cell(Geom::direction(F, I + 0.8, J + 0.5) * (Geom::layer_radius(Y) + 0.9), R),
+              (GridCell{F, I, J, Y - BotPath::DROP}));
+    // Water beside carries no foot: the rim is the floor under the centre.
+    grid.column(F, I, J, Y - 9);
+    grid.column(F, I + 1, J, Y - 1);
+    grid.set(F, I + 1, J, Y, Vox::WATER);
+    EXPECT_EQ(path.body_cell(Geom::direction(F, I + 0.8, J + 0.5) * (Geom::layer_radius(Y) + 0.9), R), bottom);
+}
+
 TEST_F(PathGrid, a_step_over_the_face_edge_lands_on_the_next_face) {
     start = {F, Geom::COLS - 1, J, Y};
     bool crossed = false;
