@@ -62,6 +62,15 @@ bool BotHomeFile::on_grid(const GridCell& c) {
            c.y < Geom::LAYERS;
 }
 
+std::optional<GridCell> BotHomeFile::record_cell(const Json& v) {
+    if (!v.is_array() || v.size() != 4) return std::nullopt;
+    for (const auto& n : v)
+        if (!n.is_number_integer()) return std::nullopt;
+    const GridCell c{v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>()};
+    if (!on_grid(c)) return std::nullopt;
+    return c;
+}
+
 std::filesystem::path BotHomeFile::path(const std::filesystem::path& user_dir, const std::string& nick) {
     return user_dir / ("bot_" + BotSlug::of(nick) + "_home.json");
 }

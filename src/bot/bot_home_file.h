@@ -69,4 +69,6 @@ public:
     static std::string text(const BotHomeRecord& rec);
 
     static bool on_grid(const GridCell& c);
+    // A cell as a shared record writes one: four whole numbers on the grid, else nothing.
+    static std::optional<GridCell> record_cell(const engine::Json& v);
 };

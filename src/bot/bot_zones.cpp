@@ -11,15 +11,6 @@ namespace {
 
 constexpr double ZONES_EVERY = 10.0;
 
-std::optional<GridCell> cell_of(const engine::Json& v) {
-    if (!v.is_array() || v.size() != 4) return std::nullopt;
-    for (const auto& n : v)
-        if (!n.is_number_integer()) return std::nullopt;
-    const GridCell c{v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>()};
-    if (!BotHomeFile::on_grid(c)) return std::nullopt;
-    return c;
-}
-
 }  // namespace
 
 BotZones::Zone BotZones::zone_of(const std::string& role, const GridCell& site) {
@@ -44,10 +35,10 @@ void BotZones::_gather(Bot& bot, const GridCell& site, const std::vector<GridCel
         for (const engine::Json& r : bot.board().others(bot.options().bot_name, bot.server_key(), bot.planet_index())) {
             const std::string role = r.value("role", std::string());
             if (const auto it = r.find("site"); it != r.end() && BotSetup::is_role(role))
-                if (const auto s = cell_of(*it)) _zones.push_back(zone_of(role, *s));
+                if (const auto s = BotHomeFile::record_cell(*it)) _zones.push_back(zone_of(role, *s));
             if (const auto it = r.find("shelters"); it != r.end() && it->is_array())
                 for (const engine::Json& e : *it)
-                    if (const auto s = cell_of(e)) _zones.push_back(zone_of("shelter", *s));
+                    if (const auto s = BotHomeFile::record_cell(e)) _zones.push_back(zone_of("shelter", *s));
         }
 }
 

@@ -8,19 +8,6 @@
 #include "bot/bot_shared.h"
 #include "bot/bot_home_file.h"
 
-namespace {
-
-std::optional<GridCell> cell_of(const engine::Json& v) {
-    if (!v.is_array() || v.size() != 4) return std::nullopt;
-    for (const auto& n : v)
-        if (!n.is_number_integer()) return std::nullopt;
-    const GridCell c{v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>()};
-    if (!BotHomeFile::on_grid(c)) return std::nullopt;
-    return c;
-}
-
-}  // namespace
-
 SiteClaim::Home SiteClaim::home_of(const std::string& name, const std::string& role, const GridCell& site,
                                    const glm::dvec3& home) {
     return {name, site, home, BotHouse::site_middle(BotPlans::site_blueprint(role), site)};
@@ -33,7 +20,7 @@ std::optional<SiteClaim::Home> SiteClaim::from_record(const engine::Json& r) {
         home == r.end())
         return std::nullopt;
     if (!BotSetup::is_role(role->get<std::string>())) return std::nullopt;
-    const auto s = cell_of(*site);
+    const auto s = BotHomeFile::record_cell(*site);
     const auto h = BotShared::to_v3(*home);
     if (!s || !h) return std::nullopt;
     return home_of(name->get<std::string>(), role->get<std::string>(), *s, *h);

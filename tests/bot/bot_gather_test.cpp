@@ -103,6 +103,13 @@ struct Gather : SandboxFixture {
         bot->job = "role";
         return b;
     }
+    // The quarry's first `steps` columns dug out, three cells high each.
+    void dig_stair(BotBuilder& b, int steps) {
+        for (int k = 0; k < steps; ++k) {
+            const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
+            for (int dy = 0; dy <= 2; ++dy) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
+        }
+    }
     // A hungry builder with no food lying near: raw meat in the bag (so no
     // chicken hunt) and no tool (so no apple tree).
     Player& hungry_builder_with_no_food_near() {
@@ -1242,10 +1249,7 @@ TEST_F(Gather, a_walk_that_fails_down_the_stair_again_after_its_detour_ends_ther
     ASSERT_TRUE(b.quarry_new(false));
     QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     const int steps = 14;
-    for (int k = 0; k < steps; ++k) {
-        const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
-        for (int dy : {0, 1, 2}) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
-    }
+    dig_stair(b, steps);
     ASSERT_TRUE(scene.run_until_idle());
     q.step = steps;
     const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
@@ -1281,10 +1285,7 @@ TEST_F(Gather, a_quarry_column_still_rock_after_its_last_dig_out_ends_the_quarry
     ASSERT_TRUE(b.quarry_new(false));
     QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     const int steps = 10;
-    for (int k = 0; k < steps; ++k) {
-        const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
-        for (int dy : {0, 1, 2}) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
-    }
+    dig_stair(b, steps);
     // The next column queued and only its top cell broken, its dig-outs used up.
     const GridCell cur = BotBuilderTestSeam::quarry_col(b, steps + 1);
     w().set_block_ijy(cur.face, cur.i, cur.j, cur.y + 2, Vox::AIR);
@@ -1377,10 +1378,7 @@ TEST_F(Gather, a_dig_stand_no_path_leads_to_down_the_stair_is_left_out_without_a
     ASSERT_TRUE(b.quarry_new(false));
     QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     const int steps = 10;
-    for (int k = 0; k < steps; ++k) {
-        const GridCell nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
-        for (int dy = 0; dy <= 2; ++dy) w().set_block_ijy(nxt.face, nxt.i, nxt.j, nxt.y + dy, Vox::AIR);
-    }
+    dig_stair(b, steps);
     q.step = steps;
     const GridCell bottom = BotBuilderTestSeam::quarry_col(b, steps);
     // Rock three columns to the side of the bottom, and beyond it a sealed

@@ -21,10 +21,9 @@
 #include "world/item_ids.h"
 #include "engine/physics/character_body.h"
 #include "offline_bot.h"
+#include "sandbox_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct RimCase {
     const char* what;
@@ -34,25 +33,10 @@ struct RimCase {
 
 void PrintTo(const RimCase& c, std::ostream* os) { *os << c.what; }
 
-struct PitRim : ::testing::TestWithParam<RimCase> {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int ground = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_pit_rim_" + std::to_string(::getpid()));
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+struct PitRim : SandboxFixture, ::testing::WithParamInterface<RimCase> {
+    PitRim() : SandboxFixture("pit_rim") {}
+    const int& ground = top;
 
-    void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        ground = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void block(int di, int dj, int y, int b) { scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
 
