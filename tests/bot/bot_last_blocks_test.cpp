@@ -24,6 +24,13 @@
 
 namespace {
 
+// The plan's furnace prop, or none.
+const PlanProp* furnace_of(const HousePlan& plan) {
+    for (const PlanProp& p : plan.props)
+        if (p.tag == "furnace") return &p;
+    return nullptr;
+}
+
 namespace fs = std::filesystem;
 
 struct ItemRow {
@@ -636,9 +643,7 @@ TEST_F(LastBlocks, a_furnace_place_with_a_block_in_it_or_no_floor_yet_is_made_re
     };
     const Case cases[] = {{"a block in the furnace's cell", true}, {"no floor under the furnace yet", false}};
     const HousePlan plan = BotPlans::world_plan("warrior", site);
-    const PlanProp* spot = nullptr;
-    for (const PlanProp& p : plan.props)
-        if (p.tag == "furnace") spot = &p;
+    const PlanProp* spot = furnace_of(plan);
     ASSERT_NE(spot, nullptr);
     const GridCell cell = spot->cell, under{cell.face, cell.i, cell.j, cell.y - 1};
     const auto panes = last_cells(plan, Vox::GLASS, 8);
@@ -728,9 +733,7 @@ TEST_F(LastBlocks, a_brick_furnace_place_with_a_block_in_it_or_no_floor_yet_is_m
                           {"no floor under its stand yet", false, true, 8},
                           {"no floor under its stand yet, most bricks and the windows left", false, true, 150}};
     const HousePlan plan = BotPlans::world_plan("raider", site);
-    const PlanProp* spot = nullptr;
-    for (const PlanProp& p : plan.props)
-        if (p.tag == "furnace") spot = &p;
+    const PlanProp* spot = furnace_of(plan);
     ASSERT_NE(spot, nullptr);
     const GridCell cell = spot->cell, under{cell.face, cell.i, cell.j, cell.y - 1};
     const GridCell stand_floor{spot->stand.face, spot->stand.i, spot->stand.j, spot->stand.y - 1};
@@ -782,9 +785,7 @@ TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_
     };
     const Case cases[] = {{"sand for the windows", true}, {"no sand", false}};
     const HousePlan plan = BotPlans::world_plan("miner", site);
-    const PlanProp* spot = nullptr;
-    for (const PlanProp& p : plan.props)
-        if (p.tag == "furnace") spot = &p;
+    const PlanProp* spot = furnace_of(plan);
     ASSERT_NE(spot, nullptr);
     const GridCell under{spot->cell.face, spot->cell.i, spot->cell.j, spot->cell.y - 1};
     const auto panes = last_cells(plan, Vox::GLASS, 4);
