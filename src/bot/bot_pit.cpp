@@ -16,6 +16,7 @@
 // its way out through the bare ground first, and through its own walls
 // when the floor it stands on is closed all round; it lays no block of
 // that gap again while it stands in there.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
