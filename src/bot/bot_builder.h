@@ -754,6 +754,9 @@ private:
     // A standing cell `n` beside `st` with no step out of it but back into
     // st's column: a step cut into the pit's wall.
     bool _pit_niche(const GridCell& n, const GridCell& st) const;
+    // Whether the `k` cells from `st` up are all cells the own house's plan or
+    // the fill under it lays a block in.
+    bool _own_house_fills(const GridCell& st, int k) const;
     // The cell a pillar out rises from: `st` or a floor cell beside it, with
     // its climb; NO_CELL and no climb when none.
     std::pair<GridCell, PitClimb> _pit_base(const GridCell& st) const;

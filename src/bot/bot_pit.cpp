@@ -16,6 +16,7 @@
 // its way out through the bare ground first, and through its own walls
 // when the floor it stands on is closed all round; it lays no block of
 // that gap again while it stands in there.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -342,8 +343,11 @@ std::string_view BotBuilder::_lacking_kind(const std::vector<GridCell>& cells) c
 
 BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
     PitClimb out;
-    // The server sets no block where it digs none, and no pillar goes up on a house's ground.
-    if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return out;
+    // The server sets no block where it digs none, and no pillar goes up on a
+    // house's ground, but for one of blocks the own house lays there anyway
+    // (looked at once its height is known below).
+    if (_pit_pillar_bad.contains(st) || _digs_refused(st)) return out;
+    const bool house_ground = _protected(st);
     int best_k = 0, any_k = 0;
     double best_score = 1e18, any_score = 1e18;
     for (const auto& s : SIDES) {
@@ -376,9 +380,23 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
     // Room over the feet for the pillar, the head on its top and the jump.
     for (int y = st.y + 1; y <= st.y + k + 2; ++y)
         if (_b.ground().solid_at({st.face, st.i, st.j, y})) return out;
+    // A hole left in the own floor over ground never filled in, its rim the
+    // floor of a walled room: no step may be cut into the house, and the
+    // pillar's blocks stand only where the floor and the fill under it go.
+    if (house_ground && !_own_house_fills(st, k)) return out;
     out.k = k;
     out.carried = best_k > 0;
     return out;
+}
+
+bool BotBuilder::_own_house_fills(const GridCell& st, int k) const {
+    for (int y = st.y; y < st.y + k; ++y) {
+        const GridCell c{st.face, st.i, st.j, y};
+        if (std::find(_cells.begin(), _cells.end(), c) == _cells.end() &&
+            std::find(_earth.fill.begin(), _earth.fill.end(), c) == _earth.fill.end())
+            return false;
+    }
+    return true;
 }
 
 bool BotBuilder::_pit_niche(const GridCell& n, const GridCell& st) const {
