@@ -38,6 +38,7 @@
 #include "bot/bot_shared.h"
 #include "bot/bot_timeline.h"
 #include "bot/bot_walker.h"
+#include "bot/walk_progress.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
 #include "bot/crew_rules.h"
@@ -958,12 +959,11 @@ private:
     bool _want_jump = false;
     int _wiggles = 0;
     double _door_opened_t = -100.0;
-    // Walking time spent within a few metres of one spot on walks to goals
-    // beyond it, over every walk since the body last left it: a pit the path
-    // finder sees a way out of that the body cannot take, or one walk after
+    // Walking time that brought the body no nearer its goal, over every walk
+    // to that goal: a pit the path finder sees a way out of that the body
+    // cannot take, a body pacing to and fro at a step, or one walk after
     // another failing from the same cell, ends up here.
-    glm::dvec3 _stay_pos{0.0};
-    double _stay_t = 0.0;
+    WalkProgress _progress;
     bool _walk_stays(double delta);
     // Walks to far goals that ended far from them, one after another, all
     // within DEAD_NEAR of one spot: a pocket of ground the bot cannot leave.

@@ -33,12 +33,6 @@ constexpr int STAND_LEGS = 2;
 constexpr double STUCK_PERIOD = 0.5;
 constexpr double STUCK_MOVE = 0.4;
 constexpr double WIGGLE_TIME = 0.9;
-// Walking this long toward goals farther than STAY_GOAL, the body never
-// STAY_R from one spot, is no progress: the walk ends and the way out of a
-// pit is looked for.
-constexpr double STAY_R = 2.5;
-constexpr double STAY_GOAL = 6.0;
-constexpr double STAY_TIME = 30.0;
 // How often a walk looks for a straight way past the next waypoints.
 constexpr double AHEAD_PERIOD = 0.25;
 // A waypoint this near one of the doors is walked to, not cut past: the
@@ -217,7 +211,10 @@ void Bot::_do_walk(double delta) {
         if (going && _legs < (_walker.after() == "aim" ? STAND_LEGS : MAX_LEGS) && short_of_goal) {
             ++_legs;
             _state_t = 0.0;
-            if (plan_path(false, false)) return;
+            if (plan_path(false, false)) {
+                _progress.new_leg();
+                return;
+            }
             // The path ran out short of the goal, at the cell nearest it that
             // the search could reach, and none leads on: as lost as a walk
             // that found no path where it began. Down a pit that is its floor's
@@ -304,16 +301,8 @@ void Bot::_do_walk(double delta) {
 
 bool Bot::_walk_stays(double delta) {
     const glm::dvec3 me = _p->position_d();
-    if (glm::distance(me, _stay_pos) > STAY_R) {
-        _stay_pos = me;
-        _stay_t = 0.0;
-        return false;
-    }
-    if (glm::distance(_walker.goal(), _stay_pos) <= STAY_GOAL) return false;
-    _stay_t += delta;
-    if (_stay_t <= STAY_TIME) return false;
-    _stay_t = 0.0;
-    log_once("stays", "ОТЧЁТ: иду, а ни на шаг не сдвинулся - ищу, как выбраться", 120.0);
+    if (!_progress.stays({me, _walker.goal(), WalkProgress::path_left(me, _path, _wp), now()}, delta)) return false;
+    log_once("stays", "ОТЧЁТ: иду, а к цели не приближаюсь - ищу, как выбраться", 120.0);
     // A walk given up here has no path worth the name: the detour up the
     // stair or the pit escape, as for a walk that found none; or the ladder.
     const int serial = _serial;
