@@ -80,6 +80,8 @@ public:
     static constexpr double FAR_HOME = 24.0;
     static constexpr double PENDING_BACK = 300.0;
     static constexpr int FAILS_SKIP = 3;
+    // Layers of fill a site may have under its floor (its ground at most three below).
+    static constexpr int FILL_DEPTH = 2;
     static constexpr double SPREAD = 55.0;
     static constexpr int SURVEY_PER_FRAME = 10;
     static constexpr double CONFIRM_WAIT = 3.0;
@@ -247,6 +249,15 @@ private:
     bool _seen_solid(const GridCell& c) const;
     int _built() const;
     bool _buried(const GridCell& c) const;
+    // A cell at or below the floor over a fill cell of its column still to
+    // lay: laid first, it would shut the void in under the floor.
+    bool _fill_held(const GridCell& c) const;
+    // The fill cells put aside round a cell just laid at or below the floor
+    // get one more try: the floor that stands there now gives them a stand.
+    void _fill_again(const GridCell& laid);
+    // The errand for the fill's block when the bag lacks it (true: started).
+    bool _fill_ahead();
+    bool _fill_cell(const GridCell& c) const;
     std::vector<GridCell> _missing() const;
     std::map<int, int> _need_counts(const std::vector<GridCell>& cells) const;
     int _phase_now() const;
@@ -580,6 +591,9 @@ private:
     int _no_sand = 0;
     // The last dirt search about the bot found none (sand or rock all round).
     bool _no_dirt = false;
+    // When the fill's block could last not be fetched: till the next try,
+    // the floor waits for no fill cell lacking it.
+    double _fill_short_at = -1e9;
     int _sand_want = 4;
     glm::dvec3 _sand_spot{0.0};
 

@@ -331,7 +331,7 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
     for (const GridCell& c : cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c) || _corner_held(c)) continue;
+        if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c) || _corner_held(c) || _fill_held(c)) continue;
         if (_have_block(_planned(c)) && _supported(c)) return true;
     }
     return false;
@@ -538,6 +538,7 @@ bool BotBuilder::_build_step() {
         // for its ore is made of cobble the walls would use up.
         if (_pick_step()) return true;
         if (_furnace_ahead(missing)) return true;
+        if (_fill_ahead()) return true;
         // Glass fetched only once nothing else can be built leaves the bot
         // idle by the furnace for the whole smelt; started while the last
         // walls go up, the panes smelt while it lays them.

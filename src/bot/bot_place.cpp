@@ -89,6 +89,8 @@ void BotBuilder::_do_build(double) {
     if (_early_bed()) return;
     // The corners' bricks as their courses come due, between two cells too.
     if (_corner_bricks()) return;
+    // The fill's dirt before the floor over it, between two cells too.
+    if (_fill_ahead()) return;
     const int phase = _phase_now();
     GridCell pick = _bed_corner_pick(phase);
     const bool corner = pick != NO_CELL;
@@ -155,7 +157,7 @@ void BotBuilder::_do_build(double) {
 }
 
 bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
-    if (_b.ground().solid_at(c) || _gap_held(c) || _corner_held(c)) return false;
+    if (_b.ground().solid_at(c) || _gap_held(c) || _corner_held(c) || _fill_held(c)) return false;
     auto it = _skip.find(c);
     if (it != _skip.end() && it->second >= FAILS_SKIP) return false;
     return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c) && !_guard_kept(c);
@@ -526,6 +528,7 @@ void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         _here_bad.clear();
+        _fill_again(_cell);
         if (on_floor(_b.player())) _set_still_at = _b.now();
         const int built = _built();
         if (built % 10 == 0 || built == int(_cells.size()))
