@@ -169,7 +169,6 @@ public:
     // Materials: true while a fetch runs.
     bool lack_material() { return _lack_material(); }
     bool get_wood() { return _get_wood(); }
-    bool get_stone(int n) { return _get_stone(n); }
     bool get_dirt(int n) { return _get_dirt(n); }
     bool get_glass(int n) { return _get_glass(n); }
     bool make_tool(const std::string& work) { return _make_tool(work); }
