@@ -32,6 +32,9 @@ glm::dvec3 flat(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm
 bool BotBuilder::leaf_lane() {
     const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL) return false;
+    // A floor that leads off as the hero walks is no pocket: the walks
+    // failed for another reason, and leaves cut there only open a short cut.
+    if (_pit_floor(st, nullptr).open) return false;
     const glm::dvec3 at = BotGround::cell_centre(st);
     const glm::dvec3 up = glm::normalize(at);
     const glm::dvec3 to_goal = flat(_b.walker().goal() - at, up);

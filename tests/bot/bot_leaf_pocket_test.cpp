@@ -131,25 +131,30 @@ INSTANTIATE_TEST_SUITE_P(Leaves, LeafPocket, ::testing::ValuesIn(POCKETS));
 
 }  // namespace
 
-// The same ring of stone is no tree's: no lane is cut through it (the pit's
-// own ways out judge rock); nor through leaves on another's house ground.
-TEST_F(LeafGround, a_ring_of_stone_or_of_leaves_on_another_house_ground_gets_no_lane) {
+// A ring with a way out round the back is no pocket: the walk is left to
+// find it. A ring of stone is no tree's: no lane is cut through it (the
+// pit's own ways out judge rock); nor through leaves on another's house ground.
+TEST_F(LeafGround, only_a_closed_ring_of_leaves_off_house_ground_gets_a_lane) {
     BotBuilder& b = shut_in([&] { ring(Vox::LEAVES); });
     struct Case {
         const char* what;
         int wall;
         std::vector<GridCell> shelters;
+        bool gap;  // a way out round the back, away from the goal
         bool lane;
     };
     const Case cases[] = {
-        {"leaves", Vox::LEAVES, {}, true},
-        {"stone", Vox::STONE, {}, false},
+        {"leaves", Vox::LEAVES, {}, false, true},
+        {"leaves with a way out round the back", Vox::LEAVES, {}, true, false},
+        {"stone", Vox::STONE, {}, false, false},
         {"leaves on another's house ground all round", Vox::LEAVES,
-         {cell(0, 3, top + 1), cell(0, -3, top + 1), cell(3, 0, top + 1), cell(-3, 0, top + 1)}, false},
+         {cell(0, 3, top + 1), cell(0, -3, top + 1), cell(3, 0, top + 1), cell(-3, 0, top + 1)}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ring(c.wall);
+        for (int di = -3; di <= -2 && c.gap; ++di)
+            for (int y = top + 2; y <= top + 4; ++y) block(di, 0, y, Vox::AIR);
         scene.frames(2);
         BotBuilderTestSeam::shelters(b) = c.shelters;
         BotBuilderTestSeam::zones(b).expire();
