@@ -119,10 +119,10 @@ public:
     // A "goto" has just planned no path: the detour or the escape, or nothing
     // when the body is near the goal already.
     void no_path();
-    // Shut in where the only walls round the feet are leaves at body height
-    // (the crown of a felled tree hanging over the few cells it stands on):
-    // the leaves of the straightest lane out toward the walk's goal go into
-    // the dig queue, as a player would cut them. True when the dig started.
+    // Shut in on a floor closed all round where leaves at body height are
+    // the walls (a crown hanging over the few cells it stands on): the
+    // leaves of the straightest lane out toward the walk's goal go into the
+    // dig queue, as a player would cut them. True when the dig started.
     bool leaf_lane();
     // The walk arrived: the pit escapes start counting again.
     // Every arrival restarts the count; one at the goal itself also ends the

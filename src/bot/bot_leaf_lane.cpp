@@ -1,8 +1,8 @@
-// The way out of a pocket of leaves. A felled tree's crown stays until it
-// decays, hanging at head height over the cells round its stump; a bot that
-// walked in under it by the lane it cut to the trunk, or dropped in, may find
-// every side shut at the head while the feet stand free. No path leads out,
-// the pit's step wants a wall at the feet, and the bot rested there walk
+// The way out of a pocket of leaves. Leaves a trunk still holds stay: the
+// crown of a tree grown from a sapling round the spot, or the part of a
+// felled crown that a neighbour's trunk holds, can hang at head height over
+// the few cells the bot stands on while its feet stand free. No path leads
+// out, the pit's step wants a wall at the feet, and the bot rested there walk
 // after walk while it starved. The leaves are cut instead, by hand if need
 // be, along the straightest lane toward the walk's goal.
 #include <algorithm>
@@ -96,8 +96,8 @@ bool BotBuilder::leaf_lane() {
     std::stable_sort(lanes.begin(), lanes.end(), [](const Lane& a, const Lane& b) { return a.score < b.score; });
     for (Lane& lane : lanes) {
         // Out into another pocket is no way out: the ground past the lane
-        // must lead off as the hero walks.
-        // An exit over a drop is stood on where the body lands.
+        // must lead off as the hero walks. An exit over a drop is stood on
+        // where the body lands.
         GridCell exit = NO_CELL;
         for (int dy = 0; dy >= -BotPath::DROP && exit == NO_CELL; --dy) {
             const GridCell c{lane.exit.face, lane.exit.i, lane.exit.j, lane.exit.y + dy};

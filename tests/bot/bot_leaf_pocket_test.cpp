@@ -1,6 +1,6 @@
-// A bot shut in by leaves: the crown of a felled tree hangs at head height
-// round the few columns it stands on, so no walk leads out and no step can
-// be cut (the walls are open at the feet). It cuts a lane through the leaves
+// A bot shut in by leaves: a crown hangs at head height round the few
+// columns it stands on, so no walk leads out and no step can be cut (the
+// walls are open at the feet). It cuts a lane through the leaves
 // and walks on, as a player would; a wall that is no tree's (stone) or
 // leaves on another's house ground are left alone.
 #include <gtest/gtest.h>
