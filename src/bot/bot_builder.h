@@ -121,6 +121,11 @@ public:
     // A "goto" has just planned no path: the detour or the escape, or nothing
     // when the body is near the goal already.
     void no_path();
+    // Shut in on a floor closed all round where leaves at body height are
+    // the walls (a crown hanging over the few cells it stands on): the
+    // leaves of the straightest lane out toward the walk's goal go into the
+    // dig queue, as a player would cut them. True when the dig started.
+    bool leaf_lane();
     // The walk arrived: the pit escapes start counting again.
     // Every arrival restarts the count; one at the goal itself also ends the
     // heading of a pit's way out.
@@ -166,7 +171,6 @@ public:
     // Materials: true while a fetch runs.
     bool lack_material() { return _lack_material(); }
     bool get_wood() { return _get_wood(); }
-    bool get_stone(int n) { return _get_stone(n); }
     bool get_dirt(int n) { return _get_dirt(n); }
     bool get_glass(int n) { return _get_glass(n); }
     bool make_tool(const std::string& work) { return _make_tool(work); }

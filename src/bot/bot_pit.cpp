@@ -282,6 +282,8 @@ void BotBuilder::_escape_pit() {
         _pit_high = floor.open ? NO_CELL : refused_here ? floor.high : floor.good;
     }
     const bool closed = !_pit_open;
+    // Shut in at the head by a crown, the feet free: the leaves are cut, not climbed.
+    if (step.best.empty() && leaf_lane()) return;
     if (_pit_pillar(st)) return;
     if (step.best.empty()) {
         // Walls with water behind them, or a floor where nothing may be dug

@@ -76,6 +76,8 @@ bool Bot::_dead_walk(bool at_goal) {
     }
     if (_dead_walks < DEAD_WALKS_MAX) return false;
     _dead_walks = 0;
+    // A pocket shut by leaves is cut out of; a rest there only waits for hunger.
+    if (_builder->leaf_lane()) return true;
     log_once("deadwalk", "ОТЧЁТ: отсюда никуда не пройти - передохну и поищу снова", 120.0);
     _walker.clear_after();
     enter("rest");

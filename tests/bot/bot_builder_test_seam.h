@@ -60,6 +60,9 @@ struct BotBuilderTestSeam {
 
     // The way out of a pit.
     static void escape_pit(BotBuilder& b) { b._escape_pit(); }
+    static bool leaf_lane(BotBuilder& b) { return b.leaf_lane(); }
+    // The stone fetch, as the house and the furnace start it.
+    static bool get_stone(BotBuilder& b, int n) { return b._get_stone(n); }
     static int& escapes(BotBuilder& b) { return b._escapes; }
     static const std::optional<BotBuilder::Resume>& resume(const BotBuilder& b) { return b._resume; }
     static GridCell pit_high_point(const BotBuilder& b, const GridCell& st) { return b._pit_high_point(st); }

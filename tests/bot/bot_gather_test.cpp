@@ -706,7 +706,7 @@ TEST_F(Gather, a_stone_house_is_quarried_with_a_deep_stair_and_its_last_stones_w
         return n;
     };
     ASSERT_GT(stone_missing(), OreRules::stair_stone(QuarryRecord::SHALLOW));
-    ASSERT_TRUE(b.get_stone(8));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 8));
     ASSERT_TRUE(BotBuilderTestSeam::quarry(b));
     EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::DEEP);
 
@@ -724,7 +724,7 @@ TEST_F(Gather, a_stone_house_is_quarried_with_a_deep_stair_and_its_last_stones_w
     }
     ASSERT_TRUE(scene.run_until_idle());
     ASSERT_EQ(stone_missing(), 10);
-    ASSERT_TRUE(b.get_stone(8));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 8));
     EXPECT_FALSE(BotBuilderTestSeam::quarry(b)->done);
     EXPECT_EQ(BotBuilderTestSeam::quarry(b)->max, QuarryRecord::SHALLOW);
 }
@@ -737,7 +737,7 @@ TEST_F(Gather, a_stone_trip_broken_off_down_the_stair_digs_on_and_one_broken_off
     const int floor = 21;
     BotBuilder& b = quarry_ready("miner", floor);
     bot->job = "home";
-    ASSERT_TRUE(b.get_stone(40));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 40));
     ASSERT_EQ(bot->state, "quarry");
     ASSERT_TRUE(run(60 * 120, [&] { return bot->crafter().count(Vox::COBBLE) >= 12; })) << bot->state;
     // The wish is met and cleared as the stair goes on; the plan's stone still lacks.
@@ -771,7 +771,7 @@ TEST_F(Gather, a_stone_trip_broken_off_at_the_foot_of_a_long_stair_digs_on_until
     bot->job = "home";
     scene.player->inv.give(Vox::PLANKS, 64);
     scene.player->inv.give(Vox::LOG, 64);
-    ASSERT_TRUE(b.get_stone(OreRules::STONE_LOAD));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, OreRules::STONE_LOAD));
     ASSERT_EQ(bot->state, "quarry");
     const auto from_home = [&] { return glm::distance(scene.player->position_d(), b.home_center()); };
     ASSERT_TRUE(run(60 * 300, [&] { return from_home() > 25.0 && bot->state == "dig"; }))
@@ -2037,7 +2037,7 @@ TEST_F(Gather, a_meal_of_several_bites_down_the_stair_leaves_the_step_it_broke_i
     const int floor = 21;
     BotBuilder& b = quarry_ready("miner", floor);
     bot->job = "home";
-    ASSERT_TRUE(b.get_stone(60));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 60));
     ASSERT_EQ(bot->state, "quarry");
     const QuarryRecord& q = *BotBuilderTestSeam::quarry(b);
     // The frame the fifth column is queued, before its rock is broken.

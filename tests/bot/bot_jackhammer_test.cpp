@@ -105,7 +105,7 @@ TEST_F(Jackhammer, ore_for_a_jackhammer_is_smelted_made_into_one_and_the_stair_i
     prop(Vox::TABLE, 2, -8);
     hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
     hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);
-    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 64));
     ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Vox::IRON_ORE) == 0; })) << bot->state;
     EXPECT_EQ(smelting(*furnace, ItemIds::IRON_INGOT), PickRules::IRON);
     EXPECT_EQ(smelting(*furnace, ItemIds::COPPER_INGOT), PickRules::COPPER);
@@ -141,7 +141,7 @@ TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jac
     hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
     hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);
     hero().inv.give(Vox::COBBLE, 16);
-    ASSERT_TRUE(b.get_stone(64));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 64));
     ASSERT_TRUE(run(60 * 60, [&] { return b.prop_node("furnace") != nullptr; })) << bot->state;
     ASSERT_TRUE(run(60 * 60, [&] { return bot->crafter().count(Vox::IRON_ORE) == 0; })) << bot->state;
     const auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
@@ -181,7 +181,7 @@ TEST_F(Jackhammer, a_long_trip_for_stone_begins_with_the_step_toward_the_jackham
         bot->enter("idle");
         scene.frames(2);
         BotBuilderTestSeam::quarry(b).reset();
-        ASSERT_TRUE(b.get_stone(64));
+        ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 64));
         const std::string to = bot->state == "goto" ? bot->walker().after() : bot->state;
         EXPECT_EQ(to, c.to);
         if (c.made) {
@@ -259,7 +259,7 @@ TEST_F(Jackhammer, a_trip_down_a_deep_stair_brings_a_load_of_two_bag_cells_or_wh
         BotBuilderTestSeam::stone_want(b) = 0;
         // A new stair each time: the last one's foot is near the lowest layer.
         if (BotBuilderTestSeam::quarry(b)) BotBuilderTestSeam::quarry(b)->done = true;
-        ASSERT_TRUE(b.get_stone(stone_missing(b)));
+        ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, stone_missing(b)));
         ASSERT_EQ(bot->state, "quarry");
         // Down the stair until the trip is over and the bot turns for home.
         ASSERT_TRUE(run(60 * 600, [&] { return bot->state == "goto" && bot->walker().after().empty(); }))
