@@ -108,10 +108,15 @@ bool Bot::_rocket_step() {
     }
     const std::optional<GridCell> cell = _pad_cell();
     if (!cell) return false;
-    // Ore and spare fragments become ingots first, at most every 20 s.
+    // Ore and spare fragments become ingots first, at most every 20 s. What
+    // the furnace holds back (its queue full, or the house's last panes to
+    // come) is no reason to walk there.
     if (const auto furnace = _furnace_pos(); furnace && _now >= _pad_t) {
-        const bool ore = _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE) > 0;
-        const bool frags = _crafter.count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + frag_keep(pad) &&
+        const bool takes = _furnace_takes_ore();
+        const bool ore =
+            takes && _crafter.count(Vox::IRON_ORE) + _crafter.count(Vox::COPPER_ORE) + _crafter.count(Vox::GOLD_ORE) > 0;
+        const bool frags = takes &&
+                           _crafter.count(ItemIds::METAL_FRAGMENT) >= OreRules::FRAGMENTS_PER_INGOT + frag_keep(pad) &&
                            rocket_iron_short(pad) > 0;
         if (_furnace_output() || ore || frags) {
             _pad_t = _now + 20.0;

@@ -38,8 +38,12 @@ int OreRules::glass_wanted(const Work& w, int plan_missing, int carried, int pad
 }
 
 std::optional<OreRules::Job> OreRules::smelt_choice(const Work& w, const Count& carried, const Wants& wants) {
-    const bool panes_first = wants.windows_left && wants.glass > 0;
-    if (panes_first) return carried(Vox::SAND) > 0 ? std::optional<Job>(Job{Vox::GLASS, Vox::SAND}) : std::nullopt;
+    // With the windows all the house lacks, the panes alone go in, also once
+    // every pane looks covered: a count that falls short by one puts that
+    // pane behind every job loaded meanwhile, and the house's end with it.
+    if (wants.windows_left)
+        return wants.glass > 0 && carried(Vox::SAND) > 0 ? std::optional<Job>(Job{Vox::GLASS, Vox::SAND})
+                                                         : std::nullopt;
     if (wants.panes_late && wants.glass > 0 && carried(Vox::SAND) > 0) return Job{Vox::GLASS, Vox::SAND};
     if (wants.pick_iron > 0 && carried(Vox::IRON_ORE) > 0) return Job{ItemIds::IRON_INGOT, Vox::IRON_ORE};
     if (wants.pick_copper > 0 && carried(Vox::COPPER_ORE) > 0) return Job{ItemIds::COPPER_INGOT, Vox::COPPER_ORE};

@@ -70,9 +70,10 @@ public:
     // dig it speeds up is under way, the panes wait for the house's end),
     // glass from sand, bricks from dirt, ingots
     // from iron, copper and gold ore, an iron ingot from metal fragments
-    // beyond the pad's. With the windows all the house lacks and panes still
-    // wanted, no ore goes in: the queue's few places are the panes', and a
-    // pane queued behind an ingot keeps the finished house waiting. Panes
+    // beyond the pad's. With the windows all the house lacks, nothing but
+    // panes goes in, also when the panes wanted look all carried, queued or
+    // done: the queue's few places are the panes', and a pane found short
+    // later and queued behind an ingot keeps the finished house waiting. Panes
     // late for the walls left go in ahead of the jackhammer's ingots: the
     // quarrying it would speed up is mostly done by then, and its eight
     // minutes in the furnace came straight off the house's end.

@@ -148,13 +148,15 @@ void JobStation::job_step(PlacedProp& prop, double delta) {
     if (head.left > 0.0 || out_blocked(prop, head)) return;
     const PlacedProp::SmeltJob done = prop.smelt_jobs.front();
     prop.smelt_jobs.erase(prop.smelt_jobs.begin());
-    _save_job(prop, done, true);
     if (prop.item == ItemIds::RECYCLER) {
         _recycle_done(prop, done.out);
         _update_screen(prop);
     } else {
         smelt_done(prop, done.out, done.count, false);
     }
+    // Forgotten on the server only after its output went in: the server
+    // takes a station's output from afar for a job still filed there.
+    _save_job(prop, done, true);
     if (prop.smelt_jobs.empty()) {
         set_burning(prop, false);
         prop.push_net_state("burn", 0);

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "machines/cookware_machine.h"
 #include "net/net.h"
+#include "net/station_output.h"
 #include "net/whole_number.h"
 #include "structures/spawn_town.h"
 #include "player/player.h"
@@ -53,6 +54,16 @@ constexpr double POT_POWER_REACH = CookwareMachine::POWER_REPORT_RANGE + 2.0;
 // The catalogue's items, in counts one message may move.
 bool item_count_ok(int64_t item, int64_t n) {
     return item >= 0 && item < INT32_MAX && Items::is_known(ItemId(item)) && n >= 1 && n <= Net::COUNT_MAX;
+}
+
+// The put is a job station's output from a job the sender filed on it.
+bool machine_output(const ServerWorld& w, int64_t account, int planet, int64_t id, int64_t kind, int64_t item,
+                    int64_t n) {
+    if (!StationOutput::is_station(kind)) return false;
+    auto on_planet = w.pstate.find(planet);
+    if (on_planet == w.pstate.end()) return false;
+    auto state = on_planet->second.find(id);
+    return state != on_planet->second.end() && StationOutput::filed(state->second, account, kind, item, n);
 }
 
 }  // namespace
@@ -109,9 +120,24 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         return;
     }
     if (!row->is_array() || row->size() < 4 || !(*row)[1].is_number() || !(*row)[2].is_number() ||
-        !(*row)[3].is_number() || _too_far(from, {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()})) {
+        !(*row)[3].is_number()) {
         back(n);
         deny(from, "Слишком далеко");
+        return;
+    }
+    const int64_t kind = (*row)[0].is_number() ? whole_number((*row)[0].get<double>()).value_or(-1) : -1;
+    // A station's finished job is put in by the client that ran it, wherever
+    // its player has walked since: from as far as a running machine is
+    // reported, for a job the sender filed there. Anything else comes from
+    // the player's hands, within reach.
+    const double reach = machine_output(world, account_of(from), int(planet), id, kind, item, n) ? OBJECT_RANGE : REACH_LIMIT;
+    if (_too_far(from, {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()}, reach)) {
+        back(n);
+        deny(from, "Слишком далеко");
+        // The sender's copy of a box it may look into is set right: a station
+        // adds its output to its own copy before it asks.
+        if (!chest_locked(from, int(planet), id))
+            send(from, "chest_state", {NetValue(planet), NetValue(id), NetValue(contents_dict(bio_of(int(planet), id)))});
         return;
     }
     if (chest_locked(from, int(planet), id)) {
@@ -119,7 +145,6 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         deny(from, "Чужой сейф заперт");
         return;
     }
-    const int64_t kind = row->is_array() && !row->empty() && (*row)[0].is_number() ? whole_number((*row)[0].get<double>()).value_or(-1) : -1;
     auto& box = bio_of(int(planet), id);
     if (kind == ItemIds::CHEST || kind == ItemIds::SAFE) {
         const int room = std::max(0, Items::room_for(as_inventory(box), ItemId(item), Items::cells_of(ItemId(kind)), true));

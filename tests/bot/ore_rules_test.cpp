@@ -130,7 +130,13 @@ TEST(OreRules, the_furnace_gets_the_first_job_that_applies) {
          std::nullopt},
         {"the jackhammer's iron waits for the last panes", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}},
          {4, 0, 0, 0, 3, 1, true}, glass},
-        {"the last panes all queued: the ore goes in", MINER, {{Vox::IRON_ORE, 1}}, {0, 0, 0, 0, 0, 0, true}, iron},
+        // Panes counted as coming may still fall short (a box the client
+        // counted before the server had it): the ore waits until they are laid.
+        {"the last panes all queued: the ore waits", ROCKET, {{Vox::IRON_ORE, 5}, {Vox::SAND, 19}},
+         {0, 0, 0, 0, 0, 0, true}, std::nullopt},
+        {"the last panes all queued: bricks and fragments wait too", ROCKET,
+         {{Vox::DIRT, 64}, {FRAG, 15}}, {0, 4, 0, 5, 0, 0, true}, std::nullopt},
+        {"the house done: the ore goes in", ROCKET, {{Vox::IRON_ORE, 5}, {Vox::SAND, 19}}, {0, 0, 0, 0, 0, 0}, iron},
         // Panes late for the walls left: they go in ahead of the jackhammer's ingots, whose ore waits only for sand.
         {"late panes before the jackhammer's iron", BUILDER, {{Vox::SAND, 4}, {Vox::IRON_ORE, 3}},
          {4, 0, 0, 0, 3, 1, false, true}, glass},

@@ -9,6 +9,7 @@
 
 #include "dig_kit.h"
 #include "items/items.h"
+#include "machines/job_code.h"
 #include "machines/cookware_machine.h"
 #include "net/block_view.h"
 #include "net/account_quotas.h"
@@ -389,6 +390,57 @@ TEST_F(SharedWorld, containers_keep_their_room_and_return_what_does_not_fit) {
     for (int64_t n : {int64_t(0), int64_t(-3), int64_t(10000)})
         ask(a, "ask_chest_put", {NetValue(0), NetValue(chest), NetValue(ItemIds::APPLE), NetValue(n)});
     EXPECT_EQ(srv->world.bio[0][chest][ItemIds::APPLE], 200);
+}
+
+// A furnace's finished job is put into its box by the client that ran it,
+// wherever its player has walked since; the server takes that from afar
+// only for a job the sender filed on the station and as far as a running
+// machine is reported. Everything else is a hand's put, within reach.
+TEST_F(SharedWorld, a_stations_output_comes_from_afar_only_for_a_job_filed_there) {
+    const glm::dvec3 c = centre(HOME);
+    const int64_t glass_job = JobCode::encode(Vox::GLASS, 1, 3.0);
+    struct Case {
+        const char* what;
+        decltype(&a) filer;  // who filed a glass job on the furnace, none: nobody
+        double away;    // metres from the furnace at the put
+        int64_t item;
+        int64_t n;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the job's glass from 60 m", &a, 60.0, Vox::GLASS, 1, true},
+        {"the job's glass from 115 m", &a, 115.0, Vox::GLASS, 1, true},
+        {"the job's glass from beyond a machine's range", &a, 125.0, Vox::GLASS, 1, false},
+        {"more than the job makes", &a, 60.0, Vox::GLASS, 2, false},
+        {"an item the job does not make", &a, 60.0, ItemIds::IRON_INGOT, 1, false},
+        {"another player's job", &b, 60.0, Vox::GLASS, 1, false},
+        {"no job filed, from 60 m", nullptr, 60.0, Vox::GLASS, 1, false},
+        {"no job filed, from the hands' reach", nullptr, 10.0, Vox::GLASS, 1, true},
+    };
+    int counter = 40;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        stand(a, c);
+        stand(b, c);
+        const int64_t furnace = place(a, Vox::FURNACE, c, ++counter);
+        if (k.filer)
+            ask(*k.filer, "ask_prop_state",
+                {NetValue(0), NetValue(furnace), NetValue(JobCode::key(k.filer->acc(rig), 5)), NetValue(glass_job)});
+        stand(a, c + east_at(c) * k.away);
+        hold(a, k.item, k.n);
+        a.inbox.clear();
+        ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(k.item), NetValue(k.n)});
+        auto& box = srv->world.bio[0][furnace];
+        EXPECT_EQ(box.count(k.item) ? box.at(k.item) : 0, k.taken ? k.n : 0);
+        EXPECT_EQ(a.inbox.count("chest_taken"), k.taken ? 0 : 1);
+        if (!k.taken) {
+            EXPECT_EQ(a.inbox.denial(), "Слишком далеко");
+            // The sender's copy of the box is set right: the station added
+            // the output to it before it asked.
+            ASSERT_NE(a.inbox.last("chest_state"), nullptr);
+            EXPECT_EQ((*a.inbox.last("chest_state"))[2].dict()->size(), 0u);
+        }
+    }
 }
 
 TEST_F(SharedWorld, drops_go_to_the_first_taker_and_are_swept_after_their_life) {
