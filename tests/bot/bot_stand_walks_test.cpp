@@ -92,8 +92,9 @@ TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_eac
     const double seconds = t.frames * engine::SceneTree::PHYSICS_DT;
     EXPECT_GE(t.placed, 2.2 * seconds) << t.placed << " blocks in " << seconds << " s of play";
 }
-// Log walls, brick walls with cobble corners, a house with a launch pad.
-INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "warrior", "explorer"));
+// Log walls with brick corners, log walls all round, brick walls with
+// cobble corners, a house with a launch pad.
+INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "farmer", "warrior", "explorer"));
 
 // Down a closed shaft seven layers deep, twenty metres from its site, with
 // cobble for the foundation and a pick: no path leads from the shaft's
@@ -141,8 +142,11 @@ TEST_F(StandWalks, a_bot_down_a_shaft_far_from_its_house_climbs_out_and_lays_its
 struct RoofRow {
     const char* name;
     PlanOffset from;                // where the bot stands: offsets from the site, the layer its feet are in
-    std::vector<PlanOffset> empty;  // the cells left to lay; none: the whole roof, from layer 6 up
+    std::vector<PlanOffset> empty;  // the cells left to lay besides the roof
     int may_stay = 0;               // of those, cells no stand, jump or scaffold reaches
+    const char* role = "friend";
+    bool roof = true;               // the whole roof, from layer 6 up, left to lay
+    int dip = 0;                    // layers the ground round the house's own lies lower
 };
 struct StandWalksRoof : StandWalks, ::testing::WithParamInterface<RoofRow> {};
 
@@ -151,16 +155,24 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
     scene.stand(base, top);
-    bot = add_offline_bot(scene, "Каменщик", "friend", dir, 42);
+    bot = add_offline_bot(scene, "Каменщик", row.role, dir, 42);
     ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::earth(b) = {};
     BotBuilderTestSeam::set_site(b, site);
     for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
     std::vector<GridCell> left;
+    // A site cut into a slope or banked up: its own ground at the floor's
+    // foot, the land round it lower.
+    const auto own = BotPlans::ground_cells(row.role);
+    for (int a = -8; a <= BotPlans::BIG_W + 7; ++a)
+        for (int bb = -8; bb <= BotPlans::BIG_D + 7; ++bb)
+            if (std::find(own.begin(), own.end(), std::pair{a, bb}) == own.end())
+                for (int k = 0; k < row.dip; ++k)
+                    scene.world->set_block_ijy(site.face, site.i + a, site.j + bb, top - k, Vox::AIR);
     for (const PlanBlock& e : b.home().blocks) {
         const PlanOffset o{e.cell.i - site.i, e.cell.j - site.j, e.cell.y - site.y};
-        if (row.empty.empty() ? o.h >= 6 : std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
+        if ((row.roof && o.h >= 6) || std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
             left.push_back(e.cell);
         else scene.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
     }
@@ -170,6 +182,7 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     hero.inv.inventory.clear();
     hero.inv.give(Vox::PLANKS, 120);
     hero.inv.give(Vox::LOG, 40);
+    hero.inv.give(Vox::STONE_BRICK, 8);
     hero.inv.give(ItemIds::COOKED_BEEF, 16);
     hero.inv.refresh_hotbar();
     scene.frames(2);
@@ -206,5 +219,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // cell beside the gable is seen only from the foot of
                       // the stair, under it in its own column; the gable's top,
                       // with the ridge on, from no stand off the roof.
-                      RoofRow{"the_ridge_laid_but_its_west_end", {4, 4, 5}, {{0, 4, 8}, {1, 4, 8}}, 1}),
+                      RoofRow{"the_ridge_laid_but_its_west_end", {4, 4, 5}, {{0, 4, 8}, {1, 4, 8}}, 1, "friend", false},
+                      // The land a layer below the house's ground. The eave
+                      // rows are seen from the attic over the row inside them
+                      // or from the ground just outside; with the ground a
+                      // layer lower only from the attic. Laid after that row
+                      // (the next cell in reach from the stair), the eave's
+                      // ends at the gables were shut off and given up: one to
+                      // three holes in every such roof.
+                      RoofRow{"from_the_top_stair_over_low_ground", {4, 4, 5}, {}, 0, "friend", true, 1},
+                      RoofRow{"from_the_door_over_low_ground", {3, -4, 0}, {}, 0, "friend", true, 1},
+                      RoofRow{"farmer_from_the_top_stair_over_low_ground", {4, 4, 5}, {}, 0, "farmer", true, 1},
+                      RoofRow{"farmer_from_the_door_over_low_ground", {3, -4, 0}, {}, 0, "farmer", true, 1},
+                      // The friend's brick corners come last, with the
+                      // ceiling on and the roof not yet: a wall's top corner
+                      // two layers over the land is seen only from the
+                      // ceiling's corner, where the roof row beside the eave
+                      // goes later. Kept clear as a planned cell, the four
+                      // corners failed, and with them the eave and roof cells
+                      // over them: a fifth of the roof left open.
+                      RoofRow{"the_corners_last_over_low_ground",
+                              {4, 4, 5},
+                              {{0, 0, 5}, {10, 0, 5}, {0, 8, 5}, {10, 8, 5}},
+                              0,
+                              "friend",
+                              true,
+                              2},
+                      RoofRow{"the_corners_last_from_the_door_over_low_ground",
+                              {3, -4, 0},
+                              {{0, 0, 5}, {10, 0, 5}, {0, 8, 5}, {10, 8, 5}},
+                              0,
+                              "friend",
+                              true,
+                              2}),
     [](const auto& info) { return std::string(info.param.name); });
