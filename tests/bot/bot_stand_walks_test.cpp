@@ -34,14 +34,26 @@ struct StandWalks : SandboxFixture {
         int frames = 0;  // frames of play until the last one
     };
 
-    // The role's house at a fixed site on flat ground, its props given up, a
-    // bag with every block of the plan and food; stepped until no block is
-    // missing or `frames` have passed.
-    Tally lay_house(const std::string& role, int frames) {
+    // A site cut into a slope or banked up: the house's own ground at the
+    // floor's foot, the land round it `dip` layers lower.
+    void lower_land(const std::string& role, const GridCell& site, int dip) {
+        const auto own = BotPlans::ground_cells(role);
+        for (int a = -8; a <= BotPlans::BIG_W + 7; ++a)
+            for (int b = -8; b <= BotPlans::BIG_D + 7; ++b)
+                if (std::find(own.begin(), own.end(), std::pair{a, b}) == own.end())
+                    for (int k = 0; k < dip; ++k)
+                        scene.world->set_block_ijy(site.face, site.i + a, site.j + b, top - k, Vox::AIR);
+    }
+
+    // The role's house at a fixed site on flat ground (the land round it
+    // `dip` layers lower), its props given up, a bag with every block of the
+    // plan and food; stepped until no block is missing or `frames` have passed.
+    Tally lay_house(const std::string& role, int frames, int dip = 0) {
         Tally t;
         const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
         scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
-        scene.stand(base, top);
+        lower_land(role, site, dip);
+        scene.stand(base, top - dip);
         bot = add_offline_bot(scene, "Каменщик", role, dir, 42);
         EXPECT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
@@ -95,6 +107,23 @@ TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_eac
 // Log walls with brick corners, log walls all round, brick walls with
 // cobble corners, a house with a launch pad.
 INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "farmer", "warrior", "explorer"));
+
+// The gable houses from a full bag on a site whose land lies a layer below
+// the house's own ground all round, as where the site was banked up on a
+// slope. From the ground there the eave rows are out of sight; from the
+// attic they are in sight only until the roof row inside them is on. Laid
+// in whatever order the stair reached first, an eave cell at the gable end
+// was shut off and given up, and the house was called done with a hole in
+// its roof.
+struct StandWalksLowLand : StandWalks, ::testing::WithParamInterface<const char*> {};
+TEST_P(StandWalksLowLand, a_gable_house_over_land_a_layer_below_its_ground_is_laid_without_a_hole) {
+    lay_house(GetParam(), 20 * 60 * 60, 1);
+    int holes = 0;
+    for (const PlanBlock& e : bot->builder().home().blocks) holes += !bot->ground().solid_at(e.cell);
+    EXPECT_EQ(holes, 0) << holes << " planned cells left empty";
+    EXPECT_FALSE(any_line_has(lines, "не ставится"));
+}
+INSTANTIATE_TEST_SUITE_P(Roles, StandWalksLowLand, ::testing::Values("friend", "farmer"));
 
 // Down a closed shaft seven layers deep, twenty metres from its site, with
 // cobble for the foundation and a pick: no path leads from the shaft's
@@ -162,14 +191,7 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     BotBuilderTestSeam::set_site(b, site);
     for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
     std::vector<GridCell> left;
-    // A site cut into a slope or banked up: its own ground at the floor's
-    // foot, the land round it lower.
-    const auto own = BotPlans::ground_cells(row.role);
-    for (int a = -8; a <= BotPlans::BIG_W + 7; ++a)
-        for (int bb = -8; bb <= BotPlans::BIG_D + 7; ++bb)
-            if (std::find(own.begin(), own.end(), std::pair{a, bb}) == own.end())
-                for (int k = 0; k < row.dip; ++k)
-                    scene.world->set_block_ijy(site.face, site.i + a, site.j + bb, top - k, Vox::AIR);
+    lower_land(row.role, site, row.dip);
     for (const PlanBlock& e : b.home().blocks) {
         const PlanOffset o{e.cell.i - site.i, e.cell.j - site.j, e.cell.y - site.y};
         if ((row.roof && o.h >= 6) || std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
