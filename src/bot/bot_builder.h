@@ -318,6 +318,11 @@ private:
     // A cell that the picking may lay now: empty, not given up, its block in
     // the bag, of the phase under way or earlier, with a solid neighbour.
     bool _buildable_now(const GridCell& c, int phase) const;
+    // A gable roof cell waits while the roof cell beside it nearer the eaves
+    // may be laid now: laid first, it would stand between that cell and the
+    // attic, the one side it is reached from when the ground outside lies
+    // low under the eaves.
+    bool _roof_held(const GridCell& c, int phase) const;
     // The hero can set c from where it stands, without moving.
     bool _placeable_here(const GridCell& c) const;
     // The first cell after `first` in plan order, of the phase under way,

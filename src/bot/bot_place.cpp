@@ -160,7 +160,30 @@ bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
     if (_b.ground().solid_at(c) || _gap_held(c) || _corner_held(c) || _fill_held(c)) return false;
     auto it = _skip.find(c);
     if (it != _skip.end() && it->second >= FAILS_SKIP) return false;
-    return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c) && !_guard_kept(c);
+    return _have_block(_planned(c)) && _phase_of(c) <= phase && _supported(c) && !_guard_kept(c) &&
+           !_roof_held(c, phase);
+}
+
+bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
+    if (_site == NO_CELL || c.face != _site.face || !_bp.big || !BotPlans::is_gable(_bp.role)) return false;
+    const PlanOffset o{c.i - _site.i, c.j - _site.j, c.y - _site.y};
+    const auto open = [this, phase](const GridCell& n) {
+        if (!_blk.contains(n) || _b.ground().solid_at(n) || _phase_of(n) > phase || !_have_block(_planned(n)))
+            return false;
+        const auto it = _skip.find(n);
+        return it == _skip.end() || it->second < FAILS_SKIP;
+    };
+    for (const PlanOffset& out : BotPlans::roof_outside(o)) {
+        const GridCell n = BotPlans::cell(_site, out);
+        if (!open(n)) continue;
+        // Not yet supported is no reason to go first: a roof row is laid
+        // from its gable end inward, each cell resting on the one before,
+        // so a cell beside one still to lay comes due once that one stands.
+        if (_supported(n)) return true;
+        for (const GridCell& m : BotHouse::neighbors(n))
+            if (m != c && open(m)) return true;
+    }
+    return false;
 }
 
 bool BotBuilder::_placeable_here(const GridCell& c) const {
@@ -230,6 +253,21 @@ void BotBuilder::_go_to_spot() {
         GridCell c;
         double d;
     };
+    // A gable roof cell over the ceiling that the picking may not lay yet
+    // (a later phase, a row that waits for the one outside it) is free to
+    // stand in or put the head into: the eave's corner at the gable, and the
+    // wall's top corner under it, are seen only from the roof row beside
+    // them, still to lay. Any other planned cell is kept clear, and so are
+    // those over the walls' tops: a bot on a wall's edge found no way down.
+    const int phase = _phase_now();
+    const bool gable = _site != NO_CELL && _bp.big && BotPlans::is_gable(_bp.role);
+    const auto keep_clear = [&](const GridCell& c) {
+        if (!_blk.contains(c) || _b.ground().solid_at(c)) return false;
+        const int a = c.i - _site.i, b = c.j - _site.j;
+        const bool over_ceiling = gable && c.face == _site.face && c.y - _site.y > BotPlans::BIG_H_CEILING && a >= 1 &&
+                                  a <= BotPlans::BIG_W - 2 && b >= 1 && b <= BotPlans::BIG_D - 2;
+        return !over_ceiling || _buildable_now(c, phase);
+    };
     // The stands whose column lies `lo` to `hi` cells off the target's
     // (the larger of the two offsets; 0 is the target's own column), nearest
     // the bot first.
@@ -240,14 +278,14 @@ void BotBuilder::_go_to_spot() {
                 if (std::max(std::abs(di), std::abs(dj)) < lo) continue;
                 for (int dy : SPOT_LAYERS) {
                     const GridCell s{t.face, t.i + di, t.j + dj, floor + dy};
-                    if (_bad_spots.contains(s) || _blk.contains(s) || !_b.walker().free_stand(s)) continue;
+                    if (_bad_spots.contains(s) || keep_clear(s) || !_b.walker().free_stand(s)) continue;
                     // A stand where a guard would rise or shoot is no stand: the
                     // walk there is refused, and the bot rested and came back.
                     if (!_b.walk_barred(BotHouse::floor_point(s), "aim").empty()) continue;
                     const GridCell below{s.face, s.i, s.j, s.y - 1};
                     if (_blk.contains(below) && _phase_of(below) > 1) continue;
                     const GridCell head{s.face, s.i, s.j, s.y + 1};
-                    if (_blk.contains(head) && !_b.ground().solid_at(head)) continue;
+                    if (keep_clear(head)) continue;
                     if (glm::distance(_eye_at(s), ct) > _reach() + SPOT_SLACK) continue;
                     out.push_back({s, glm::distance(BotHouse::floor_point(s), p->position_d())});
                 }

@@ -1,6 +1,7 @@
 #include "bot/bot_plans.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "bot/bot_options.h"
 #include "planet/vox.h"
@@ -131,7 +132,7 @@ HouseBlueprint big_house(std::string_view role) {
     }
     const int ceiling = st.gable ? int(Vox::PLANKS) : st.roof;
     for (const auto& [a, b] : slab(1, 9, 1, 7))
-        if (!listed(BotPlans::HATCH, a, b)) put(a, b, 5, ceiling);
+        if (!listed(BotPlans::HATCH, a, b)) put(a, b, BotPlans::BIG_H_CEILING, ceiling);
     if (st.gable) {
         for (int a : {0, w - 1})
             for (int b = 0; b < d; ++b)
@@ -215,6 +216,15 @@ HousePlan BotPlans::world_plan(std::string_view role, const GridCell& site) {
     }
     for (const PlanOffset& t : bp.till) plan.till.push_back(cell(site, t));
     return plan;
+}
+
+std::vector<PlanOffset> BotPlans::roof_outside(const PlanOffset& o) {
+    constexpr int RIDGE = BIG_D / 2;
+    if (o.a < 0 || o.a >= BIG_W || o.b < 0 || o.b >= BIG_D || o.h != GABLE[o.b]) return {};
+    std::vector<PlanOffset> out;
+    for (int b : {o.b - 1, o.b + 1})
+        if (b >= 0 && b < BIG_D && std::abs(b - RIDGE) > std::abs(o.b - RIDGE)) out.push_back({o.a, b, GABLE[b]});
+    return out;
 }
 
 std::vector<std::pair<int, int>> BotPlans::ground_cells(std::string_view role) {

@@ -86,6 +86,8 @@ public:
     static constexpr int DOOR_A = 3;
     static constexpr int PART_A = 6;
     static constexpr int PART_B = 4;
+    // The big house's ceiling layer; a gable roof rises from the layer above.
+    static constexpr int BIG_H_CEILING = 5;
     static constexpr std::pair<int, int> WIN_COLS[] = {{1, 0}, {2, 0}, {8, 0}, {9, 0}, {4, 8}, {5, 8}};
     static constexpr PlanOffset STAIRS[] = {{1, 4, 1}, {2, 4, 2}, {3, 4, 3}, {4, 4, 4}};
     static constexpr std::pair<int, int> HATCH[] = {{1, 4}, {2, 4}, {3, 4}, {4, 4}};
@@ -113,6 +115,9 @@ public:
     // "shelter" gives the shelter; any other text a big house.
     static HouseBlueprint blueprint(std::string_view role);
     static bool is_gable(std::string_view role) { return style(role).gable; }
+    // The gable roof's cells next to `o` in its column, one row nearer the
+    // eaves (both sides for the ridge); none when `o` is no cell of that roof.
+    static std::vector<PlanOffset> roof_outside(const PlanOffset& o);
     static HousePlan world_plan(std::string_view role, const GridCell& site);
     // Columns the house occupies or reserves, each once, in first-seen order.
     static std::vector<std::pair<int, int>> ground_cells(std::string_view role);

@@ -185,3 +185,31 @@ TEST(BotPlans, props_start_with_the_yard_table_and_follow_each_roles_additions) 
     EXPECT_EQ(BotPlans::strict_cells("miner").size(), 5u);
     EXPECT_EQ(BotPlans::title("shelter"), "навес");
 }
+
+// The roof rows are laid from the eaves in: a roof cell's outside
+// neighbours are the roof cells of the row next nearer the eaves in its
+// column, both sides for the ridge, and none for an eave, a gable wall or
+// a cell off the roof.
+TEST(BotPlans, a_roof_cell_looks_out_to_the_roof_row_nearer_the_eaves_in_its_column) {
+    struct Case {
+        PlanOffset at;
+        std::vector<PlanOffset> out;
+    };
+    const Case cases[] = {
+        {{0, 0, 6}, {}},                          // an eave's corner at the gable
+        {{10, 8, 6}, {}},                         // the other eave's
+        {{0, 1, 6}, {{0, 0, 6}}},                 // the row inside the eave
+        {{9, 7, 6}, {{9, 8, 6}}},
+        {{5, 2, 7}, {{5, 1, 6}}},                 // a step up
+        {{5, 3, 7}, {{5, 2, 7}}},
+        {{3, 4, 8}, {{3, 3, 7}, {3, 5, 7}}},      // the ridge
+        {{0, 3, 6}, {}},                          // the gable wall under the roof
+        {{5, 3, 5}, {}},                          // the ceiling
+        {{11, 3, 7}, {}},                         // off the house
+    };
+    const HouseBlueprint bp = BotPlans::blueprint("friend");
+    for (const Case& c : cases) {
+        EXPECT_EQ(BotPlans::roof_outside(c.at), c.out) << c.at.a << "," << c.at.b << "," << c.at.h;
+        for (const PlanOffset& o : c.out) EXPECT_EQ(at(bp, o.a, o.b, o.h)->block, Vox::PLANKS);
+    }
+}

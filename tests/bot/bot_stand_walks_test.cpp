@@ -34,14 +34,26 @@ struct StandWalks : SandboxFixture {
         int frames = 0;  // frames of play until the last one
     };
 
-    // The role's house at a fixed site on flat ground, its props given up, a
-    // bag with every block of the plan and food; stepped until no block is
-    // missing or `frames` have passed.
-    Tally lay_house(const std::string& role, int frames) {
+    // A site cut into a slope or banked up: the house's own ground at the
+    // floor's foot, the land round it `dip` layers lower.
+    void lower_land(const std::string& role, const GridCell& site, int dip) {
+        const auto own = BotPlans::ground_cells(role);
+        for (int a = -8; a <= BotPlans::BIG_W + 7; ++a)
+            for (int b = -8; b <= BotPlans::BIG_D + 7; ++b)
+                if (std::find(own.begin(), own.end(), std::pair{a, b}) == own.end())
+                    for (int k = 0; k < dip; ++k)
+                        scene.world->set_block_ijy(site.face, site.i + a, site.j + b, top - k, Vox::AIR);
+    }
+
+    // The role's house at a fixed site on flat ground (the land round it
+    // `dip` layers lower), its props given up, a bag with every block of the
+    // plan and food; stepped until no block is missing or `frames` have passed.
+    Tally lay_house(const std::string& role, int frames, int dip = 0) {
         Tally t;
         const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
         scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
-        scene.stand(base, top);
+        lower_land(role, site, dip);
+        scene.stand(base, top - dip);
         bot = add_offline_bot(scene, "Каменщик", role, dir, 42);
         EXPECT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
         BotBuilder& b = bot->builder();
@@ -92,8 +104,26 @@ TEST_P(StandWalksRole, a_house_from_a_full_bag_is_laid_with_many_blocks_from_eac
     const double seconds = t.frames * engine::SceneTree::PHYSICS_DT;
     EXPECT_GE(t.placed, 2.2 * seconds) << t.placed << " blocks in " << seconds << " s of play";
 }
-// Log walls, brick walls with cobble corners, a house with a launch pad.
-INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "warrior", "explorer"));
+// Log walls with brick corners, log walls all round, brick walls with
+// cobble corners, a house with a launch pad.
+INSTANTIATE_TEST_SUITE_P(Roles, StandWalksRole, ::testing::Values("friend", "farmer", "warrior", "explorer"));
+
+// The gable houses from a full bag on a site whose land lies a layer below
+// the house's own ground all round, as where the site was banked up on a
+// slope. From the ground there the eave rows are out of sight; from the
+// attic they are in sight only until the roof row inside them is on. Laid
+// in whatever order the stair reached first, an eave cell at the gable end
+// was shut off and given up, and the house was called done with a hole in
+// its roof.
+struct StandWalksLowLand : StandWalks, ::testing::WithParamInterface<const char*> {};
+TEST_P(StandWalksLowLand, a_gable_house_over_land_a_layer_below_its_ground_is_laid_without_a_hole) {
+    lay_house(GetParam(), 20 * 60 * 60, 1);
+    int holes = 0;
+    for (const PlanBlock& e : bot->builder().home().blocks) holes += !bot->ground().solid_at(e.cell);
+    EXPECT_EQ(holes, 0) << holes << " planned cells left empty";
+    EXPECT_FALSE(any_line_has(lines, "не ставится"));
+}
+INSTANTIATE_TEST_SUITE_P(Roles, StandWalksLowLand, ::testing::Values("friend", "farmer"));
 
 // Down a closed shaft seven layers deep, twenty metres from its site, with
 // cobble for the foundation and a pick: no path leads from the shaft's
@@ -141,8 +171,11 @@ TEST_F(StandWalks, a_bot_down_a_shaft_far_from_its_house_climbs_out_and_lays_its
 struct RoofRow {
     const char* name;
     PlanOffset from;                // where the bot stands: offsets from the site, the layer its feet are in
-    std::vector<PlanOffset> empty;  // the cells left to lay; none: the whole roof, from layer 6 up
+    std::vector<PlanOffset> empty;  // the cells left to lay besides the roof
     int may_stay = 0;               // of those, cells no stand, jump or scaffold reaches
+    const char* role = "friend";
+    bool roof = true;               // the whole roof, from layer 6 up, left to lay
+    int dip = 0;                    // layers the ground round the house's own lies lower
 };
 struct StandWalksRoof : StandWalks, ::testing::WithParamInterface<RoofRow> {};
 
@@ -151,16 +184,17 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
     scene.stand(base, top);
-    bot = add_offline_bot(scene, "Каменщик", "friend", dir, 42);
+    bot = add_offline_bot(scene, "Каменщик", row.role, dir, 42);
     ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::earth(b) = {};
     BotBuilderTestSeam::set_site(b, site);
     for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
     std::vector<GridCell> left;
+    lower_land(row.role, site, row.dip);
     for (const PlanBlock& e : b.home().blocks) {
         const PlanOffset o{e.cell.i - site.i, e.cell.j - site.j, e.cell.y - site.y};
-        if (row.empty.empty() ? o.h >= 6 : std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
+        if ((row.roof && o.h >= 6) || std::find(row.empty.begin(), row.empty.end(), o) != row.empty.end())
             left.push_back(e.cell);
         else scene.world->set_block_ijy(e.cell.face, e.cell.i, e.cell.j, e.cell.y, e.block);
     }
@@ -170,6 +204,7 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     hero.inv.inventory.clear();
     hero.inv.give(Vox::PLANKS, 120);
     hero.inv.give(Vox::LOG, 40);
+    hero.inv.give(Vox::STONE_BRICK, 8);
     hero.inv.give(ItemIds::COOKED_BEEF, 16);
     hero.inv.refresh_hotbar();
     scene.frames(2);
@@ -206,5 +241,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // cell beside the gable is seen only from the foot of
                       // the stair, under it in its own column; the gable's top,
                       // with the ridge on, from no stand off the roof.
-                      RoofRow{"the_ridge_laid_but_its_west_end", {4, 4, 5}, {{0, 4, 8}, {1, 4, 8}}, 1}),
+                      RoofRow{"the_ridge_laid_but_its_west_end", {4, 4, 5}, {{0, 4, 8}, {1, 4, 8}}, 1, "friend", false},
+                      // The land a layer below the house's ground. The eave
+                      // rows are seen from the attic over the row inside them
+                      // or from the ground just outside; with the ground a
+                      // layer lower only from the attic. Laid after that row
+                      // (the next cell in reach from the stair), the eave's
+                      // ends at the gables were shut off and given up: one to
+                      // three holes in every such roof.
+                      RoofRow{"from_the_top_stair_over_low_ground", {4, 4, 5}, {}, 0, "friend", true, 1},
+                      RoofRow{"from_the_door_over_low_ground", {3, -4, 0}, {}, 0, "friend", true, 1},
+                      RoofRow{"farmer_from_the_top_stair_over_low_ground", {4, 4, 5}, {}, 0, "farmer", true, 1},
+                      RoofRow{"farmer_from_the_door_over_low_ground", {3, -4, 0}, {}, 0, "farmer", true, 1},
+                      // The friend's brick corners come last, with the
+                      // ceiling on and the roof not yet: a wall's top corner
+                      // two layers over the land is seen only from the
+                      // ceiling's corner, where the roof row beside the eave
+                      // goes later. Kept clear as a planned cell, the four
+                      // corners failed, and with them the eave and roof cells
+                      // over them: a fifth of the roof left open.
+                      RoofRow{"the_corners_last_over_low_ground",
+                              {4, 4, 5},
+                              {{0, 0, 5}, {10, 0, 5}, {0, 8, 5}, {10, 8, 5}},
+                              0,
+                              "friend",
+                              true,
+                              2},
+                      RoofRow{"the_corners_last_from_the_door_over_low_ground",
+                              {3, -4, 0},
+                              {{0, 0, 5}, {10, 0, 5}, {0, 8, 5}, {10, 8, 5}},
+                              0,
+                              "friend",
+                              true,
+                              2}),
     [](const auto& info) { return std::string(info.param.name); });
