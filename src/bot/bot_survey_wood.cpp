@@ -71,7 +71,8 @@ void BotBuilder::_wood_begin() {
 
 int BotBuilder::_plan_logs(std::string_view role) {
     int n = 0;
-    for (const PlanBlock& b : BotPlans::world_plan(role, GridCell{0, 0, 0, 0}).blocks) n += Vox::is_log(BlockId(b.block));
+    for (const PlanBlock& b : BotPlans::world_plan(role, GridCell{0, 0, 0, 0}).blocks)
+        n += Vox::is_log(BlockId(b.block));
     return n;
 }
 
@@ -110,8 +111,8 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
     // A clump is enough for a house of stone; one of logs fells a tree for
     // every few blocks of its walls, and a wood with all of them is worth
     // the walk even past a clump at hand.
-    _wood_want = Vox::is_log(BlockId(BotPlans::style(check.role).wall)) ? SiteWood::trees_wanted(_plan_logs(check.role))
-                                                                       : SiteWood::TREES;
+    const bool logs = Vox::is_log(BlockId(BotPlans::style(check.role).wall));
+    _wood_want = logs ? SiteWood::trees_wanted(_plan_logs(check.role)) : SiteWood::TREES;
     const auto rich_usable = [&](const glm::dvec3& trunk) {
         return glm::distance(trunk, here) > SiteWood::NEAR + SurveyRing::RADIUS && usable(trunk);
     };

@@ -171,7 +171,10 @@ struct WoodWalkRow {
     int trunk_i;     // the trunks' column along i from the centre, at four j offsets
     bool neighbour;  // another bot chooses its home by the wood while this one walks there
     bool walks, back;  // walks to the wood; comes back to the bare pass's site
-    bool rich = false;  // the wood is 25 trunks from trunk_i on along -i, and a clump stands by the bare pass
+    // The wood is 30 trunks from trunk_i on along -i (the pillar's look
+    // sees some 25 of them) and a clump stands by the bare pass; the house
+    // is of logs.
+    bool rich = false;
 };
 
 void PrintTo(const WoodWalkRow& r, std::ostream* os) { *os << r.name; }
@@ -189,7 +192,7 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
         return Geom::block_center(base.face, i, j, top + 1);
     };
     if (c.rich) {
-        for (int a = 0; a < 5; ++a)
+        for (int a = 0; a < 6; ++a)
             for (int b = 0; b < 5; ++b) trunks.push_back(tree(c.trunk_i - 2 * a, 2 * b - 4));
         for (int dj : {-5, -1, 3, 6}) tree(20, dj);
     } else {
@@ -201,7 +204,7 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
     const BlockCell pillar{base.face, base.i - 20, base.j + 24, 0};
     for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::DIRT);
     scene.stand(pillar, top + 6);
-    bot = add_bot("miner", 7);
+    bot = add_bot(c.rich ? "farmer" : "miner", 7);
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
     bot->enter("survey");
@@ -226,7 +229,9 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
     EXPECT_EQ(logged("иду строиться к лесу"), c.walks);
     EXPECT_EQ(logged("беру место, что нашёл раньше"), c.walks && c.back);
     if (c.back) EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
-    else EXPECT_GE(near, c.rich ? SiteWood::RICH : 3) << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
+    else
+        EXPECT_GE(near, c.rich ? SiteWood::RICH : 3)
+            << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
     // Its home record is written off the frame: written before the folder goes.
     bot->files().flush();
 }
@@ -236,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
                                            WoodWalkRow{"wood_30_m_from_the_bare_pass", 4, false, false, true},
                                            WoodWalkRow{"wood_50_m_from_the_bare_pass", -16, false, false, false},
                                            WoodWalkRow{"woods_ground_taken_meanwhile_by_a_neighbour", -40, true,
-                                                       true, true}),
+                                                       true, true},
+                                           WoodWalkRow{"a_clump_at_hand_and_a_wood_of_all_its_trees_70_m_off", -36,
+                                                       false, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A log house takes a tree for every five blocks of its walls. Its pass
@@ -331,7 +338,8 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
     // The brook: no site whose ground it crosses, so the sites towards the
     // wood begin a few columns farther off than those by the clump.
     for (int di : {1, 2})
-        for (int dj = -wood_i; dj <= wood_i; ++dj) w().set_block_ijy(base.face, base.i + di, base.j + dj, top, Vox::WATER);
+        for (int dj = -wood_i; dj <= wood_i; ++dj)
+            w().set_block_ijy(base.face, base.i + di, base.j + dj, top, Vox::WATER);
     int logs = 0;
     for (const PlanBlock& pb : BotPlans::world_plan("farmer", GridCell{0, 0, 0, 0}).blocks)
         logs += Vox::is_log(BlockId(pb.block));
@@ -345,7 +353,8 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
     ASSERT_TRUE(b.has_site());
     int near = 0;
     for (const glm::dvec3& t : wood) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
-    EXPECT_GE(near, SiteWood::RICH) << "the home stands " << glm::distance(b.home_center(), wood[0]) << " m from the wood";
+    EXPECT_GE(near, SiteWood::RICH) << "the home stands " << glm::distance(b.home_center(), wood[0])
+                                    << " m from the wood";
     EXPECT_FALSE(logged("иду строиться к лесу"));
     bot->files().flush();
 }
