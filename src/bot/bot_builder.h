@@ -460,6 +460,8 @@ private:
     // The site held back when the bot walked to the wood, taken after all
     // when the pass by the wood finds none.
     std::optional<std::pair<GridCell, SiteEarth>> _wood_back;
+    // It was held back where no tree was seen at all.
+    bool _wood_back_blind = false;
     bool _wood_rule() const;
     // A pass that knows no wood holds its sites back and walks on.
     bool _blind_rule(const SurveyCheck& check) const;

@@ -156,6 +156,7 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
     // Its ground may be out of the loaded ground by the time the pass by
     // the wood fails: the site is kept with its earthworks as judged now.
     _wood_back = _survey_column(check, _survey.base(), *_woodless_off);
+    _wood_back_blind = !_wood_goal && !_rich_goal;
     _woodless_off.reset();
     ++_wood_walks;
     if (!_wood_goal && !_rich_goal) {
@@ -172,6 +173,17 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
 
 bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
     if (!_wood_back || check.shelter) return false;
+    // Held back for want of any tree, the site was taken by the next pass
+    // that had none of its own, though that pass saw no tree either: the
+    // house then fetched every log from 50 to 140 m. While a walk on is
+    // left the held site waits and the bot looks farther on.
+    if (_wood_back_blind && _wood_looked && !_wood_goal && !_rich_goal && _wood_rule() && _blind_rule(check)) {
+        ++_wood_walks;
+        _b.log("места нет, и леса рядом не видно - ищу место дальше");
+        _b.walker().set_next_goal(_blind_goal(check));
+        _b.enter("walk");
+        return true;
+    }
     const auto [site, earth] = *_wood_back;
     _wood_back.reset();
     // Other bots may have chosen their sites since it was held back.

@@ -248,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
 
 // A log house takes a tree for every five blocks of its walls. Its pass
 // that sees no tree at all holds its site back and walks on; the pass
-// after it builds by a wood it finds, and one that finds no site at all
-// takes the held one. A stone house takes its site at once.
+// after it builds by a wood it finds, and one that finds no site and no
+// tree either walks on again while it may, and only then takes the held
+// one. A stone house takes its site at once.
 struct BlindWalkRow {
     const char* name;
     const char* role;
@@ -297,6 +298,14 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
         }
         scene.stand(second, top);
         bot->enter("survey");
+        if (c.ahead == BlindWalkRow::NEIGHBOUR) {
+            ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
+            ASSERT_FALSE(b.has_site());
+            EXPECT_TRUE(logged("места нет, и леса рядом не видно"));
+            // Its walks on used up, the pass there that has none takes the held site.
+            scene.stand(second, top);
+            bot->enter("survey");
+        }
         ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
     }
     EXPECT_EQ(logged("беру место, что нашёл раньше"), c.ahead == BlindWalkRow::NEIGHBOUR);
@@ -310,7 +319,7 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
 INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
                          ::testing::Values(BlindWalkRow{"log_house_builds_by_the_wood_the_next_pass_sees", "farmer",
                                                         BlindWalkRow::WOOD, true},
-                                           BlindWalkRow{"log_house_takes_the_held_site_when_the_next_pass_has_none",
+                                           BlindWalkRow{"log_house_walks_on_again_from_a_bare_pass_with_no_site_then_takes_the_held_one",
                                                         "friend", BlindWalkRow::NEIGHBOUR, true},
                                            BlindWalkRow{"stone_house_takes_its_site_at_once", "miner",
                                                         BlindWalkRow::NONE, false}),
