@@ -319,8 +319,9 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
 INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
                          ::testing::Values(BlindWalkRow{"log_house_builds_by_the_wood_the_next_pass_sees", "farmer",
                                                         BlindWalkRow::WOOD, true},
-                                           BlindWalkRow{"log_house_walks_on_again_from_a_bare_pass_with_no_site_then_takes_the_held_one",
-                                                        "friend", BlindWalkRow::NEIGHBOUR, true},
+                                           BlindWalkRow{
+                                               "log_house_walks_on_again_from_a_bare_pass_with_no_site_then_takes_the_held_one",
+                                               "friend", BlindWalkRow::NEIGHBOUR, true},
                                            BlindWalkRow{"stone_house_takes_its_site_at_once", "miner",
                                                         BlindWalkRow::NONE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
