@@ -145,6 +145,7 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
         const auto held = _survey_column(check, _survey.base(), *_woodless_off);
         _woodless_off.reset();
         if (held) {
+            _b.log(engine::strf("у места деревьев %d, нужно %d", _woodless_n, _wood_want));
             _site_found(held->first, held->second);
             return;
         }
