@@ -46,6 +46,7 @@
 #include "bot/pressed_blocks.h"
 #include "bot/seen_cells.h"
 #include "bot/site_claim.h"
+#include "bot/site_wood.h"
 #include "bot/survey_ring.h"
 #include "bot/tree_search.h"
 #include "world/item_ids.h"
@@ -470,9 +471,17 @@ private:
     bool _wood_at_hand = false;
     std::optional<std::pair<int, int>> _survey_held;
     std::optional<std::pair<int, int>> _woodless_off;
+    // Of the sites held back, the one with the most trunks near is kept
+    // (their count), and a log house wants SiteWood::trees_wanted of them.
+    int _woodless_n = -1;
+    int _wood_want = SiteWood::TREES;
+    // A wood beyond the pass's reach that holds all the trees the house wants.
+    std::optional<glm::dvec3> _rich_goal;
     // The site held back when the bot walked to the wood, taken after all
     // when the pass by the wood finds none.
     std::optional<std::pair<GridCell, SiteEarth>> _wood_back;
+    // It was held back where no tree was seen at all.
+    bool _wood_back_blind = false;
     bool _wood_rule() const;
     // A pass that knows no wood holds its sites back and walks on.
     bool _blind_rule(const SurveyCheck& check) const;
@@ -483,8 +492,11 @@ private:
     bool _wood_look(const SurveyCheck& check);
     // Where the walk to the wood of that trunk ends, short of the trees.
     glm::dvec3 _wood_edge(const glm::dvec3& trunk) const;
-    // The site by a wood, or no wood known: the site may be taken.
-    bool _site_by_wood(const SurveyCheck& check, const GridCell& site) const;
+    // The trunks near the site, to judge it by; none when it may be taken
+    // as it comes (no wood known and no walk on left).
+    std::optional<int> _site_trunks(const SurveyCheck& check, const GridCell& site) const;
+    // The log blocks of the role's plan.
+    static int _plan_logs(std::string_view role);
     // The pass found sites, none by the known wood: walk there, or take
     // the first of them when the wood is within the pass's reach.
     void _woodless_end(const SurveyCheck& check);

@@ -174,10 +174,18 @@ void BotBuilder::_do_survey(double delta) {
                 _survey_held = off;
                 return;
             }
-            if (!_site_by_wood(check, found->first)) {
-                if (!_woodless_off) _woodless_off = off;
+            // Short of the trunks wanted the site is held back, the one
+            // with most of them kept: the first of the ring lay as often
+            // at the far edge of the wood as in it.
+            const std::optional<int> n = _site_trunks(check, found->first);
+            if (n && *n < _wood_want) {
+                if (!_woodless_off || *n > _woodless_n) {
+                    _woodless_off = off;
+                    _woodless_n = *n;
+                }
                 continue;
             }
+            if (n) _b.log(engine::strf("у места деревьев %d, нужно %d", *n, _wood_want));
         }
         _site_found(found->first, found->second);
         return;

@@ -64,7 +64,16 @@ void BotBuilder::_wood_begin() {
     _wood_at_hand = false;
     _survey_held.reset();
     _woodless_off.reset();
+    _woodless_n = -1;
+    _rich_goal.reset();
     if (_wood_rule() && _survey.base() != NO_CELL) _trees.look(_survey.base());
+}
+
+int BotBuilder::_plan_logs(std::string_view role) {
+    int n = 0;
+    for (const PlanBlock& b : BotPlans::world_plan(role, GridCell{0, 0, 0, 0}).blocks)
+        n += Vox::is_log(BlockId(b.block));
+    return n;
 }
 
 glm::dvec3 BotBuilder::_wood_edge(const glm::dvec3& trunk) const {
@@ -99,6 +108,16 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
         return true;
     };
     _wood_goal = SiteWood::nearest_wood(trunks, here, usable);
+    // A clump is enough for a house of stone; one of logs fells a tree for
+    // every few blocks of its walls, and a wood with all of them is worth
+    // the walk even past a clump at hand.
+    const bool logs = Vox::is_log(BlockId(BotPlans::style(check.role).wall));
+    _wood_want = logs ? SiteWood::trees_wanted(_plan_logs(check.role)) : SiteWood::TREES;
+    const auto rich_usable = [&](const glm::dvec3& trunk) {
+        return glm::distance(trunk, here) > SiteWood::NEAR + SurveyRing::RADIUS && usable(trunk);
+    };
+    if (_wood_want > SiteWood::TREES)
+        _rich_goal = SiteWood::nearest_wood(trunks, here, rich_usable, _wood_want, SiteWood::NEAR);
     // A wood within reach of some site of this pass needs no walk, but the
     // sites by it still come first: taken as they came, the first site of
     // the ring lay as often on the pass's far side from the wood, and every
@@ -107,20 +126,26 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
     return true;
 }
 
-bool BotBuilder::_site_by_wood(const SurveyCheck& check, const GridCell& site) const {
-    if (!_wood_goal) return !_blind_rule(check);
+std::optional<int> BotBuilder::_site_trunks(const SurveyCheck& check, const GridCell& site) const {
+    if (!_wood_goal) {
+        if (_blind_rule(check)) return 0;
+        return std::nullopt;
+    }
     std::vector<glm::dvec3> trunks;
     for (const GridCell& t : _trees.seen())
         if (_seen_tree(t)) trunks.push_back(BotGround::cell_centre(t));
     const GridCell centre{site.face, site.i + check.plan.w / 2, site.j + check.plan.d / 2, site.y};
-    return SiteWood::by_wood(trunks, BotGround::cell_centre(centre));
+    return SiteWood::trunks_near(trunks, BotGround::cell_centre(centre));
 }
 
 void BotBuilder::_woodless_end(const SurveyCheck& check) {
-    if (_wood_at_hand) {
+    // A clump at hand keeps a house of logs in wood for a quarter of its
+    // build; a wood a walk off that holds all its trees is walked to.
+    if (_wood_at_hand && !_rich_goal) {
         const auto held = _survey_column(check, _survey.base(), *_woodless_off);
         _woodless_off.reset();
         if (held) {
+            _b.log(engine::strf("у места деревьев %d, нужно %d", _woodless_n, _wood_want));
             _site_found(held->first, held->second);
             return;
         }
@@ -132,22 +157,34 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
     // Its ground may be out of the loaded ground by the time the pass by
     // the wood fails: the site is kept with its earthworks as judged now.
     _wood_back = _survey_column(check, _survey.base(), *_woodless_off);
+    _wood_back_blind = !_wood_goal && !_rich_goal;
     _woodless_off.reset();
     ++_wood_walks;
-    if (!_wood_goal) {
+    if (!_wood_goal && !_rich_goal) {
         _b.log("место есть, но леса рядом не видно - ищу место дальше");
         _b.walker().set_next_goal(_blind_goal(check));
         _b.enter("walk");
         return;
     }
     const glm::dvec3 here = BotGround::cell_centre(_survey.base());
-    const double far = glm::distance(*_wood_goal, here);
-    _b.log(engine::strf("место есть, но лес в %.0f м - иду строиться к лесу", far));
-    _b.walker().go_to(_wood_edge(*_wood_goal), "survey", WOOD_ARRIVE);
+    const glm::dvec3 wood = _rich_goal ? *_rich_goal : *_wood_goal;
+    _b.log(engine::strf("место есть, но лес в %.0f м - иду строиться к лесу", glm::distance(wood, here)));
+    _b.walker().go_to(_wood_edge(wood), "survey", WOOD_ARRIVE);
 }
 
 bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
     if (!_wood_back || check.shelter) return false;
+    // Held back for want of any tree, the site was taken by the next pass
+    // that had none of its own, though that pass saw no tree either: the
+    // house then fetched every log from 50 to 140 m. While a walk on is
+    // left the held site waits and the bot looks farther on.
+    if (_wood_back_blind && _wood_looked && !_wood_goal && !_rich_goal && _wood_rule() && _blind_rule(check)) {
+        ++_wood_walks;
+        _b.log("места нет, и леса рядом не видно - ищу место дальше");
+        _b.walker().set_next_goal(_blind_goal(check));
+        _b.enter("walk");
+        return true;
+    }
     const auto [site, earth] = *_wood_back;
     _wood_back.reset();
     // Other bots may have chosen their sites since it was held back.

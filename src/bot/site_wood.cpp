@@ -1,5 +1,7 @@
 #include "bot/site_wood.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 int SiteWood::_within(const std::vector<glm::dvec3>& trunks, const glm::dvec3& at, double r) {
@@ -12,13 +14,22 @@ bool SiteWood::by_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& 
     return _within(trunks, centre, NEAR) >= TREES;
 }
 
+int SiteWood::trunks_near(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre) {
+    return _within(trunks, centre, NEAR);
+}
+
+int SiteWood::trees_wanted(int logs) {
+    return std::clamp((logs + LOGS_PER_TREE - 1) / LOGS_PER_TREE, TREES, RICH);
+}
+
 std::optional<glm::dvec3> SiteWood::nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me,
-                                                  const std::function<bool(const glm::dvec3&)>& usable) {
+                                                  const std::function<bool(const glm::dvec3&)>& usable, int trees,
+                                                  double r) {
     std::optional<glm::dvec3> best;
     double best_d = 0.0;
     for (const glm::dvec3& t : trunks) {
         const double d = glm::distance(t, me);
-        if ((best && d >= best_d) || _within(trunks, t, CLUMP) < TREES || !usable(t)) continue;
+        if ((best && d >= best_d) || _within(trunks, t, r) < trees || !usable(t)) continue;
         best = t;
         best_d = d;
     }

@@ -19,12 +19,25 @@ public:
     // within CLUMP metres; a pass standing there takes sites whose centres
     // lie within a survey's radius of it, so the clump stays within NEAR.
     static constexpr double CLUMP = 14.0;
+    // A log house's walls take far more than a clump: the site it wants has
+    // a tree within NEAR for each LOGS_PER_TREE logs of its plan, up to
+    // RICH. Built by three trunks, a house felled its wood in a quarter of
+    // an hour and walked 120 to 220 m for each of the trees left.
+    static constexpr int LOGS_PER_TREE = 4;
+    static constexpr int RICH = 24;
 
     static bool by_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre);
+    // The trunks within NEAR of `centre`.
+    static int trunks_near(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre);
+    // The trunks a site wants within NEAR for a plan of `logs` log blocks:
+    // at least TREES, at most RICH.
+    static int trees_wanted(int logs);
     // The trunk of the wood nearest `me` that `usable` takes; none when no
-    // such wood is known.
+    // such wood is known. A wood is `trees` trunks (itself counted) within
+    // `r` metres of that trunk.
     static std::optional<glm::dvec3> nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me,
-                                                  const std::function<bool(const glm::dvec3&)>& usable);
+                                                  const std::function<bool(const glm::dvec3&)>& usable,
+                                                  int trees = TREES, double r = CLUMP);
 
 private:
     static int _within(const std::vector<glm::dvec3>& trunks, const glm::dvec3& at, double r);

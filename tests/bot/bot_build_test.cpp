@@ -164,11 +164,17 @@ TEST_F(BuildSandbox, no_site_is_taken_within_twelve_metres_of_a_ruins_radiation)
 // One scene per row: rows that shared one scene shared the ground streamed
 // in round the last row's hero, and a row's trees laid where that ground
 // had gone were never there for its bot to see.
+// A log house wants more than a clump: with one at hand it still walks to
+// a wood that holds all the trees it wants.
 struct WoodWalkRow {
     const char* name;
     int trunk_i;     // the trunks' column along i from the centre, at four j offsets
     bool neighbour;  // another bot chooses its home by the wood while this one walks there
     bool walks, back;  // walks to the wood; comes back to the bare pass's site
+    // The wood is 30 trunks from trunk_i on along -i (the pillar's look
+    // sees some 25 of them) and a clump stands by the bare pass; the house
+    // is of logs.
+    bool rich = false;
 };
 
 void PrintTo(const WoodWalkRow& r, std::ostream* os) { *os << r.name; }
@@ -179,11 +185,18 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
     const WoodWalkRow& c = GetParam();
     scene.flatten(base, top, 46, Vox::GRASS);
     std::vector<glm::dvec3> trunks;
-    for (int dj : {-5, -1, 3, 6}) {
-        const int i = base.i + c.trunk_i, j = base.j + dj;
+    const auto tree = [&](int di, int dj) {
+        const int i = base.i + di, j = base.j + dj;
         for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
         w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-        trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+        return Geom::block_center(base.face, i, j, top + 1);
+    };
+    if (c.rich) {
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 5; ++b) trunks.push_back(tree(c.trunk_i - 2 * a, 2 * b - 4));
+        for (int dj : {-5, -1, 3, 6}) tree(20, dj);
+    } else {
+        for (int dj : {-5, -1, 3, 6}) trunks.push_back(tree(c.trunk_i, dj));
     }
     // The first pass stands on a pillar off to the side of the trees: no
     // column about it has ground to stand on within its layers, and it
@@ -191,7 +204,7 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
     const BlockCell pillar{base.face, base.i - 20, base.j + 24, 0};
     for (int y = top + 1; y <= top + 6; ++y) w().set_block_ijy(base.face, pillar.i, pillar.j, y, Vox::DIRT);
     scene.stand(pillar, top + 6);
-    bot = add_bot("miner", 7);
+    bot = add_bot(c.rich ? "farmer" : "miner", 7);
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     BotBuilder& b = bot->builder();
     bot->enter("survey");
@@ -216,7 +229,9 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
     EXPECT_EQ(logged("иду строиться к лесу"), c.walks);
     EXPECT_EQ(logged("беру место, что нашёл раньше"), c.walks && c.back);
     if (c.back) EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
-    else EXPECT_GE(near, 3) << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
+    else
+        EXPECT_GE(near, c.rich ? SiteWood::RICH : 3)
+            << "the home stands " << glm::distance(b.home_center(), start) << " m from the start";
     // Its home record is written off the frame: written before the folder goes.
     bot->files().flush();
 }
@@ -226,13 +241,16 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
                                            WoodWalkRow{"wood_30_m_from_the_bare_pass", 4, false, false, true},
                                            WoodWalkRow{"wood_50_m_from_the_bare_pass", -16, false, false, false},
                                            WoodWalkRow{"woods_ground_taken_meanwhile_by_a_neighbour", -40, true,
-                                                       true, true}),
+                                                       true, true},
+                                           WoodWalkRow{"a_clump_at_hand_and_a_wood_of_all_its_trees_70_m_off", -36,
+                                                       false, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A log house takes a tree for every five blocks of its walls. Its pass
 // that sees no tree at all holds its site back and walks on; the pass
-// after it builds by a wood it finds, and one that finds no site at all
-// takes the held one. A stone house takes its site at once.
+// after it builds by a wood it finds, and one that finds no site and no
+// tree either walks on again while it may, and only then takes the held
+// one. A stone house takes its site at once.
 struct BlindWalkRow {
     const char* name;
     const char* role;
@@ -280,6 +298,14 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
         }
         scene.stand(second, top);
         bot->enter("survey");
+        if (c.ahead == BlindWalkRow::NEIGHBOUR) {
+            ASSERT_TRUE(run(200, [&] { return bot->state != "survey"; }));
+            ASSERT_FALSE(b.has_site());
+            EXPECT_TRUE(logged("места нет, и леса рядом не видно"));
+            // Its walks on used up, the pass there that has none takes the held site.
+            scene.stand(second, top);
+            bot->enter("survey");
+        }
         ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
     }
     EXPECT_EQ(logged("беру место, что нашёл раньше"), c.ahead == BlindWalkRow::NEIGHBOUR);
@@ -293,11 +319,55 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
 INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
                          ::testing::Values(BlindWalkRow{"log_house_builds_by_the_wood_the_next_pass_sees", "farmer",
                                                         BlindWalkRow::WOOD, true},
-                                           BlindWalkRow{"log_house_takes_the_held_site_when_the_next_pass_has_none",
-                                                        "friend", BlindWalkRow::NEIGHBOUR, true},
+                                           BlindWalkRow{
+                                               "log_house_walks_on_again_from_a_bare_pass_with_no_site_then_takes_the_held_one",
+                                               "friend", BlindWalkRow::NEIGHBOUR, true},
                                            BlindWalkRow{"stone_house_takes_its_site_at_once", "miner",
                                                         BlindWalkRow::NONE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A log house fells a tree for every few blocks of its walls: three trunks
+// by its site last it a quarter of an hour, and every tree after that was
+// fetched from 120 m and more. Of a pass's sites it takes the one with the
+// trees its plan wants near, not the first with a clump in reach: here the
+// nearest sites lie by a clump, and those by the wood across a brook
+// beside the bot come later in the ring.
+TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees_over_one_by_a_clump) {
+    const int wood_i = 32;  // the wood's near edge
+    scene.flatten(base, top, wood_i + 12, Vox::GRASS);
+    const auto tree = [&](int di, int dj) {
+        const int i = base.i + di, j = base.j + dj;
+        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+        w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+        return Geom::block_center(base.face, i, j, top + 1);
+    };
+    std::vector<glm::dvec3> wood;
+    for (int dj : {-5, -1, 3, 6}) tree(-20, dj);
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 5; ++b) wood.push_back(tree(wood_i + 2 * a, 2 * b - 4));
+    // The brook: no site whose ground it crosses, so the sites towards the
+    // wood begin a few columns farther off than those by the clump.
+    for (int di : {1, 2})
+        for (int dj = -wood_i; dj <= wood_i; ++dj)
+            w().set_block_ijy(base.face, base.i + di, base.j + dj, top, Vox::WATER);
+    int logs = 0;
+    for (const PlanBlock& pb : BotPlans::world_plan("farmer", GridCell{0, 0, 0, 0}).blocks)
+        logs += Vox::is_log(BlockId(pb.block));
+    ASSERT_EQ(SiteWood::trees_wanted(logs), SiteWood::RICH) << logs << " logs";
+    scene.stand(base, top);
+    bot = add_bot("farmer", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->enter("survey");
+    ASSERT_TRUE(run(600, [&] { return bot->state != "survey"; })) << "state " << bot->state;
+    ASSERT_TRUE(b.has_site());
+    int near = 0;
+    for (const glm::dvec3& t : wood) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
+    EXPECT_GE(near, SiteWood::RICH) << "the home stands " << glm::distance(b.home_center(), wood[0])
+                                    << " m from the wood";
+    EXPECT_FALSE(logged("иду строиться к лесу"));
+    bot->files().flush();
+}
 
 // A wood an earlier look saw lies too far off to walk to for its own sake,
 // but it shows the way: the walk on from a pass that sees no tree heads

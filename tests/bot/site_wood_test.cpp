@@ -60,3 +60,31 @@ TEST(SiteWood, the_wood_walked_to_is_the_nearest_clump_of_trunks_whose_ground_is
         }
     }
 }
+
+// A house of logs wants a wood with all its trees, not the first clump: the
+// wood it walks to is the nearest trunk with that many trunks round it.
+TEST(SiteWood, a_wood_with_the_trees_a_log_house_wants_is_found_past_nearer_clumps) {
+    std::vector<std::pair<double, double>> xz = {{30, 0}, {32, 3}, {31, -3}};  // a clump
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b) xz.push_back({70.0 + 3 * a, 3.0 * b});  // sixteen trunks in 9 m
+    const auto any = [](const glm::dvec3&) { return true; };
+    const auto trunks = at(xz);
+    struct Case {
+        const char* name;
+        int trees;
+        std::optional<double> wood_x;
+    };
+    const Case cases[] = {
+        {"a clump will do", SiteWood::TREES, 30},
+        {"sixteen wanted: the wood beyond the clump", 16, 70},
+        {"more than any wood holds", 20, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto wood = SiteWood::nearest_wood(trunks, glm::dvec3(0.0), any, c.trees, SiteWood::NEAR);
+        ASSERT_EQ(wood.has_value(), c.wood_x.has_value());
+        if (wood) {
+            EXPECT_NEAR(wood->x, *c.wood_x, 0.01);
+        }
+    }
+}
