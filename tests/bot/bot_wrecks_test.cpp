@@ -844,3 +844,29 @@ TEST(BotWrecks, a_prop_by_a_guarded_wreck_is_set_down_from_outside_its_guards_gr
         }
     }
 }
+
+// A chest (or a furnace) set down before a wreck fell by it, its cell just
+// within the lying guard's berth, is walked up to from the stands beside it
+// outside the berth: the stand nearest the bot lay within, and its walk was
+// refused, the bot resting where it stood.
+TEST(BotWrecks, a_chest_by_a_guarded_wreck_is_walked_up_to_from_outside_its_guards_ground) {
+    Sandbox s;
+    s.make("friend", 48);
+    BlockCell start = s.base;
+    start.i += 12;
+    start.j += 14;
+    s.scene.stand(start, s.top);
+    s.run(30, [] { return false; });
+    CrashedPod* pod = s.wreck_at(25.8, /*guarded=*/true);
+    s.run(30, [] { return false; });
+    // The chest's cell lies 17.1 m from the wreck, the column before it 18.2 m.
+    const glm::dvec3 chest = BotHouse::floor_point(s.cell(10, 0, s.top + 1));
+    ASSERT_NE(s.bot->walk_barred(chest, ""), "");
+    ASSERT_EQ(s.bot->walk_barred(BotGround::cell_centre(s.cell(9, 0, s.top + 1)), ""), "");
+    s.bot->walker().approach(chest, "idle");
+    EXPECT_EQ(s.bot->state, "goto");
+    EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+    EXPECT_EQ(s.bot->walk_barred(s.bot->walker().goal(), ""), "");
+    EXPECT_LE(glm::distance(s.bot->walker().goal(), chest), 2.6);
+    EXPECT_TRUE(pod->guard().has_body());
+}
