@@ -164,10 +164,13 @@ public:
     const PlanProp* prop_by_tag(const std::string& tag) const { return _prop_by_tag(tag); }
     engine::Node* prop_node(const std::string& tag) const { return _prop_node(tag); }
     bool prop_failed(const std::string& tag) const { return _props_bad.contains(tag); }
+    // No stand outside a guard's ground reaches the cell now: its prop waits.
+    bool prop_held(const GridCell& cell) const { return _guard_kept(cell); }
     void retry_prop(const std::string& tag) { _props_bad.erase(tag); }
     void start_prop(const PlanProp* record) { _start_prop(record); }
     void start_use(const UseJob& job);
-    bool plant_failed(const GridCell& bed) const { return _plant_bad.contains(bed); }
+    // Given up, or waiting while a guard keeps every stand that reaches it.
+    bool plant_failed(const GridCell& bed) const { return _plant_bad.contains(bed) || _use_waits(bed); }
 
     // Materials: true while a fetch runs.
     bool lack_material() { return _lack_material(); }
@@ -267,8 +270,9 @@ private:
     std::map<int, int> _need_counts(const std::vector<GridCell>& cells) const;
     int _phase_now() const;
     bool _have_any_for(const std::vector<GridCell>& cells) const;
-    // A cell no stand outside a guard's kept-out ground reaches: it waits
-    // while the guard keeps that ground, and the rest of the house goes on.
+    // A cell no stand outside a guard's kept-out ground reaches (or a prop
+    // whose every stand lay within at the last try): it waits while the
+    // guard keeps that ground, and the rest of the house goes on.
     bool _guard_kept(const GridCell& c) const;
     // The cell's centre, or a point a stand beside it reaches it from,
     // outside every guard's ground; none when all lie within.
@@ -276,6 +280,8 @@ private:
     // A walk to the cell is refused (a guard's ground, a fled place, flames):
     // the material searches pass over it, as the house's own cells do.
     bool _walk_refused(const GridCell& c) const;
+    // Some missing cell waits for a guard's ground.
+    bool _guard_holds(const std::vector<GridCell>& missing) const;
     // The trunk stands outside ground a walk keeps out of.
     bool _tree_open(const GridCell& t) const;
     // Far from a home that such ground covers: the walk to the nearest
@@ -410,6 +416,11 @@ private:
     static constexpr int EARLY_BED_TRIES = 3;
     bool _lack_material();
     void _use_go();
+    // Cells of props and garden beds reached only from a guard's ground,
+    // left until then (now, seconds): the errands take the others meanwhile.
+    std::unordered_map<GridCell, double> _use_wait;
+    static constexpr double USE_WAIT = 60.0;
+    bool _use_waits(const GridCell& c) const;
     std::optional<glm::dvec3> _use_aim(const glm::dvec3& eye) const;
     std::optional<glm::dvec3> _aim_prop_face(const glm::dvec3& eye, const GridCell& t, const GridCell& n) const;
     void _do_use(double delta);
@@ -509,6 +520,10 @@ private:
     int _stone_want = 0;
     // bed_first: what the bed's corner lacks is fetched before the rest.
     bool _gather_for(const std::vector<GridCell>& missing, bool bed_first = false);
+    // While a guard keeps the house's ground: wood, stone and dirt beyond
+    // the bag's first blocks, up to what the missing cells need or the bag
+    // holds, so the wait for the burn-down is work and not rest.
+    bool _gather_more(const std::vector<GridCell>& missing);
     bool _get_material(int block, int n);
     bool _get_wood();
     bool _make_tool(const std::string& work);

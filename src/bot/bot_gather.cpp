@@ -28,6 +28,8 @@ constexpr double BEACH_STONE_NEAR = 1.0;
 constexpr double PICK_AGAIN = 60.0;
 // A furnace's cobble.
 constexpr int FURNACE_COBBLE = 8;
+// Planks sawn from one log.
+constexpr int PLANKS_PER_LOG = 4;
 
 // Room for the tool once made: what the recipe takes out of the bag may free
 // the cell it needs.
@@ -70,6 +72,34 @@ bool BotBuilder::_gather_for(const std::vector<GridCell>& missing, bool bed_firs
     const std::map<int, int> need = _need_counts(missing);
     for (int b : kinds)
         if (_get_material(b, need.at(b))) return true;
+    return false;
+}
+
+bool BotBuilder::_gather_more(const std::vector<GridCell>& missing) {
+    const Player* p = _b.player();
+    if (!p) return false;
+    const std::map<int, int> need = _need_counts(missing);
+    std::vector<int> kinds;
+    for (const auto& [b, n] : need)
+        if (_gather_rank(b) < _gather_rank(Vox::BRICK)) kinds.push_back(b);
+    std::stable_sort(kinds.begin(), kinds.end(), [](int a, int b) { return _gather_rank(a) < _gather_rank(b); });
+    const BotCrafter& bag = _b.crafter();
+    for (int b : kinds) {
+        // A log saws into planks, and stone bricks are cut from cobble: the
+        // room asked for is the raw material's.
+        int have = bag.count(ItemId(b));
+        ItemId raw = ItemId(b);
+        if (b == Vox::PLANKS) {
+            have += PLANKS_PER_LOG * bag.count(Vox::LOG);
+            raw = Vox::LOG;
+        } else if (b == Vox::COBBLE) {
+            have -= _cobble_keep;
+        } else if (b == Vox::STONE_BRICK) {
+            raw = Vox::COBBLE;
+        }
+        if (have >= need.at(b) || p->inv.bag_room(raw) <= 0) continue;
+        if (_get_material(b, need.at(b) - have)) return true;
+    }
     return false;
 }
 

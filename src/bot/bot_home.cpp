@@ -421,10 +421,14 @@ void BotBuilder::_house_step() {
         // from) is out of reach for minutes: meanwhile the bot lays in the
         // house's material outside, and rests only when there is none to
         // gather. The searches pass over the barred ground themselves.
-        if (!_b.walk_barred(_home_center(), "").empty()) {
+        const bool barred = !_b.walk_barred(_home_center(), "").empty();
+        if (barred) {
             // The part of the house out of the guard's reach is built first.
             if (_go_round_guard()) return;
-            if (const std::vector<GridCell> missing = _missing(); !missing.empty() && _gather_for(missing)) {
+            // The bag holding some of each block is no reason to rest: the
+            // rest of what the house needs is gathered meanwhile.
+            if (const std::vector<GridCell> missing = _missing();
+                !missing.empty() && (_gather_for(missing) || _gather_more(missing))) {
                 _b.log_once("home_barred", "к дому пока не пройти - запасаю материал", 60.0);
                 return;
             }
@@ -437,6 +441,13 @@ void BotBuilder::_house_step() {
         // and out again.
         if (_work.empty() && _stone_trip_open()) {
             _b.enter("quarry");
+            return;
+        }
+        // The walk home would be refused: the bot waits out of the guard's
+        // ground, with all it can carry for the house.
+        if (barred) {
+            _b.log_once("home_guard_wait", "у дома охрана челнока - жду, пока обломки догорят", 60.0);
+            _b.enter("rest");
             return;
         }
         ++_far_tries;
@@ -555,6 +566,9 @@ bool BotBuilder::_build_step() {
         // With every pane left smelting the glass errand would only wait by
         // the furnace: the props go in meanwhile, and the wait comes after.
         if (!_panes_on_the_way(missing) && _gather_for(missing, true)) return true;
+        // Cells only a guard's ground reaches wait for the burn-down; the
+        // material for them is gathered meanwhile.
+        if (_guard_holds(missing) && _gather_more(missing)) return true;
         // A dirt search that found none turned the fill to the bag's stand-in.
         if (_have_any_for(missing)) {
             _b.enter("build");

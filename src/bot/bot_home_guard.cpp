@@ -33,10 +33,21 @@ std::optional<glm::dvec3> BotBuilder::_guard_stand(const GridCell& c) const {
     return std::nullopt;
 }
 
-bool BotBuilder::_guard_kept(const GridCell& c) const { return !_guard_stand(c).has_value(); }
+bool BotBuilder::_guard_kept(const GridCell& c) const { return _use_waits(c) || !_guard_stand(c).has_value(); }
+
+bool BotBuilder::_use_waits(const GridCell& c) const {
+    const auto it = _use_wait.find(c);
+    return it != _use_wait.end() && it->second > _b.now();
+}
 
 bool BotBuilder::_walk_refused(const GridCell& c) const {
     return !_b.walk_barred(BotGround::cell_centre(c), "").empty();
+}
+
+bool BotBuilder::_guard_holds(const std::vector<GridCell>& missing) const {
+    for (const GridCell& c : missing)
+        if (_guard_kept(c)) return true;
+    return false;
 }
 
 bool BotBuilder::_go_round_guard() {

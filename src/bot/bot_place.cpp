@@ -676,9 +676,16 @@ void BotBuilder::_use_go() {
     if (!_use || !p) return;
     _b.walker().mark_furniture();
     UseJob& job = *_use;
-    if (job.stand != NO_CELL && BotHouse::stand(_b.path_finder(), job.stand)) {
+    // A stand in a guard's ground is a walk the walker refuses: the bot
+    // rested and chose the same stand again, for as long as the wreck lay
+    // there. Such a stand is passed over, and a prop reached from nowhere
+    // else waits for the burn-down.
+    // The stand the bot is on takes no walk.
+    const GridCell here = _b.ground().stand_now();
+    const auto refused = [this, &here](const GridCell& s) { return s != here && _walk_refused(s); };
+    if (job.stand != NO_CELL && BotHouse::stand(_b.path_finder(), job.stand) && !refused(job.stand)) {
         job.stand_used = job.stand;
-        if (_b.ground().stand_now() == job.stand) _b.enter("use");
+        if (here == job.stand) _b.enter("use");
         else _b.walker().go_to(BotGround::cell_centre(job.stand), "use", 0.35);
         return;
     }
@@ -692,11 +699,16 @@ void BotBuilder::_use_go() {
     }
     GridCell best = NO_CELL;
     double best_d = 1e18;
+    bool barred = job.stand != NO_CELL && refused(job.stand);
     for (const auto& [di, dj] : offs)
         for (int dy : {0, -1, 1, 2}) {
             const GridCell s{job.cell.face, job.cell.i + di, job.cell.j + dj, job.cell.y + dy};
             if (!_b.walker().free_stand(s)) continue;
             if (!_use_aim(_eye_at(s))) continue;
+            if (refused(s)) {
+                barred = true;
+                break;
+            }
             const double d = glm::distance(BotHouse::floor_point(s), p->position_d());
             if (d < best_d) {
                 best_d = d;
@@ -704,12 +716,18 @@ void BotBuilder::_use_go() {
             }
             break;
         }
+    if (best == NO_CELL && barred) {
+        _use_wait[job.cell] = _b.now() + USE_WAIT;
+        _use.reset();
+        _b.next();
+        return;
+    }
     if (best == NO_CELL) {
         _use_fail("неоткуда дотянуться");
         return;
     }
     job.stand_used = best;
-    if (_b.ground().stand_now() == best) _b.enter("use");
+    if (here == best) _b.enter("use");
     else _b.walker().go_to(BotGround::cell_centre(best), "use", 0.35);
 }
 

@@ -89,6 +89,12 @@ bool Bot::_sleep_step() {
         return false;
     PlacedProp* bed = _my_bed();
     if (!bed || glm::distance(bed->position, _p->position_d()) > SLEEP_FAR) return false;
+    // A bed in a guard's ground (a wreck fell by the house) is a walk the
+    // walker refuses: the night goes to work, not to a rest beside the way.
+    if (const std::string why = walk_barred(bed->position, "sleep"); !why.empty()) {
+        log_once(why, why);
+        return false;
+    }
     // Night here is not night at a bed across the planet's curve: a bot
     // that set out for the town's bed as its own night fell found the
     // town's morning there, slept none or half a minute, and walked back.

@@ -27,6 +27,7 @@ constexpr size_t STUMPS = 12;
 // The hop of a look that found nothing, and how far short of a tree seen
 // before it ends: the next look from there reaches the tree.
 constexpr double HOP_MIN = 30.0, HOP_MAX = 45.0;
+constexpr int HOP_DRAWS = 8;
 constexpr double SEEN_LEFT = 40.0;
 constexpr double HOP_NOWHERE = 8.0;
 // The farthest remembered trunk walked to straight away: one a hop and the
@@ -149,14 +150,26 @@ void BotBuilder::_pick_tree() {
         const glm::dvec3 flat = off - u * glm::dot(off, u);
         if (glm::length(flat) > 1e-6) {
             const double hop = std::clamp(glm::length(flat) - SEEN_LEFT, HOP_MIN, HOP_MAX);
-            _seen_hop = true;
-            _seen_hop_from = me;
-            _b.walker().go_to(me + glm::normalize(flat) * hop, "seek_tree", 4.0);
-            return;
+            const glm::dvec3 end = me + glm::normalize(flat) * hop;
+            if (_b.walk_barred(end, "seek_tree").empty()) {
+                _seen_hop = true;
+                _seen_hop_from = me;
+                _b.walker().go_to(end, "seek_tree", 4.0);
+                return;
+            }
         }
     }
-    const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-1.5, 1.5), u) * p->look().forward();
-    _b.walker().go_to(me + dir * _b.rng().randf_range(HOP_MIN, HOP_MAX), "seek_tree", 4.0);
+    // A hop that would end in a guard's ground (or flames) is drawn again:
+    // its walk was refused and the bot rested where it stood.
+    // The first draws keep ahead; the later ones may turn the bot about.
+    glm::dvec3 end = me;
+    for (int k = 0; k < HOP_DRAWS; ++k) {
+        const double turn = k < HOP_DRAWS / 2 ? 1.5 : 3.14;
+        const glm::dvec3 dir = glm::angleAxis(_b.rng().randf_range(-turn, turn), u) * p->look().forward();
+        end = me + dir * _b.rng().randf_range(HOP_MIN, HOP_MAX);
+        if (_b.walk_barred(end, "seek_tree").empty()) break;
+    }
+    _b.walker().go_to(end, "seek_tree", 4.0);
 }
 
 bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {

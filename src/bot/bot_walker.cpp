@@ -69,7 +69,9 @@ void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
                 if (!free_stand(n)) continue;
                 const glm::dvec3 ctr = BotGround::cell_centre(n);
                 const double to_pos = glm::distance(ctr, pos);
-                if (to_pos <= 2.6) {
+                // A stand in a guard's ground (a furnace or chest by a wreck
+                // that fell since) is a walk refused: the side away from it.
+                if (to_pos <= 2.6 && _b.walk_barred(ctr, after).empty()) {
                     const double score = glm::distance(ctr, me) + 2.0 * to_pos;
                     if (score < best_score) {
                         best_score = score;

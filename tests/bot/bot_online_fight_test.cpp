@@ -21,6 +21,7 @@
 #include "net/kit_ledger.h"
 #include "sky/sky_clock.h"
 #include "sky/sky_part.h"
+#include "structures/crashed_pod.h"
 #include "net/net_rig.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
@@ -347,6 +348,47 @@ TEST_F(Duel, a_bed_whose_morning_comes_before_the_walk_and_a_short_sleep_is_not_
     }
     EXPECT_EQ(log.count("[bot Аркаша] до кровати не успею до утра - займусь делами"), 1);
     EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 1);
+}
+
+// A wreck came down by the bot's bed, its guard's body lying there: the bed
+// lies in the ground where the guard would rise, and the bot beside it just
+// outside. The night's walk to the bed was refused, and the bot rested by
+// it, three times a night; now the night goes to work and the guard lies on.
+TEST_F(Duel, at_night_a_bed_in_a_guarded_wrecks_ground_is_not_walked_to) {
+    PlacedProp* bed = a_places(ItemIds::BED, 2);
+    ASSERT_NE(bed, nullptr);
+    ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr);
+    Player& hero = *pa->hs->player;
+    // 17 m beyond the bed, away from the hero.
+    const glm::dvec3 up = glm::normalize(bed->position);
+    glm::dvec3 away = bed->position - hero.position_d();
+    away = glm::normalize(away - up * glm::dot(away, up));
+    const glm::dvec3 spot = bed->position + away * 17.0;
+    World& w = *pa->hs->world;
+    auto* pod = w.make_child<CrashedPod>();
+    pod->world = &w;
+    pod->late = true;
+    pod->start(spot, away, {}, 17);
+    pod->set_age(CrashedPod::FIRE_TIME + 60.0);
+    run_until(1.0, [] { return false; });
+    ASSERT_TRUE(pod->guard().has_body());
+    ASSERT_NE(pa->bot->walk_barred(bed->position, "sleep"), "");
+    SkyClock& clock = *rig.server->net->sky_clock();
+    double dark_t = 0.0, dark_h = 2.0;
+    for (int k = 0; k < 100; ++k) {
+        clock.time_of_day = k / 100.0;
+        clock.advance(0.0);
+        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
+    }
+    clock.time_of_day = dark_t;
+    clock.advance(0.0);
+    ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::night(*pa->bot); }));
+    pa->bot->next();
+    run_until(10.0, [] { return false; });
+    EXPECT_EQ(log.count("[bot Аркаша] ночь - иду спать в свою кровать"), 0);
+    EXPECT_FALSE(BotTestSeam::is_sleeping(*pa->bot));
+    EXPECT_TRUE(pod->guard().has_body());
+    EXPECT_EQ(hero.health(), 20.0);
 }
 
 TEST_F(Duel, a_walk_to_bed_that_ends_a_step_short_still_sleeps_within_a_players_reach_of_it) {

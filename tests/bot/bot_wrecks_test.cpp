@@ -9,14 +9,18 @@
 // with room above it, else onto open ground around the home; bricks and metal
 // for the house come from the furnace beside it; an explorer takes out of its
 // chest the rocket material the crew brought; a home inside a live guard's
-// circle waits while the bot gathers for it outside, one by a lying guard
+// circle waits while the bot gathers for it outside (even with a few of
+// each block in the bag), one by a lying guard
 // is built where the guard does not reach, and one behind a risen robot's
 // circle is walked to round it; no site is chosen within a guarded wreck's
 // reach; a walk under way when a wreck falls across it goes round the
 // lying guard; a walk goes round a burning wreck's flames, and a hero set
 // alight by them steps away; a tree struck only from inside a guard's
 // ground waits for the guard to go; the stone and sand for a house by a
-// guarded wreck come from outside its guard's ground.
+// guarded wreck come from outside its guard's ground, and a prop by it is
+// set down from a stand outside that ground or waits for the burn-down.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -328,37 +332,52 @@ TEST(BotWrecks, a_sleeping_bot_gets_up_when_a_guard_comes_for_it_and_runs_before
     EXPECT_EQ(least_hp, 20.0);
 }
 
+// A home inside a live robot's circle is out of reach until the wreck burns
+// down; meanwhile the bot fells a tree outside the circle for it, whether
+// its bag holds none of the house's blocks or already a few of each (then
+// it rested the whole wait: nothing it lacked outright, so nothing to fetch).
 TEST(BotWrecks, a_home_inside_a_live_guards_circle_waits_while_the_bot_fells_a_tree_outside_it) {
-    Sandbox s;
-    s.make("farmer", 48);
-    BotBuilder& b = s.bot->builder();
-    // The wreck lies 44 m off, its robot up at its post; the home is 14 m
-    // from the wreck, well inside the circle, and the bot stands outside it.
-    CrashedPod* pod = s.wreck_at(44.0, /*guarded=*/true);
-    pod->guard().raise_body();
-    ASSERT_FALSE(pod->guard().robots().empty());
-    const glm::dvec3 post = pod->object_position();
-    BotBuilderTestSeam::set_site(b, s.cell(30, 0, s.top + 1));
-    // A tree behind the bot, away from the circle.
-    for (int y = s.top + 1; y <= s.top + 5; ++y) s.w().set_block_ijy(s.base.face, s.base.i - 6, s.base.j + 3, y, Vox::LOG);
-    s.w().set_block_ijy(s.base.face, s.base.i - 6, s.base.j + 3, s.top + 6, Vox::LEAVES);
-    ASSERT_TRUE(s.scene.run_until_idle());
-    s.hero().inv.give(ItemIds::SHARP_STONE, 1);
-    s.run(30, [] { return false; });
-    ASSERT_GT(glm::distance(s.hero().position_d(), post), Robot::GUARD_R + 2.0);
-    s.bot->job = "home";
-    s.bot->enter("rest");
-    double nearest = 1e9;
-    bool rested = false;
-    ASSERT_TRUE(s.run(60 * 90, [&] {
-        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
-        rested = rested || s.said("туда пока не иду - там охрана челнока");
-        return s.bot->crafter().count(Vox::LOG) > 0;
-    })) << s.bot->state << " after " << s.bot->walker().after();
-    EXPECT_TRUE(s.said("к дому пока не пройти - запасаю материал"));
-    EXPECT_FALSE(rested) << "the walk home is not even tried while there is wood to fell";
-    EXPECT_GT(nearest, Robot::GUARD_R);
-    EXPECT_EQ(s.hero().health(), 20.0);
+    for (const bool few_of_each : {false, true}) {
+        SCOPED_TRACE(few_of_each ? "a few of each block in the bag" : "none of the house's blocks in the bag");
+        Sandbox s;
+        s.make("farmer", 48);
+        BotBuilder& b = s.bot->builder();
+        // The wreck lies 44 m off, its robot up at its post; the home is 14 m
+        // from the wreck, well inside the circle, and the bot stands outside it.
+        CrashedPod* pod = s.wreck_at(44.0, /*guarded=*/true);
+        pod->guard().raise_body();
+        ASSERT_FALSE(pod->guard().robots().empty());
+        const glm::dvec3 post = pod->object_position();
+        BotBuilderTestSeam::set_site(b, s.cell(30, 0, s.top + 1));
+        // A tree behind the bot, away from the circle.
+        for (int y = s.top + 1; y <= s.top + 5; ++y)
+            s.w().set_block_ijy(s.base.face, s.base.i - 6, s.base.j + 3, y, Vox::LOG);
+        s.w().set_block_ijy(s.base.face, s.base.i - 6, s.base.j + 3, s.top + 6, Vox::LEAVES);
+        ASSERT_TRUE(s.scene.run_until_idle());
+        s.hero().inv.give(ItemIds::SHARP_STONE, 1);
+        int logs = 0;
+        if (few_of_each) {
+            std::set<int> kinds;
+            for (const auto& [cell, block] : BotBuilderTestSeam::plan_blocks(b)) kinds.insert(block);
+            for (int k : kinds) s.hero().inv.give(ItemId(k), 6);
+            logs = s.bot->crafter().count(Vox::LOG);
+        }
+        s.run(30, [] { return false; });
+        ASSERT_GT(glm::distance(s.hero().position_d(), post), Robot::GUARD_R + 2.0);
+        s.bot->job = "home";
+        s.bot->enter("rest");
+        double nearest = 1e9;
+        bool refused = false;
+        ASSERT_TRUE(s.run(60 * 90, [&] {
+            nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+            refused = refused || s.said("туда пока не иду - там охрана челнока");
+            return s.bot->crafter().count(Vox::LOG) > logs;
+        })) << s.bot->state << " after " << s.bot->walker().after();
+        EXPECT_TRUE(s.said("к дому пока не пройти - запасаю материал"));
+        EXPECT_FALSE(refused) << "the walk home is not even tried while there is wood to fell";
+        EXPECT_GT(nearest, Robot::GUARD_R);
+        EXPECT_EQ(s.hero().health(), 20.0);
+    }
 }
 
 TEST(BotWrecks, an_armed_bot_leaves_the_shuttle_it_raced_for_once_it_lies_there_guarded) {
@@ -756,4 +775,98 @@ TEST(BotWrecks, the_stone_and_sand_for_a_house_by_a_guarded_wreck_come_from_outs
                 EXPECT_EQ(s.bot->walk_barred(BotGround::cell_centre(BotBuilderTestSeam::quarry_col(b, k)), ""), "") << k;
         }
     }
+}
+
+// A prop set down by a lying guard's berth: the prop's cell lies just
+// outside the berth, and the stands nearest the bot within it. A chest,
+// reached from any side, goes in from a stand outside the berth; a door,
+// whose stands all lie on the line out of it toward the wreck, waits for the
+// burn-down, neither walked to nor given up. The stand nearest the bot was
+// taken as it came, its walk refused, and the bot rested and took it again
+// for as long as the wreck lay there.
+TEST(BotWrecks, a_prop_by_a_guarded_wreck_is_set_down_from_outside_its_guards_ground_or_waits) {
+    struct Case {
+        const char* name;
+        ItemId item;
+        bool line;   // its stands lie on the line out of the cell toward the wreck
+        bool placed;
+    };
+    const Case cases[] = {
+        {"a chest, stands on every side", ItemIds::CHEST, false, true},
+        {"a door, stands only toward the wreck", ItemIds::DOOR, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox s;
+        s.make("friend", 48);
+        BotBuilder& b = s.bot->builder();
+        // The bot stands aside of the wreck, outside the berth.
+        BlockCell start = s.base;
+        start.i += 12;
+        start.j += 14;
+        s.scene.stand(start, s.top);
+        s.run(30, [] { return false; });
+        // The berth's edge (18 m from the wreck) passes between the prop's
+        // cell (18.2 m) and the column beyond it (17.1 m).
+        CrashedPod* pod = s.wreck_at(25.8, /*guarded=*/true);
+        const glm::dvec3 post = pod->object_position();
+        s.hero().inv.give(c.item, 1);
+        s.run(30, [] { return false; });
+        const GridCell cell = s.cell(9, 0, s.top + 1);
+        ASSERT_EQ(s.bot->walk_barred(BotGround::cell_centre(cell), ""), "");
+        ASSERT_NE(s.bot->walk_barred(BotGround::cell_centre(s.cell(10, 0, s.top + 1)), ""), "");
+        UseJob job;
+        job.kind = "prop";
+        job.item = c.item;
+        job.cell = cell;
+        job.tag = "t";
+        if (c.line) {
+            job.stand = s.cell(10, 0, s.top + 1);
+            job.line = std::pair{1, 0};
+        }
+        b.start_use(job);
+        double nearest = 1e9, rested = 0.0;
+        s.run(60 * 40, [&] {
+            nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+            if (s.bot->state == "rest") rested += 1.0 / 60.0;
+            return b.prop_at(cell, c.item) != nullptr;
+        });
+        EXPECT_EQ(b.prop_at(cell, c.item) != nullptr, c.placed) << s.bot->state;
+        EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+        EXPECT_FALSE(b.prop_failed("t"));
+        EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+        EXPECT_TRUE(pod->guard().has_body());
+        // The chest's errand never rests; the door's waits for the wreck.
+        if (c.placed) {
+            EXPECT_EQ(rested, 0.0);
+        } else {
+            EXPECT_TRUE(b.prop_held(cell));
+        }
+    }
+}
+
+// A chest (or a furnace) set down before a wreck fell by it, its cell just
+// within the lying guard's berth, is walked up to from the stands beside it
+// outside the berth: the stand nearest the bot lay within, and its walk was
+// refused, the bot resting where it stood.
+TEST(BotWrecks, a_chest_by_a_guarded_wreck_is_walked_up_to_from_outside_its_guards_ground) {
+    Sandbox s;
+    s.make("friend", 48);
+    BlockCell start = s.base;
+    start.i += 12;
+    start.j += 14;
+    s.scene.stand(start, s.top);
+    s.run(30, [] { return false; });
+    CrashedPod* pod = s.wreck_at(25.8, /*guarded=*/true);
+    s.run(30, [] { return false; });
+    // The chest's cell lies 17.1 m from the wreck, the column before it 18.2 m.
+    const glm::dvec3 chest = BotHouse::floor_point(s.cell(10, 0, s.top + 1));
+    ASSERT_NE(s.bot->walk_barred(chest, ""), "");
+    ASSERT_EQ(s.bot->walk_barred(BotGround::cell_centre(s.cell(9, 0, s.top + 1)), ""), "");
+    s.bot->walker().approach(chest, "idle");
+    EXPECT_EQ(s.bot->state, "goto");
+    EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+    EXPECT_EQ(s.bot->walk_barred(s.bot->walker().goal(), ""), "");
+    EXPECT_LE(glm::distance(s.bot->walker().goal(), chest), 2.6);
+    EXPECT_TRUE(pod->guard().has_body());
 }
