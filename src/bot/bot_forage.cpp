@@ -65,6 +65,11 @@ constexpr double SMALL_FOOD = 1.0;
 // (half a point) only this near.
 constexpr double AT_HAND_R = 10.0;
 constexpr double AT_HAND_SMALL_R = 4.0;
+// Out by a wood or a quarry, far from home, with less than the food a search
+// is for: the food about is taken from the wider look of a search under way.
+// Bots passed the food of the woods they felled at fullness 16 and more, and
+// walked back to the same wood for it, 100 to 250 m from home, once hungry.
+constexpr double AWAY_FOOD_R = TRIP_FOOD_R;
 // A walk to food at hand is cut short by a meal, a foe or a call now and
 // then; sought more often than this in a row, the food is out of reach.
 constexpr int AT_HAND_TRIES = 3;
@@ -140,7 +145,10 @@ bool Bot::_food_at_hand_step() {
     // food at hand led an explorer three times past the limit of its trip.
     if (!_p || _trip || _now < _at_hand_rest_until || _food_points() >= TRIP_STOCK || _p->inv.bag_room(Items::APPLE) <= 0)
         return false;
-    engine::Node* food = _find_food(AT_HAND_R, AT_HAND_SMALL_R);
+    const bool away = _builder->has_site() &&
+                      glm::distance(_p->position_d(), _builder->home_center()) > BotBuilder::FAR_HOME;
+    const double r = away && _food_points() < FOOD_ENOUGH ? AWAY_FOOD_R : AT_HAND_R;
+    engine::Node* food = _find_food(r, AT_HAND_SMALL_R);
     if (!food) return false;
     _at_hand_tries = food == _at_hand_last.get() ? _at_hand_tries + 1 : 1;
     _at_hand_last = food;

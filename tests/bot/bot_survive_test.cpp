@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_radiation.h"
 #include "creatures/ruin_sense.h"
@@ -28,6 +29,7 @@
 #include "structures/ruins.h"
 #include "offline_bot.h"
 #include "scene_night.h"
+#include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
 
 namespace {
@@ -942,18 +944,27 @@ TEST_F(Survive, a_bot_not_hungry_takes_the_food_at_hand_until_the_bag_holds_a_st
         EXPECT_EQ(BotTestSeam::food_node(*bot).get(), apple) << "left lying: state " << bot->state;
         EXPECT_TRUE(run(60 * 15, [&] { return !alive || apple->picked(); })) << "state " << bot->state;
     }
+    // A house site by the spawn; its plan is never built here.
+    BotBuilderTestSeam::set_site(bot->builder(), {base.face, base.i, base.j, top + 1});
+    ASSERT_TRUE(bot->builder().has_site());
+    const glm::dvec3 home = bot->builder().home_center();
     struct Row {
         const char* what;
-        double at;          // metres off along the ground
+        double stand;       // where the bot stands along the ground, 0 by its site
+        double at;          // where the food lies
         bool mushroom;      // a single wild mushroom instead of an apple
         int apples_in_bag;  // ten apples are the sixteen points of a stock
         bool taken;
     } rows[] = {
-        {"an apple at hand, bag short of a stock", 7.0, false, 6, true},
-        {"an apple past the near look", 25.0, false, 0, false},
-        {"an apple at hand, the stock in the bag", 7.0, false, 10, false},
-        {"a single mushroom 7 m off", 7.0, true, 0, false},
-        {"a single mushroom close by", 1.0, true, 0, true},
+        {"an apple at hand, bag short of a stock", 0.0, 7.0, false, 6, true},
+        {"an apple past the near look", 0.0, 25.0, false, 0, false},
+        {"an apple at hand, the stock in the bag", 0.0, 7.0, false, 10, false},
+        {"a single mushroom 7 m off", 0.0, 7.0, true, 0, false},
+        {"a single mushroom close by", 0.0, 1.0, true, 0, true},
+        // Out by a wood, the food about it is worth more than by the house.
+        {"an apple 16 m off by the site", 0.0, 16.0, false, 0, false},
+        {"an apple 16 m off, far from the site", 31.0, 15.0, false, 0, true},
+        {"far from the site with the food of a search in the bag", 31.0, 15.0, false, 5, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -967,7 +978,10 @@ TEST_F(Survive, a_bot_not_hungry_takes_the_food_at_hand_until_the_bag_holds_a_st
         }
         const engine::NodeRef alive = only(food, row.at);
         ASSERT_TRUE(scene.run_until_idle());
-        scene.stand(base, top);
+        BlockCell at = base;
+        at.i += int(row.stand);
+        scene.stand(at, top);
+        ASSERT_EQ(glm::distance(scene.player->position_d(), home) > BotBuilder::FAR_HOME, row.stand > 0.0);
         scene.player->inv.inventory.clear();
         if (row.apples_in_bag > 0) scene.player->inv.give(ItemIds::APPLE, row.apples_in_bag);
         vitals().hunger = 17.0;
