@@ -70,7 +70,7 @@ constexpr double AT_HAND_SMALL_R = 4.0;
 // Bots passed the food of the woods they felled at fullness 16 and more, and
 // walked back to the same wood for it, 100 to 250 m from home, once hungry.
 constexpr double AWAY_FOOD_R = TRIP_FOOD_R;
-// A walk to food at hand is cut short by a meal, a foe or a call now and
+// A walk to food at hand is cut short by a foe, the night or a call now and
 // then; sought more often than this in a row, the food is out of reach.
 constexpr int AT_HAND_TRIES = 3;
 constexpr double AT_HAND_REST = 60.0;
@@ -143,8 +143,8 @@ bool Bot::_food_trip_step() {
 bool Bot::_food_at_hand_step() {
     // A scouting trip keeps to its legs and its limit: food at hand after
     // food at hand led an explorer three times past the limit of its trip.
-    if (!_p || _trip || _now < _at_hand_rest_until || _food_points() >= TRIP_STOCK || _p->inv.bag_room(Items::APPLE) <= 0)
-        return false;
+    if (!_p || _trip || _now < _at_hand_rest_until) return false;
+    if (_food_points() >= TRIP_STOCK || _p->inv.bag_room(Items::APPLE) <= 0) return false;
     const bool away = _builder->has_site() &&
                       glm::distance(_p->position_d(), _builder->home_center()) > BotBuilder::FAR_HOME;
     const double r = away && _food_points() < FOOD_ENOUGH ? AWAY_FOOD_R : AT_HAND_R;
