@@ -316,6 +316,15 @@ private:
     bool _need_food() const;
     bool _forage_step();
     bool _food_trip_step();
+    // Food lying at hand is taken while the bag is short of a stock, hungry
+    // or not: the apples of a felled tree or by the site, left lying, meant a
+    // trip of 100 to 250 m for food once the bot was hungry.
+    bool _food_at_hand_step();
+    // The food the last of those steps went for, how often in a row, and
+    // the time before which the step rests after food it could not get.
+    engine::NodeRef _at_hand_last;
+    int _at_hand_tries = 0;
+    double _at_hand_rest_until = 0.0;
     void _end_food_trip();
     // Marks the search as gone far for food, to gather about `at`.
     void _food_far_from(const glm::dvec3& at);

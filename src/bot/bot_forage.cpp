@@ -58,6 +58,22 @@ constexpr int TRIP_STOCK = 16;
 // not walked the whole near look for while stocking: a mushroom of half a
 // point 30 m off costs more walking a point than the long way back later.
 constexpr double SMALL_FOOD = 1.0;
+// Food this near is taken on the way through any work while the bag holds
+// less than the stock: an apple (1.6 points) 10 m off is some 5 s of
+// walking, a point for every 3 s, where a trip from home to a wood 100 m
+// off and back takes a minute for its sixteen points. A single mushroom
+// (half a point) only this near.
+constexpr double AT_HAND_R = 10.0;
+constexpr double AT_HAND_SMALL_R = 4.0;
+// Out by a wood or a quarry, far from home, with less than the food a search
+// is for: the food about is taken from the wider look of a search under way.
+// Bots passed the food of the woods they felled at fullness 16 and more, and
+// walked back to the same wood for it, 100 to 250 m from home, once hungry.
+constexpr double AWAY_FOOD_R = TRIP_FOOD_R;
+// A walk to food at hand is cut short by a foe, the night or a call now and
+// then; sought more often than this in a row, the food is out of reach.
+constexpr int AT_HAND_TRIES = 3;
+constexpr double AT_HAND_REST = 60.0;
 constexpr double FORAGE_MAX_T = 14.0;
 constexpr double FORAGE_PAUSE = 40.0;
 // An apple hanging higher above the floor than this cannot be walked into.
@@ -119,6 +135,31 @@ bool Bot::_food_trip_step() {
         food = nullptr;
     if (!food) {
         _end_food_trip();
+        return false;
+    }
+    return _go_for_food(food);
+}
+
+bool Bot::_food_at_hand_step() {
+    // A scouting trip keeps to its legs and its limit: food at hand after
+    // food at hand led an explorer three times past the limit of its trip.
+    if (!_p || _trip || _now < _at_hand_rest_until) return false;
+    if (_food_points() >= TRIP_STOCK || _p->inv.bag_room(Items::APPLE) <= 0) return false;
+    const bool away = _builder->has_site() &&
+                      glm::distance(_p->position_d(), _builder->home_center()) > BotBuilder::FAR_HOME;
+    const double r = away && _food_points() < FOOD_ENOUGH ? AWAY_FOOD_R : AT_HAND_R;
+    engine::Node* food = _find_food(r, AT_HAND_SMALL_R);
+    if (!food) return false;
+    _at_hand_tries = food == _at_hand_last.get() ? _at_hand_tries + 1 : 1;
+    _at_hand_last = food;
+    if (_at_hand_tries > AT_HAND_TRIES) {
+        // Sought again and again and still lying there: the walk or the
+        // pickup fails without the forage giving it up (a walk refused or
+        // cut short), and every decision would walk at it. The step rests;
+        // the food is not given up, since a hungry search may still get to
+        // it another way (out of a pit up onto its rim).
+        _at_hand_last = engine::NodeRef();
+        _at_hand_rest_until = _now + AT_HAND_REST;
         return false;
     }
     return _go_for_food(food);

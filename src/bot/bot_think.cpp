@@ -153,6 +153,9 @@ bool Bot::_decide() {
         }
     }
     if (_food_trip_step()) return true;
+    // A food search that set the bot to work already (a step cut out of a
+    // pit on the way to food on its rim) is not walked over by the food at hand.
+    if (_serial == serial && _food_at_hand_step()) return true;
     if (_pager_step()) return true;
     if (_crew_step() || _camp_step()) return true;
     // Drops, graves and wrecks nearby, a crate or an open chest, a sapling to plant.

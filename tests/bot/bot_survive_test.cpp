@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/bot_house.h"
 #include "bot/bot_radiation.h"
 #include "creatures/ruin_sense.h"
@@ -28,6 +29,7 @@
 #include "structures/ruins.h"
 #include "offline_bot.h"
 #include "scene_night.h"
+#include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
 
 namespace {
@@ -914,6 +916,81 @@ TEST_F(Survive, a_food_search_past_the_hunger_that_started_it_takes_the_food_nea
     });
     EXPECT_FALSE(far_sought) << "walked 30 m for an apple while not hungry";
     EXPECT_FALSE(BotTestSeam::food_trip(*bot));
+}
+
+// Food lying at hand is taken on the way through the work while the bag
+// holds less than a stock, hungry or not; past the near look, or with the
+// stock in the bag, it is left. A bot that left the apples of its site and
+// its felled trees lying walked 100 to 250 m for food once it was hungry.
+TEST_F(Survive, a_bot_not_hungry_takes_the_food_at_hand_until_the_bag_holds_a_stock) {
+    ground(-4, 34);
+    start();
+    auto only = [&](Pickup* food, double di, double dj = 0.0) {
+        for (engine::Node* n : w().children())
+            if (n != food && (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n))) n->queue_free();
+        food->set_place(on_ground(di, dj));
+        food->align_to_surface();
+        return engine::NodeRef(food);
+    };
+    {
+        // Through the ladder: a fresh bot with an empty bag, fed, and one apple
+        // 7 m off (off the line of the rows below): it goes for the apple
+        // before its house work.
+        Apple* apple = w().make_child<Apple>();
+        const engine::NodeRef alive = only(apple, 7.0, 3.0);
+        scene.player->inv.inventory.clear();
+        vitals().hunger = 17.0;
+        bot->next();
+        EXPECT_EQ(BotTestSeam::food_node(*bot).get(), apple) << "left lying: state " << bot->state;
+        EXPECT_TRUE(run(60 * 15, [&] { return !alive || apple->picked(); })) << "state " << bot->state;
+    }
+    // A house site by the spawn; its plan is never built here.
+    BotBuilderTestSeam::set_site(bot->builder(), {base.face, base.i, base.j, top + 1});
+    ASSERT_TRUE(bot->builder().has_site());
+    const glm::dvec3 home = bot->builder().home_center();
+    struct Row {
+        const char* what;
+        double stand;       // where the bot stands along the ground, 0 by its site
+        double at;          // where the food lies
+        bool mushroom;      // a single wild mushroom instead of an apple
+        int apples_in_bag;  // ten apples are the sixteen points of a stock
+        bool taken;
+    } rows[] = {
+        {"an apple at hand, bag short of a stock", 0.0, 7.0, false, 6, true},
+        {"an apple past the near look", 0.0, 25.0, false, 0, false},
+        {"an apple at hand, the stock in the bag", 0.0, 7.0, false, 10, false},
+        {"a single mushroom 7 m off", 0.0, 7.0, true, 0, false},
+        {"a single mushroom close by", 0.0, 1.0, true, 0, true},
+        // Out by a wood, the food about it is worth more than by the house.
+        {"an apple 16 m off by the site", 0.0, 16.0, false, 0, false},
+        {"an apple 16 m off, far from the site", 31.0, 15.0, false, 0, true},
+        {"far from the site with the food of a search in the bag", 31.0, 15.0, false, 5, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Pickup* food = nullptr;
+        if (row.mushroom) {
+            auto* m = w().make_child<Mushroom>();
+            m->kind = ItemIds::MUSH_BOROVIK;
+            food = m;
+        } else {
+            food = w().make_child<Apple>();
+        }
+        const engine::NodeRef alive = only(food, row.at);
+        ASSERT_TRUE(scene.run_until_idle());
+        BlockCell at = base;
+        at.i += int(row.stand);
+        scene.stand(at, top);
+        ASSERT_EQ(glm::distance(scene.player->position_d(), home) > BotBuilder::FAR_HOME, row.stand > 0.0);
+        scene.player->inv.inventory.clear();
+        if (row.apples_in_bag > 0) scene.player->inv.give(ItemIds::APPLE, row.apples_in_bag);
+        vitals().hunger = 17.0;
+        // The food rung's own choice, whatever work the bot is at.
+        const bool sought = BotTestSeam::food_at_hand_step(*bot) && BotTestSeam::food_node(*bot).get() == food;
+        EXPECT_EQ(sought, row.taken) << "state " << bot->state << ", fullness " << vitals().hunger;
+        if (!row.taken) continue;
+        EXPECT_TRUE(run(60 * 15, [&] { return !alive || food->picked(); })) << "state " << bot->state;
+    }
 }
 
 // Wild food laid by hand and kept alone: the wild food of the ground a walk

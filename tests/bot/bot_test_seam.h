@@ -108,6 +108,10 @@ struct BotTestSeam {
         return b._food_points(std::forward<A>(a)...);
     }
     template <class... A>
+    static decltype(auto) food_at_hand_step(Bot& b, A&&... a) {
+        return b._food_at_hand_step(std::forward<A>(a)...);
+    }
+    template <class... A>
     static decltype(auto) forage_step(Bot& b, A&&... a) {
         return b._forage_step(std::forward<A>(a)...);
     }
