@@ -164,13 +164,12 @@ public:
     const PlanProp* prop_by_tag(const std::string& tag) const { return _prop_by_tag(tag); }
     engine::Node* prop_node(const std::string& tag) const { return _prop_node(tag); }
     bool prop_failed(const std::string& tag) const { return _props_bad.contains(tag); }
-    // No stand outside a guard's ground reaches the cell now: its prop waits.
-    bool prop_held(const GridCell& cell) const { return _guard_kept(cell); }
     void retry_prop(const std::string& tag) { _props_bad.erase(tag); }
     void start_prop(const PlanProp* record) { _start_prop(record); }
     void start_use(const UseJob& job);
-    // Given up, or waiting while a guard keeps every stand that reaches it.
-    bool plant_failed(const GridCell& bed) const { return _plant_bad.contains(bed) || _use_waits(bed); }
+    // A prop's or garden bed's cell the errands pass over for now: a bed
+    // given up, or a cell that no stand outside a guard's ground reaches.
+    bool held_back(const GridCell& cell) const { return _plant_bad.contains(cell) || _guard_kept(cell); }
 
     // Materials: true while a fetch runs.
     bool lack_material() { return _lack_material(); }

@@ -153,7 +153,7 @@ bool BotFitout::fitout_step() {
             }
     std::map<ItemId, int> wants;
     for (const PlanProp* row : left) {
-        if (_b.builder().prop_held(row->cell)) continue;
+        if (_b.builder().held_back(row->cell)) continue;
         if (_b.crafter().count(row->item) > 0) {
             _b.log(engine::strf("ставлю в дом: %s", item_name(row->item).c_str()));
             _b.builder().start_prop(row);

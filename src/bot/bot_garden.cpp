@@ -138,7 +138,7 @@ bool Bot::_garden_plant_step(const std::vector<GridCell>& beds, bool farmer) {
     BotBuilder& b = *_builder;
     std::vector<GridCell> empty, to_till;
     for (const GridCell& bed : beds) {
-        if (b.plant_failed(bed)) continue;
+        if (b.held_back(bed)) continue;
         const GridCell above{bed.face, bed.i, bed.j, bed.y + 1};
         if (_ground.block_at(above) != Vox::AIR || plant_at(above)) continue;
         const int blk = _ground.block_at(bed);

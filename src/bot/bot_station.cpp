@@ -42,7 +42,7 @@ bool Bot::station_make(ItemId item) {
     PlacedProp* f = _station_prop(st);
     if (!f && row.station == Station::FURNACE) {
         const PlanProp* place = _builder->prop_by_tag("furnace");
-        if (place && !_builder->prop_held(place->cell) &&
+        if (place && !_builder->held_back(place->cell) &&
             (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE)) {
             _builder->start_prop(place);
             return true;

@@ -840,7 +840,7 @@ TEST(BotWrecks, a_prop_by_a_guarded_wreck_is_set_down_from_outside_its_guards_gr
         if (c.placed) {
             EXPECT_EQ(rested, 0.0);
         } else {
-            EXPECT_TRUE(b.prop_held(cell));
+            EXPECT_TRUE(b.held_back(cell));
         }
     }
 }
