@@ -62,6 +62,17 @@ struct DuelBot {
     }
 };
 
+// The time of day, to a hundredth, when the sun stands lowest under `up`.
+double darkest_time(SkyClock& clock, const glm::dvec3& up) {
+    double dark_t = 0.0, dark_h = 2.0;
+    for (int k = 0; k < 100; ++k) {
+        clock.time_of_day = k / 100.0;
+        clock.advance(0.0);
+        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
+    }
+    return dark_t;
+}
+
 }  // namespace
 
 // Two bots out of the spawn's guard, 2 m apart, each seeing the other's
@@ -305,12 +316,7 @@ TEST_F(Duel, a_bed_whose_morning_comes_before_the_walk_and_a_short_sleep_is_not_
     ASSERT_NE(BotTestSeam::my_bed(*pa->bot), nullptr);
     SkyClock& clock = *rig.server->net->sky_clock();
     const glm::dvec3 up = glm::normalize(bed->position);
-    double dark_t = 0.0, dark_h = 2.0;
-    for (int k = 0; k < 100; ++k) {
-        clock.time_of_day = k / 100.0;
-        clock.advance(0.0);
-        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
-    }
+    const double dark_t = darkest_time(clock, up);
     // The clock's times a second apart from the darkest hour to the dawn at the bed.
     SkyClock probe(clock);
     probe.from_server = true;
@@ -374,12 +380,7 @@ TEST_F(Duel, at_night_a_bed_in_a_guarded_wrecks_ground_is_not_walked_to) {
     ASSERT_TRUE(pod->guard().has_body());
     ASSERT_NE(pa->bot->walk_barred(bed->position, "sleep"), "");
     SkyClock& clock = *rig.server->net->sky_clock();
-    double dark_t = 0.0, dark_h = 2.0;
-    for (int k = 0; k < 100; ++k) {
-        clock.time_of_day = k / 100.0;
-        clock.advance(0.0);
-        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
-    }
+    const double dark_t = darkest_time(clock, up);
     clock.time_of_day = dark_t;
     clock.advance(0.0);
     ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::night(*pa->bot); }));
@@ -425,12 +426,7 @@ TEST_F(Duel, a_walk_to_bed_that_ends_a_step_short_still_sleeps_within_a_players_
     ASSERT_LT(off, 4.0);
     SkyClock& clock = *rig.server->net->sky_clock();
     const glm::dvec3 up = glm::normalize(hero.position_d());
-    double dark_t = 0.0, dark_h = 2.0;
-    for (int k = 0; k < 100; ++k) {
-        clock.time_of_day = k / 100.0;
-        clock.advance(0.0);
-        if (const double h = clock.sun_height(up); h < dark_h) dark_h = h, dark_t = clock.time_of_day;
-    }
+    const double dark_t = darkest_time(clock, up);
     clock.time_of_day = dark_t;
     clock.advance(0.0);
     ASSERT_TRUE(run_until(10.0, [&] { return BotTestSeam::night(*pa->bot); }));

@@ -27,6 +27,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "world/item_ids.h"
+#include "bare_bot.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 
@@ -55,16 +56,8 @@ struct PitTool : SandboxFixture {
             if (dynamic_cast<PlacedProp*>(n)) n->queue_free();
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top - depth);
-        bot = add_offline_bot(scene, "Тайга", "warrior", dir, 7);
-        ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
-        for (engine::Node* n : w().children())
-            if (dynamic_cast<Pickup*>(n)) n->queue_free();
-        scene.frames(2);
-        hero().inv.inventory.clear();
-        for (const auto& [item, n] : bag) hero().inv.give(item, n);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
+        bot = start_bare_bot(scene, "Тайга", "warrior", dir, bag, {base.face, base.i - 2, base.j + 30, top + 1});
+        ASSERT_TRUE(bot->started());
         const glm::dvec3 at = Geom::block_center(base.face, base.i + 4, base.j + 28, top + 1);
         auto* table = w().make_child<PlacedProp>();
         table->position = at;

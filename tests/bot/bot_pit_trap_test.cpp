@@ -25,6 +25,7 @@
 #include "player/hero_life.h"
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
+#include "bare_bot.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 #include "bot_test_seam.h"
@@ -51,17 +52,10 @@ struct PitTrap : SandboxFixture {
             }
         EXPECT_TRUE(scene.run_until_idle());
         scene.stand(base, top - rings * drop);
-        bot = add_offline_bot(scene, "Лесоруб", "builder", dir, 7);
-        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
-        for (engine::Node* n : w().children())
-            if (dynamic_cast<Pickup*>(n)) n->queue_free();
-        scene.frames(2);
-        scene.player->inv.inventory.clear();
-        scene.player->inv.give(ItemIds::PICK_STONE, 1);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 36, top + 1});
-        return b;
+        bot = start_bare_bot(scene, "Лесоруб", "builder", dir, {{ItemIds::PICK_STONE, 1}},
+                             {base.face, base.i - 2, base.j + 36, top + 1});
+        EXPECT_TRUE(bot->started());
+        return bot->builder();
     }
 };
 

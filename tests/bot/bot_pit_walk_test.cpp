@@ -21,6 +21,7 @@
 #include "player/hero_life.h"
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
+#include "bare_bot.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 
@@ -67,16 +68,8 @@ TEST_F(PitWalk, a_hungry_bot_down_a_pit_gets_out_to_the_apples_on_its_rim) {
             if (dynamic_cast<Pickup*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top - c.depth);
-        bot = add_offline_bot(scene, "Заря", "friend", dir, 7);
-        ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
-        for (engine::Node* n : w().children())
-            if (dynamic_cast<Pickup*>(n)) n->queue_free();
-        scene.frames(2);
-        hero().inv.inventory.clear();
-        for (const auto& [item, n] : c.bag) hero().inv.give(item, n);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
+        bot = start_bare_bot(scene, "Заря", "friend", dir, c.bag, {base.face, base.i - 2, base.j + 30, top + 1});
+        ASSERT_TRUE(bot->started());
         bot->job = "home";
         hero().life().survival.vitals.hunger = 9.0;
         const glm::dvec3 at =

@@ -19,6 +19,7 @@
 #include "player/hero_life.h"
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
+#include "bare_bot.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 
@@ -86,18 +87,10 @@ struct WallsGround : SandboxFixture {
         const bool yard = shut != Shut::DOOR_FILLED && shut != Shut::DOOR_OPEN;
         const int a = yard ? 4 : 2, b = yard ? 10 : 2, h = yard ? 0 : 1;
         scene.stand({site.face, site.i + a, site.j + b, site.y + h - 1}, site.y + h - 1);
-        bot = add_offline_bot(scene, "Заря", role, dir, 7);
-        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        for (engine::Node* n : w().children())
-            if (dynamic_cast<Pickup*>(n)) n->queue_free();
-        scene.frames(2);
-        scene.player->inv.inventory.clear();
-        scene.player->inv.give(ItemIds::PICK_IRON, 1);
-        scene.player->inv.give(ItemIds::AXE_IRON, 1);
-        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+        bot = start_bare_bot(scene, "Заря", role, dir,
+                             {{ItemIds::PICK_IRON, 1}, {ItemIds::AXE_IRON, 1}, {ItemIds::SHOVEL_IRON, 1}}, site);
+        ASSERT_TRUE(bot->started());
         BotBuilder& bb = bot->builder();
-        BotBuilderTestSeam::earth(bb) = {};
-        BotBuilderTestSeam::set_site(bb, site);
         if (shut == Shut::SHELTERED) {
             BotBuilderTestSeam::shelters(bb) = {{site.face, site.i + 1, site.j + 9, site.y},
                                                 {site.face, site.i + 5, site.j + 9, site.y}};
