@@ -257,8 +257,13 @@ void BotBuilder::_go_to_spot() {
     // (a later phase, a row that waits for the one outside it) is free to
     // stand in or put the head into: the eave's corner at the gable, and the
     // wall's top corner under it, are seen only from the roof row beside
-    // them, still to lay. Any other planned cell is kept clear, and so are
-    // those over the walls' tops: a bot on a wall's edge found no way down.
+    // them, still to lay. So is a floor or fill cell that may not be laid
+    // yet (its block not in the bag, the fill under it still open): a bot in
+    // it stands on the ground, and the deep fill of a hollow in the middle
+    // of the site is seen only from the floor cells at its rim, the ring
+    // round them bearing the walls to come and the land outside too low to
+    // look over it. Any other planned cell is kept clear, and so are those
+    // over the walls' tops: a bot on a wall's edge found no way down.
     const int phase = _phase_now();
     const bool gable = _site != NO_CELL && _bp.big && BotPlans::is_gable(_bp.role);
     const auto keep_clear = [&](const GridCell& c) {
@@ -266,7 +271,8 @@ void BotBuilder::_go_to_spot() {
         const int a = c.i - _site.i, b = c.j - _site.j;
         const bool over_ceiling = gable && c.face == _site.face && c.y - _site.y > BotPlans::BIG_H_CEILING && a >= 1 &&
                                   a <= BotPlans::BIG_W - 2 && b >= 1 && b <= BotPlans::BIG_D - 2;
-        return !over_ceiling || _buildable_now(c, phase);
+        const bool ground = _site != NO_CELL && c.face == _site.face && c.y <= _site.y;
+        return !(over_ceiling || ground) || _buildable_now(c, phase);
     };
     // The stands whose column lies `lo` to `hi` cells off the target's
     // (the larger of the two offsets; 0 is the target's own column), nearest

@@ -6,6 +6,7 @@
 // own floor. Every fill cell is laid before the cell over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,3 +142,51 @@ INSTANTIATE_TEST_SUITE_P(FloorFill, FloorFillCases,
                          ::testing::Values(FillCase{"dirt_in_bag", true, false}, FillCase{"fill_set_aside", true, true},
                                            FillCase{"dirt_dug", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hollow two deep in the middle of the friend's site, the land round the
+// site a layer below its own ground, the foundation ring laid, and sand and
+// cobble in the bag but no planks for the floor yet. The floor cells round
+// the hollow are the only stands that see its bottom layer: the ring bears
+// the walls to come, and from the low land outside the ring hides it. Kept
+// clear as planned cells though nothing could be laid in them, the bottom
+// cells failed, were dropped, and the floor later closed over them.
+TEST_F(FloorFill, the_deep_fill_of_a_hollow_is_laid_from_the_open_floor_round_it) {
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14, Vox::DIRT);
+    for (int a = 6; a <= 8; ++a)
+        for (int b = 2; b <= 5; ++b) hollow(a, b, 2);
+    const auto own = BotPlans::ground_cells("friend");
+    for (int a = -8; a <= BotPlans::BIG_W + 7; ++a)
+        for (int b = -8; b <= BotPlans::BIG_D + 7; ++b)
+            if (std::find(own.begin(), own.end(), std::pair{a, b}) == own.end())
+                w().set_block_ijy(site.face, site.i + a, site.j + b, top, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(base, top - 1);
+    bot = add_offline_bot(scene, "Каменщик", "friend", dir, 7);
+    ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    const auto earth = BotHouse::site_plan(read, {}, BotPlans::site_blueprint("friend"), site);
+    ASSERT_TRUE(earth);
+    for (int a = 0; a < BotPlans::BIG_W; ++a)
+        for (int b = 0; b < BotPlans::BIG_D; ++b)
+            if (a == 0 || b == 0 || a == BotPlans::BIG_W - 1 || b == BotPlans::BIG_D - 1)
+                w().set_block_ijy(site.face, site.i + a, site.j + b, site.y, Vox::COBBLE);
+    ASSERT_TRUE(scene.run_until_idle());
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::COBBLE, 52);
+    hero.inv.give(Vox::SAND, 26);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::earth(b) = *earth;
+    BotBuilderTestSeam::set_site(b, site);
+    bot->next();
+    const auto open = [&] {
+        std::vector<GridCell> out;
+        for (const GridCell& c : earth->fill)
+            if (!solid(c)) out.push_back(c);
+        return out;
+    };
+    run_scene_frames(scene, 60 * 60 * 3, [&] { return open().empty(); });
+    EXPECT_TRUE(open().empty()) << open().size() << " fill cells left open:" << cells_text(open(), site);
+    EXPECT_FALSE(any_line_has(lines, "не ставится"));
+}
