@@ -38,7 +38,6 @@ public:
     // A path walked to its end and the next leg planned: the new path's
     // length is the new mark, as no part of it has been walked yet.
     void new_leg() { _leg = true; }
-    double waited() const { return _t; }
 
     // Metres from the body to the waypoint `wp`, then along the path to its end.
     static double path_left(const glm::dvec3& body, const std::vector<glm::dvec3>& path, std::size_t wp);

@@ -17,8 +17,9 @@ public:
     // The four kinds of prop that run timed jobs into an output box.
     static bool is_station(int64_t kind);
     // A job of that station yields n of the item when it ends: its own
-    // output and at most its count, or for the recycler one of the parts its
-    // item comes apart into and at most the units it can yield.
+    // output and at most its count, made by one of the station's recipe rows
+    // in at least n, or for the recycler one of the parts its item comes
+    // apart into and at most the units it can yield.
     static bool yields(int64_t kind, const DecodedJob& job, int64_t item, int64_t n);
     // One of the jobs filed in a station's state under the account's key
     // yields n of the item.

@@ -59,8 +59,13 @@ TEST(StationOutput, a_filed_job_yields_its_own_output_or_the_recyclers_parts) {
         {"part of a job's count", Vox::FURNACE, {Vox::BRICK, 4, 0}, Vox::BRICK, 3, true},
         {"more than its count", Vox::FURNACE, {Vox::GLASS, 1, 0}, Vox::GLASS, 2, false},
         {"another item", Vox::FURNACE, {Vox::GLASS, 1, 0}, ItemIds::IRON_INGOT, 1, false},
-        {"a stove's dish", ItemIds::STOVE, {ItemIds::APPLE, 1, 0}, ItemIds::APPLE, 1, true},
-        {"a cutter's output", Vox::CUTTER, {Vox::STONE_BRICK, 2, 0}, Vox::STONE_BRICK, 2, true},
+        {"a stove's dish", ItemIds::STOVE, {ItemIds::COOKED_POTATO, 1, 0}, ItemIds::COOKED_POTATO, 1, true},
+        // The job is the sender's own claim: one no row of the station makes
+        // yields nothing, nor a count beyond what its row turns out.
+        {"a dish no stove makes", ItemIds::STOVE, {ItemIds::APPLE, 1, 0}, ItemIds::APPLE, 1, false},
+        {"a cutter's diamond from a furnace", Vox::FURNACE, {ItemIds::DIAMOND, 1, 0}, ItemIds::DIAMOND, 1, false},
+        {"more than the row makes", Vox::FURNACE, {Vox::GLASS, 200, 0}, Vox::GLASS, 200, false},
+        {"a cutter's output", Vox::CUTTER, {ItemIds::SILICON_WAFER, 2, 0}, ItemIds::SILICON_WAFER, 2, true},
         {"a chest runs no jobs", ItemIds::CHEST, {Vox::GLASS, 1, 0}, Vox::GLASS, 1, false},
         {"a recycled part", ItemIds::RECYCLER, {rec.plain, 1, 0}, plain_part, 1, true},
         {"a recycled part beyond the units", ItemIds::RECYCLER, {rec.plain, 1, 0}, plain_part, most + 1, false},
