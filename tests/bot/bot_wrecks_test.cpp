@@ -73,6 +73,15 @@ struct Sandbox {
     World& w() { return *scene.world; }
     Player& hero() { return *scene.player; }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
+    // The bot stood (di, dj) off the spawn on the flat ground, left half a
+    // second to settle there.
+    void stand_off(int di, int dj = 0) {
+        BlockCell start = base;
+        start.i += di;
+        start.j += dj;
+        scene.stand(start, top);
+        run(30, [] { return false; });
+    }
     glm::dvec3 on_ground(double di, double dj = 0.0) const {
         return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
     }
@@ -559,10 +568,7 @@ TEST(BotWrecks, a_home_by_or_behind_a_guarded_wreck_is_built_from_outside_the_gu
         Sandbox s;
         s.make("miner", 60);
         BotBuilder& b = s.bot->builder();
-        BlockCell start = s.base;
-        start.i += c.bot;
-        s.scene.stand(start, s.top);
-        s.run(30, [] { return false; });
+        s.stand_off(c.bot);
         CrashedPod* pod = s.wreck_at(c.wreck, /*guarded=*/true);
         if (c.risen) {
             pod->guard().raise_body();
@@ -725,10 +731,7 @@ TEST(BotWrecks, the_stone_and_sand_for_a_house_by_a_guarded_wreck_come_from_outs
         s.make("miner", 48);
         BotBuilder& b = s.bot->builder();
         // The bot works on the side of the house toward the wreck.
-        BlockCell start = s.base;
-        start.i += 6;
-        s.scene.stand(start, s.top);
-        s.run(30, [] { return false; });
+        s.stand_off(6);
         BotBuilderTestSeam::set_site(b, s.cell(-5, -4, s.top + 1));
         s.hero().inv.give(ItemIds::PICK_STONE, 1);
         s.hero().inv.give(ItemIds::SHOVEL_IRON, 1);
@@ -801,11 +804,7 @@ TEST(BotWrecks, a_prop_by_a_guarded_wreck_is_set_down_from_outside_its_guards_gr
         s.make("friend", 48);
         BotBuilder& b = s.bot->builder();
         // The bot stands aside of the wreck, outside the berth.
-        BlockCell start = s.base;
-        start.i += 12;
-        start.j += 14;
-        s.scene.stand(start, s.top);
-        s.run(30, [] { return false; });
+        s.stand_off(12, 14);
         // The berth's edge (18 m from the wreck) passes between the prop's
         // cell (18.2 m) and the column beyond it (17.1 m).
         CrashedPod* pod = s.wreck_at(25.8, /*guarded=*/true);
@@ -852,11 +851,7 @@ TEST(BotWrecks, a_prop_by_a_guarded_wreck_is_set_down_from_outside_its_guards_gr
 TEST(BotWrecks, a_chest_by_a_guarded_wreck_is_walked_up_to_from_outside_its_guards_ground) {
     Sandbox s;
     s.make("friend", 48);
-    BlockCell start = s.base;
-    start.i += 12;
-    start.j += 14;
-    s.scene.stand(start, s.top);
-    s.run(30, [] { return false; });
+    s.stand_off(12, 14);
     CrashedPod* pod = s.wreck_at(25.8, /*guarded=*/true);
     s.run(30, [] { return false; });
     // The chest's cell lies 17.1 m from the wreck, the column before it 18.2 m.
