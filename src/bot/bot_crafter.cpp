@@ -179,6 +179,8 @@ int BotCrafter::craft_item(ItemId item) {
     if (row.station != Station::HAND && !_b.player()->inv.stations_near().has(row.station)) {
         const std::string_view st = Items::station_code(row.station);
         if (engine::Node* node = station_node(st)) {
+            // Every stand by it lies in a guard's ground: it cannot be made now.
+            if (_b.walker().approach_barred(static_cast<PlacedProp*>(node)->position, "craft")) return 3;
             _craft_want = item;
             _b.walker().approach(static_cast<PlacedProp*>(node)->position, "craft");
             return 1;

@@ -68,6 +68,7 @@ bool BotFitout::get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
     PlacedProp* furnace = _b.builder().furnace();
     _metal_errand_until = _b.now() + ORE_HUNT;
+    if (furnace && _b.builder().furnace_held()) return false;
     if (furnace && (_b.crafter().count(ore) > 0 || !furnace->bio.empty())) {
         _b.walker().approach(furnace->position, "smelt");
         return true;
@@ -102,7 +103,7 @@ bool BotFitout::get_brick(int n) {
     if (b.smelt_fails() > 3) return false;
     // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
-    if (!furnace) return false;
+    if (!furnace || b.furnace_held()) return false;
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
         return true;

@@ -262,6 +262,7 @@ bool BotBuilder::_pick_step() {
     if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
         _b.crafter().count(Vox::LOG) <= 0)
         return false;
+    if (furnace_held()) return false;
     if (const PlacedProp* f = _furnace()) {
         _b.walker().approach(f->position, "smelt");
         return true;

@@ -11,7 +11,10 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_ground.h"
+#include "bot/bot_house.h"
+#include "bot/bot_plans.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 
 namespace {
 
@@ -34,6 +37,16 @@ std::optional<glm::dvec3> BotBuilder::_guard_stand(const GridCell& c) const {
 }
 
 bool BotBuilder::_guard_kept(const GridCell& c) const { return _use_waits(c) || !_guard_stand(c).has_value(); }
+
+bool BotBuilder::furnace_held() const {
+    // The furnace is used from a stand beside it, nearer than the three
+    // columns a block is laid from: a place just inside the ground with a
+    // stand for the placing outside could still hold a furnace none of its
+    // errands reached.
+    if (const PlacedProp* f = _furnace()) return _b.walker().approach_barred(f->position, "smelt");
+    const PlanProp* place = _prop_by_tag("furnace");
+    return place && (_guard_kept(place->cell) || _b.walker().approach_barred(BotHouse::floor_point(place->cell), "smelt"));
+}
 
 bool BotBuilder::_use_waits(const GridCell& c) const {
     const auto it = _use_wait.find(c);

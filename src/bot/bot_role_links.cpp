@@ -86,7 +86,9 @@ PlacedProp* house_furnace(const Bot& bot, const BotBuilder& b) {
 }  // namespace
 
 std::optional<glm::dvec3> Bot::_furnace_pos() const {
-    if (const PlacedProp* f = house_furnace(*this, *_builder)) return f->position;
+    // A furnace every stand of which lies in a guard's ground is no errand's goal.
+    if (const PlacedProp* f = house_furnace(*this, *_builder); f && !_builder->furnace_held())
+        return f->position;
     return std::nullopt;
 }
 bool Bot::_furnace_output() const {

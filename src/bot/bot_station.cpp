@@ -42,12 +42,13 @@ bool Bot::station_make(ItemId item) {
     PlacedProp* f = _station_prop(st);
     if (!f && row.station == Station::FURNACE) {
         const PlanProp* place = _builder->prop_by_tag("furnace");
-        if (place && !_builder->held_back(place->cell) &&
+        if (place && !_builder->furnace_held() &&
             (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE)) {
             _builder->start_prop(place);
             return true;
         }
     }
+    if (f && st == "furnace" && _builder->furnace_held()) return false;
     if (!f) {
         log_once("nost_" + st, engine::strf("ОТЧЁТ: для «%s» нужна станция, её нет у дома", name.c_str()), 600.0);
         return false;

@@ -58,7 +58,30 @@ void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
         go_to(pos, after, 2.4);
         return;
     }
-    const glm::dvec3 me = hero->position_d();
+    const GridCell best = _reach_stand(c, pos, after);
+    if (best == BotPath::NO_CELL) {
+        go_to(pos, after, 2.4);
+        return;
+    }
+    if (glm::distance(hero->position_d(), pos) <= REACH) {
+        _b.enter(after);
+        return;
+    }
+    go_to(BotGround::cell_centre(best), after, 0.6);
+}
+
+bool BotWalker::approach_barred(const glm::dvec3& pos, const std::string& after) {
+    Player* hero = _b.player();
+    // The walk to the thing itself goes: the stands beside it are the walk's own business.
+    if (!hero || _b.walk_barred(pos, after).empty()) return false;
+    if (glm::distance(hero->position_d(), pos) <= REACH) return false;
+    mark_furniture();
+    const GridCell c = _b.path_finder().stand_cell(pos);
+    return c == BotPath::NO_CELL || _reach_stand(c, pos, after) == BotPath::NO_CELL;
+}
+
+GridCell BotWalker::_reach_stand(const GridCell& c, const glm::dvec3& pos, const std::string& after) const {
+    const glm::dvec3 me = _b.player()->position_d();
     double best_score = 1e18;
     GridCell best = BotPath::NO_CELL;
     for (int di = -2; di <= 2; ++di)
@@ -71,7 +94,7 @@ void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
                 const double to_pos = glm::distance(ctr, pos);
                 // A stand in a guard's ground (a furnace or chest by a wreck
                 // that fell since) is a walk refused: the side away from it.
-                if (to_pos <= 2.6 && _b.walk_barred(ctr, after).empty()) {
+                if (to_pos <= REACH && _b.walk_barred(ctr, after).empty()) {
                     const double score = glm::distance(ctr, me) + 2.0 * to_pos;
                     if (score < best_score) {
                         best_score = score;
@@ -81,15 +104,7 @@ void BotWalker::approach(const glm::dvec3& pos, const std::string& after) {
                 break;
             }
         }
-    if (best == BotPath::NO_CELL) {
-        go_to(pos, after, 2.4);
-        return;
-    }
-    if (glm::distance(me, pos) <= 2.6) {
-        _b.enter(after);
-        return;
-    }
-    go_to(BotGround::cell_centre(best), after, 0.6);
+    return best;
 }
 
 void BotWalker::mark_furniture() {

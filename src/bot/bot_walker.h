@@ -17,6 +17,8 @@ public:
     static constexpr int WIDE_REACH = 16000;
     // Layers above the feet from which a goal's standing cell takes more than a step.
     static constexpr int GOAL_RISE = 2;
+    // How far from a thing a stand beside it may lie to use it.
+    static constexpr double REACH = 2.6;
 
     explicit BotWalker(Bot& bot) : _b(bot) {}
 
@@ -27,6 +29,10 @@ public:
     void go_wide(const glm::dvec3& pos, const std::string& after, double near = 0.0);
     // Walks to a free cell beside `pos`, entering `after` there.
     void approach(const glm::dvec3& pos, const std::string& after);
+    // An approach to `pos` would be refused: the thing lies in ground a walk
+    // keeps out of (a guard's, flames), and so does every stand within
+    // reach of it, and the bot is not within reach already.
+    bool approach_barred(const glm::dvec3& pos, const std::string& after);
     // Blocks the cells of furniture near the bot or the goal, and the
     // radiation zones unless the walk is a raid.
     void mark_furniture();
@@ -67,4 +73,7 @@ private:
     glm::dvec3 _next_goal{0.0};
 
     void _walk(const glm::dvec3& pos, const std::string& after, double near, int reach);
+    // The free stand within reach of `pos` (whose standing cell is `c`)
+    // out of every kept-out ground, nearest the bot; none when there is none.
+    GridCell _reach_stand(const GridCell& c, const glm::dvec3& pos, const std::string& after) const;
 };

@@ -18,7 +18,9 @@
 // alight by them steps away; a tree struck only from inside a guard's
 // ground waits for the guard to go; the stone and sand for a house by a
 // guarded wreck come from outside its guard's ground, and a prop by it is
-// set down from a stand outside that ground or waits for the burn-down.
+// set down from a stand outside that ground or waits for the burn-down; a
+// furnace no stand outside that ground reaches is neither walked to nor set
+// down there.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -864,4 +866,59 @@ TEST(BotWrecks, a_chest_by_a_guarded_wreck_is_walked_up_to_from_outside_its_guar
     EXPECT_EQ(s.bot->walk_barred(s.bot->walker().goal(), ""), "");
     EXPECT_LE(glm::distance(s.bot->walker().goal(), chest), 2.6);
     EXPECT_TRUE(pod->guard().has_body());
+}
+
+// A furnace by a house whose guarded wreck came down after it was set down:
+// it stands five metres within the lying guard's berth, and so does every
+// stand beside it. None of its errands (glass, bricks, ingots, a station
+// job) walks there: each was started, its walk refused, and the bot rested
+// and started it again for as long as the wreck lay there.
+TEST(BotWrecks, a_furnace_deep_in_a_guards_ground_sends_none_of_its_errands_there) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<ItemId, int>> bag;
+        std::function<bool(Bot&)> errand;
+    };
+    const Case cases[] = {
+        {"glass", {{Vox::SAND, 8}, {Vox::LOG, 4}}, [](Bot& b) { return b.builder().get_glass(8); }},
+        {"bricks", {{Vox::DIRT, 8}, {Vox::LOG, 4}}, [](Bot& b) { return b.fitout().get_brick(8); }},
+        {"iron",
+         {{Vox::IRON_ORE, 2}, {Vox::LOG, 4}},
+         [](Bot& b) {
+             BotTestSeam::wants(b)[ItemIds::IRON_INGOT] = 2;
+             return b.fitout().get_metal(ItemIds::IRON_INGOT);
+         }},
+        {"charcoal at the station", {{Vox::LOG, 6}}, [](Bot& b) { return b.station_make(ItemIds::CHARCOAL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox s;
+        // A brick house: it wants bricks as well as glass.
+        s.make("raider", 48);
+        BotBuilder& b = s.bot->builder();
+        s.stand_off(-4);
+        BotBuilderTestSeam::set_site(b, s.cell(3, -4, s.top + 1));
+        CrashedPod* pod = s.wreck_at(30.0, /*guarded=*/true);
+        auto* furnace = s.w().make_child<PlacedProp>();
+        const glm::dvec3 at = BotHouse::floor_point(s.cell(18, 0, s.top + 1));
+        const glm::dvec3 up = glm::normalize(at);
+        const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+        furnace->set_object_transform(at, glm::dmat3(east, up, glm::cross(east, up)));
+        furnace->setup(Vox::FURNACE);
+        s.hero().inv.craft_state().mark_crafted(Vox::FURNACE);
+        for (const auto& [item, n] : c.bag) s.hero().inv.give(item, n);
+        s.run(30, [] { return false; });
+        ASSERT_EQ(b.furnace(), furnace);
+        ASSERT_NE(s.bot->walk_barred(BotGround::cell_centre(s.cell(16, 0, s.top + 1)), ""), "");
+        s.bot->enter("rest");
+        s.run(2, [] { return false; });
+        const bool started = c.errand(*s.bot);
+        s.run(60 * 3, [] { return false; });
+        EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+        EXPECT_FALSE(started && s.bot->state == "rest") << "an errand begun that only rests";
+        EXPECT_NE(s.bot->walker().after(), "smelt");
+        EXPECT_NE(s.bot->walker().after(), "stjob");
+        EXPECT_TRUE(pod->guard().has_body());
+        EXPECT_TRUE(furnace->smelt_jobs.empty());
+    }
 }
