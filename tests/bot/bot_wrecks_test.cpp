@@ -100,14 +100,15 @@ struct Sandbox {
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
-    // A wreck whose first fire has burned out, lying `di` columns along +i;
+    // A wreck whose first fire has burned out, lying `di` columns along +i
+    // (and `dj` along +j);
     // unless `guarded`, its guard was taken away before the bot came.
-    CrashedPod* wreck_at(double di, bool guarded = false) {
+    CrashedPod* wreck_at(double di, bool guarded = false, double dj = 0.0) {
         auto* pod = w().make_child<CrashedPod>();
         pod->world = &w();
         pod->late = true;
-        const glm::dvec3 spot = on_ground(di);
-        pod->start(spot, glm::normalize(on_ground(di, 1.0) - spot), {}, 17);
+        const glm::dvec3 spot = on_ground(di, dj);
+        pod->start(spot, glm::normalize(on_ground(di, dj + 1.0) - spot), {}, 17);
         pod->set_age(CrashedPod::FIRE_TIME + 60.0);
         if (!guarded) pod->take_guard_away();
         return pod;
@@ -920,5 +921,53 @@ TEST(BotWrecks, a_furnace_deep_in_a_guards_ground_sends_none_of_its_errands_ther
         EXPECT_NE(s.bot->walker().after(), "stjob");
         EXPECT_TRUE(pod->guard().has_body());
         EXPECT_TRUE(furnace->smelt_jobs.empty());
+    }
+}
+
+// A brick house begun before a wreck fell by it: the furnace's place lies
+// just within the lying guard's berth, the far side of the house outside.
+// A stand three columns off outside the berth lets the bot set it down, but
+// the furnace is used from a stand nearer than that: set down there, every
+// errand to it was refused until the burn-down. Its place waits instead,
+// unless a stand within reach of it lies outside the berth.
+TEST(BotWrecks, a_furnace_is_not_set_down_where_no_stand_outside_a_guards_ground_reaches_it) {
+    struct Case {
+        const char* name;
+        int wreck;  // the wreck's columns along +j from the furnace's place
+        bool set_down;
+    };
+    const Case cases[] = {
+        {"two columns within the berth: every stand in reach lies within", 14, false},
+        {"at the berth's edge: a stand in reach lies outside", 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox s;
+        s.make("raider", 48);
+        BotBuilder& b = s.bot->builder();
+        // The house's floor is laid; its furnace's place is the column (1, 0).
+        BotBuilderTestSeam::set_site(b, s.cell(0, -7, s.top + 1));
+        for (int di = 0; di <= 10; ++di)
+            for (int dj = -7; dj <= 1; ++dj) s.w().set_block_ijy(s.base.face, s.base.i + di, s.base.j + dj, s.top + 1, Vox::PLANKS);
+        ASSERT_TRUE(s.scene.run_until_idle());
+        s.stand_off(-4, -8);
+        CrashedPod* pod = s.wreck_at(1.0, /*guarded=*/true, double(c.wreck));
+        const PlanProp* place = b.prop_by_tag("furnace");
+        ASSERT_NE(place, nullptr);
+        ASSERT_EQ(place->cell, s.cell(1, 0, s.top + 2));
+        ASSERT_NE(s.bot->walk_barred(BotGround::cell_centre(place->cell), ""), "");
+        // Three columns off, away from the wreck, the berth ends.
+        ASSERT_EQ(s.bot->walk_barred(BotGround::cell_centre(s.cell(1, -3, s.top + 2)), ""), "");
+        s.hero().inv.craft_state().mark_crafted(Vox::FURNACE);
+        s.hero().inv.give(Vox::FURNACE, 1);
+        s.hero().inv.give(Vox::SAND, 8);
+        s.hero().inv.give(Vox::LOG, 4);
+        s.run(30, [] { return false; });
+        s.bot->enter("rest");
+        s.run(2, [] { return false; });
+        b.get_glass(8);
+        s.run(60 * 30, [&] { return b.prop_at(place->cell, Vox::FURNACE) != nullptr; });
+        EXPECT_EQ(b.prop_at(place->cell, Vox::FURNACE) != nullptr, c.set_down) << s.bot->state;
+        EXPECT_TRUE(pod->guard().has_body());
     }
 }
