@@ -7,9 +7,11 @@
 #include "bot/bot_house.h"
 #include "world/item_ids.h"
 #include "planet/geom.h"
+#include "planet/tree_rules.h"
 #include "planet/vox.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
+#include "world/trees_part.h"
 #include "world/world.h"
 
 namespace {
@@ -134,6 +136,27 @@ void BotWalker::mark_furniture() {
             pf.blocked.insert(Geom::block_at(p - x * 0.5));
         } else {
             pf.blocked.insert(Geom::block_at(p));
+        }
+    }
+    _mark_saplings(*w, me);
+}
+
+void BotWalker::_mark_saplings(World& w, const glm::dvec3& me) {
+    // A sapling's trunk comes up through whatever stands in its column, and
+    // its crown fills the air round it: a body in those cells when it grows
+    // is inside the tree. No stand puts the feet or the head in the tree
+    // each sapling will grow into (the same tree every machine computes).
+    const TreesPart* trees = w.part<TreesPart>();
+    if (!trees) return;
+    BotPath& pf = _b.path_finder();
+    const TreeRules::Reader read = [&w](int f, int i, int j, int y) { return w.get_block_ijy(f, i, j, y); };
+    for (const TreesPart::SaplingRecord& r : trees->saplings()) {
+        if (r.gone) continue;
+        const glm::dvec3 at = BotGround::cell_centre({r.cell.face, r.cell.i, r.cell.j, r.cell.y});
+        if (glm::distance(at, me) > FURNITURE_RANGE && glm::distance(at, _goal) > FURNITURE_RANGE) continue;
+        for (const auto& [c, block] : TreeRules::tree_cells(read, r.cell.face, r.cell.i, r.cell.j, r.cell.y, w.world_seed)) {
+            pf.blocked.insert({c.face, c.i, c.j, c.y});
+            pf.blocked.insert({c.face, c.i, c.j, c.y - 1});
         }
     }
 }

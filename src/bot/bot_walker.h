@@ -11,6 +11,7 @@
 #include "bot/bot_path.h"
 
 class Bot;
+class World;
 
 class BotWalker {
 public:
@@ -33,8 +34,9 @@ public:
     // keeps out of (a guard's, flames), and so does every stand within
     // reach of it, and the bot is not within reach already.
     bool approach_barred(const glm::dvec3& pos, const std::string& after);
-    // Blocks the cells of furniture near the bot or the goal, and the
-    // radiation zones unless the walk is a raid.
+    // Blocks the cells of furniture near the bot or the goal, and of the
+    // trees its saplings will grow into, and the radiation zones unless the
+    // walk is a raid.
     void mark_furniture();
     bool free_stand(const GridCell& c) const;
     // The goal's standing cell lies more than a step up from `st`: however
@@ -73,6 +75,8 @@ private:
     glm::dvec3 _next_goal{0.0};
 
     void _walk(const glm::dvec3& pos, const std::string& after, double near, int reach);
+    // The cells the trees of the saplings near the bot or the goal will take.
+    void _mark_saplings(World& w, const glm::dvec3& me);
     // The free stand within reach of `pos` (whose standing cell is `c`)
     // out of every kept-out ground, nearest the bot; none when there is none.
     GridCell _reach_stand(const GridCell& c, const glm::dvec3& pos, const std::string& after) const;

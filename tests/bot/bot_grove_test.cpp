@@ -1,7 +1,8 @@
 // Where a bot with a home plants the saplings its trees drop: on fresh grass
 // round the home, where the tree it grows is felled and laid without the
 // walk home that a tree out in the wood costs, and where the column still
-// gives the loot (the next sapling among it) that a regrown stump does not.
+// gives the loot (the next sapling among it) that a regrown stump does not;
+// and how a walk keeps out of the cells a sapling's tree will come up in.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -202,4 +203,39 @@ TEST_F(Grove, with_no_grass_round_the_home_the_sapling_goes_onto_the_stump_it_ca
     ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(ItemIds::SAPLING) == 0 && bot->state != "plant"; }))
         << "the sapling stayed in the bag; state " << bot->state;
     EXPECT_EQ(saplings(), std::vector<GridCell>{stump});
+}
+
+// A sapling stands on the straight way to the bot's goal, and grows as the
+// bot comes abreast of it. Walked through (its marker stops no one), the
+// trunk came up in the bot's own cells and the bot read itself as standing
+// on the crown; the walk passes beside it, under the crown's edge.
+TEST_F(Grove, a_walk_passes_beside_a_sapling_so_the_tree_it_grows_comes_up_beside_the_bot) {
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    const GridCell sap = cell(6, 0, top + 1);
+    ASSERT_TRUE(trees->plant_sapling(sap.face, sap.i, sap.j, sap.y, TreesPart::GROW_MAX));
+    scene.stand(base, top);
+    run(30, [] { return false; });
+    bot->enter("rest");
+    const glm::dvec3 goal = BotGround::cell_centre(cell(12, 0, top + 1));
+    bot->walker().go_to(goal, "", 1.0);
+    ASSERT_EQ(bot->state, "goto");
+    bool grown = false;
+    std::vector<GridCell> inside;
+    ASSERT_TRUE(run(60 * 30, [&] {
+        const GridCell st = bot->ground().stand_now();
+        if (!grown && st.i == sap.i) {
+            trees->update_saplings(TreesPart::GROW_MAX + 1.0);
+            grown = true;
+        }
+        for (int h = 0; h <= 1; ++h) {
+            const GridCell body{st.face, st.i, st.j, st.y + h};
+            const int b = bot->ground().block_at(body);
+            if (Vox::is_log(BlockId(b)) || b == Vox::LEAVES) inside.push_back(body);
+        }
+        return glm::distance(scene.player->position_d(), goal) < 1.5;
+    })) << "state " << bot->state;
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(bot->ground().block_at(sap), int(Vox::LOG));
+    EXPECT_TRUE(inside.empty()) << inside.size() << " frames with a tree's block in the bot's body";
 }
