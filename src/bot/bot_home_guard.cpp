@@ -43,9 +43,15 @@ bool BotBuilder::furnace_held() const {
     // columns a block is laid from: a place just inside the ground with a
     // stand for the placing outside could still hold a furnace none of its
     // errands reached.
-    if (const PlacedProp* f = _furnace()) return _b.walker().approach_barred(f->position, "smelt");
-    const PlanProp* place = _prop_by_tag("furnace");
-    return place && (_guard_kept(place->cell) || _b.walker().approach_barred(BotHouse::floor_point(place->cell), "smelt"));
+    bool held = false;
+    if (const PlacedProp* f = _furnace()) {
+        held = _b.walker().approach_barred(f->position, "smelt");
+    } else if (const PlanProp* place = _prop_by_tag("furnace")) {
+        held = _guard_kept(place->cell) || _b.walker().approach_barred(BotHouse::floor_point(place->cell), "smelt");
+    }
+    // Said once a minute, so a log shows why the furnace's work waits.
+    if (held) _b.log_once("furnace_guard", "к печи пока не подойти - плавка подождёт", 60.0);
+    return held;
 }
 
 bool BotBuilder::_use_waits(const GridCell& c) const {

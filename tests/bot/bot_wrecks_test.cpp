@@ -916,6 +916,7 @@ TEST(BotWrecks, a_furnace_deep_in_a_guards_ground_sends_none_of_its_errands_ther
         const bool started = c.errand(*s.bot);
         s.run(60 * 3, [] { return false; });
         EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+        EXPECT_TRUE(s.said("к печи пока не подойти - плавка подождёт"));
         EXPECT_FALSE(started && s.bot->state == "rest") << "an errand begun that only rests";
         EXPECT_NE(s.bot->walker().after(), "smelt");
         EXPECT_NE(s.bot->walker().after(), "stjob");
