@@ -2,6 +2,8 @@
 // cell, the bot raises a pillar of one or two blocks under its own feet by
 // jump-and-place and builds from its top. Every scaffold block is kept in
 // the home file and dug away, highest first, once the plan's blocks stand.
+// Down on the land below a site banked up over it, the same jump-and-place
+// raises a step against the bank, left standing as the way back up.
 #include <algorithm>
 
 #include <glm/geometric.hpp>
