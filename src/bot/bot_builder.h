@@ -911,6 +911,16 @@ private:
     std::optional<Pillar> _pillar;
     std::unordered_set<GridCell> _pillar_bad;
     bool _try_pillar(const GridCell& target);
+    // Down on land two layers or more below the house's own ground (a site
+    // banked up over the land round it) with no walk up to the door: a step
+    // of carried blocks against the bank, left standing, where the bank's
+    // top leads to the door. False when the door is walked to, or no such
+    // step can go up.
+    bool _bank_step();
+    // Bases ruled out (no walk to them, or none on from their top to the
+    // door) since the bot last stood elsewhere.
+    std::unordered_set<GridCell> _bank_bad;
+    GridCell _bank_from = NO_CELL;
     void _do_pillar(double delta);
     bool _scaffold_cleanup();
     bool _keep_free(const GridCell& s) const;

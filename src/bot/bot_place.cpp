@@ -165,7 +165,7 @@ bool BotBuilder::_buildable_now(const GridCell& c, int phase) const {
 }
 
 bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
-    if (_site == NO_CELL || c.face != _site.face || !_bp.big || !BotPlans::is_gable(_bp.role)) return false;
+    if (_site == NO_CELL || c.face != _site.face || !_bp.big) return false;
     const PlanOffset o{c.i - _site.i, c.j - _site.j, c.y - _site.y};
     const auto open = [this, phase](const GridCell& n) {
         if (!_blk.contains(n) || _b.ground().solid_at(n) || _phase_of(n) > phase || !_have_block(_planned(n)))
@@ -173,6 +173,19 @@ bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
         const auto it = _skip.find(n);
         return it == _skip.end() || it->second < FAILS_SKIP;
     };
+    if (!BotPlans::is_gable(_bp.role)) {
+        // A flat roof's wall corner on the ceiling's layer: over land two
+        // layers below the house's ground it is out of reach from outside,
+        // and seen only from the ceiling, walked onto from the hatch. It
+        // waits for the ceiling, or it was failed from every stand and given
+        // up.
+        constexpr int W = BotPlans::BIG_W - 1, D = BotPlans::BIG_D - 1;
+        if (o.h != BotPlans::BIG_H_CEILING || (o.a != 0 && o.a != W) || (o.b != 0 && o.b != D)) return false;
+        for (int a = 1; a < W; ++a)
+            for (int b = 1; b < D; ++b)
+                if (open(BotPlans::cell(_site, a, b, o.h))) return true;
+        return false;
+    }
     for (const PlanOffset& out : BotPlans::roof_outside(o)) {
         const GridCell n = BotPlans::cell(_site, out);
         if (!open(n)) continue;
@@ -353,6 +366,10 @@ void BotBuilder::_go_to_spot() {
     // and only then: the search stays as short as before wherever a near
     // stand serves.
     if (take(n, cands.size())) return;
+    // Down below a banked site with no walk up to the door, the stands on
+    // and in the house are out of every walk's reach: a step up the bank
+    // first.
+    if (_bank_step()) return;
     // One the searches told nothing of is walked to only when no stand is
     // known to be reachable, and the walk replans on the way.
     if (unknown) {

@@ -2,12 +2,16 @@
 // cell, the bot raises a pillar of one or two blocks under its own feet by
 // jump-and-place and builds from its top. Every scaffold block is kept in
 // the home file and dug away, highest first, once the plan's blocks stand.
+// Down on the land below a site banked up over it, the same jump-and-place
+// raises a step against the bank, left standing as the way back up.
 #include <algorithm>
 
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_path.h"
+#include "bot/bot_plans.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_body.h"
 #include "planet/geom.h"
@@ -25,6 +29,13 @@ constexpr double BASE_FACING = 0.82;
 // Jumps whose block never came before the pillar is given up.
 constexpr int PLACE_TRIES = 3;
 constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
+// Layers below the house's own ground from which the land round it is a bank to step up.
+constexpr int BANK_BELOW = 2;
+// Path searches one look for a step up the bank may spend.
+constexpr int BANK_CHECKS = 16;
+// Columns off the house's ground box within which the bot looks for a step up the bank.
+constexpr int BANK_NEAR = 8;
+constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 }  // namespace
 
@@ -137,6 +148,91 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     else if (wide) _b.walker().go_wide(BotGround::cell_centre(best), "pillar", 0.3);
     else _b.walker().go_to(BotGround::cell_centre(best), "pillar", 0.3);
     return true;
+}
+
+bool BotBuilder::_bank_step() {
+    Player* p = _b.player();
+    const GridCell st = _b.ground().stand_now();
+    if (!p || _site == NO_CELL || _bp.door_out == NO_CELL || st == NO_CELL || st.face != _site.face ||
+        st.y > _site.y - BANK_BELOW)
+        return false;
+    // Beside the house: from farther off the walk's own way up (a pit's
+    // step or pillar) comes first, and the searches from there tell nothing.
+    const BotZones::Zone z = BotZones::zone_of(_bp.role, _site);
+    if (st.i < z.i0 - BANK_NEAR || st.i > z.i1 + BANK_NEAR || st.j < z.j0 - BANK_NEAR || st.j > z.j1 + BANK_NEAR)
+        return false;
+    // Bases ruled out from another stand may be walked to from this one.
+    if (st != _bank_from) _bank_bad.clear();
+    _bank_from = st;
+    const BotPath& path = _b.path_finder();
+    _b.walker().mark_furniture();
+    const auto reaches = [&path](const glm::dvec3& from, const GridCell& s) {
+        const std::vector<glm::dvec3> way = path.find(from, BotGround::cell_centre(s));
+        return !way.empty() && path.stand_cell(way.back()) == s;
+    };
+    if (reaches(p->position_d(), _bp.door_out)) return false;
+    // The bank's top: a stand on the house's own ground at the foot of the
+    // floor or on it; the step's base: the stand in the column beside it,
+    // two layers or more lower, with room over it for the pillar and a jump.
+    // Off the house's own columns the step stands in the bot's own yard,
+    // never on another's ground.
+    struct Step {
+        GridCell base, top;
+        int k;
+        double d;
+    };
+    std::vector<Step> steps;
+    const auto own = BotPlans::ground_cells(_bp.role);
+    const auto is_own = [&own, this](int i, int j) {
+        return std::find(own.begin(), own.end(), std::pair{i - _site.i, j - _site.j}) != own.end();
+    };
+    for (const auto& [a, b] : own) {
+        GridCell top = NO_CELL;
+        for (int h : {0, 1})
+            if (const GridCell c = BotPlans::cell(_site, a, b, h); _b.walker().free_stand(c)) {
+                top = c;
+                break;
+            }
+        if (top == NO_CELL) continue;
+        for (const auto& s : SIDES) {
+            const int i = top.i + s[0], j = top.j + s[1];
+            if (is_own(i, j)) continue;
+            for (int k = 1; k <= PIT_PILLAR_MAX; ++k) {
+                const GridCell base{top.face, i, j, top.y - k - 1};
+                if (_b.ground().solid_at({base.face, i, j, base.y + 1})) break;
+                if (!_b.walker().free_stand(base)) continue;
+                bool room = true;
+                for (int y = base.y + 1; y <= base.y + k + 2 && room; ++y)
+                    room = !_b.ground().solid_at({base.face, i, j, y});
+                if (room && !_bank_bad.contains(base) && !_pit_pillar_bad.contains(base) &&
+                    !_zones.protects_others(_b, _site, _shelters, base) && !_digs_refused(base) &&
+                    _pit_material(k) >= 0)
+                    steps.push_back(
+                        {base, top, k, glm::distance(BotHouse::floor_point(base), p->position_d()) + 2.0 * k});
+                break;
+            }
+        }
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& x, const Step& y) { return x.d < y.d; });
+    // A few searches each time: the nearest base the bot walks to whose top
+    // walks on to the door. One that fails either is not looked at again.
+    int checks = 0;
+    for (const Step& s : steps) {
+        if (checks >= BANK_CHECKS) break;
+        ++checks;
+        if (!reaches(BotGround::cell_centre(s.top), _bp.door_out) ||
+            (st != s.base && !reaches(p->position_d(), s.base))) {
+            _bank_bad.insert(s.base);
+            continue;
+        }
+        const Resume walk{BotGround::cell_centre(s.top), "build", 0.35};
+        _pillar = Pillar{s.base, s.k, 0, 0.0, NO_CELL, false, 0.0, false, 0, _pit_material(s.k), walk};
+        _b.log(engine::strf("дом выше земли вокруг - ставлю ступеньку к нему (%d бл.)", s.k));
+        if (st == s.base) _b.enter("pillar");
+        else _b.walker().go_to(BotGround::cell_centre(s.base), "pillar", 0.3);
+        return true;
+    }
+    return false;
 }
 
 void BotBuilder::_do_pillar(double delta) {

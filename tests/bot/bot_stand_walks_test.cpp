@@ -177,9 +177,20 @@ struct RoofRow {
     bool roof = true;               // the whole roof, from layer 6 up, left to lay
     int dip = 0;                    // layers the ground round the house's own lies lower
 };
+// A flat roof's ceiling (bar the hatch) and the walls' top corners, their
+// two top layers: what a flat-roof house has left to lay last.
+std::vector<PlanOffset> ceiling_and_corners() {
+    std::vector<PlanOffset> out;
+    for (int h : {4, 5})
+        for (const auto& [a, b] : {std::pair{0, 0}, {10, 0}, {0, 8}, {10, 8}}) out.push_back({a, b, h});
+    for (int a = 1; a <= 9; ++a)
+        for (int b = 1; b <= 7; ++b)
+            if (b != 4 || a > 4) out.push_back({a, b, 5});
+    return out;
+}
 struct StandWalksRoof : StandWalks, ::testing::WithParamInterface<RoofRow> {};
 
-TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whichever_way_the_bot_comes) {
+TEST_P(StandWalksRoof, the_roof_is_laid_from_the_stands_that_reach_it_whichever_way_the_bot_comes) {
     const RoofRow& row = GetParam();
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 14);
@@ -202,9 +213,13 @@ TEST_P(StandWalksRoof, the_gable_roof_is_laid_from_the_stands_that_reach_it_whic
     scene.stand(BlockCell{site.face, site.i + row.from.a, site.j + row.from.b, 0}, site.y + row.from.h - 1);
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
-    hero.inv.give(Vox::PLANKS, 120);
-    hero.inv.give(Vox::LOG, 40);
-    hero.inv.give(Vox::STONE_BRICK, 8);
+    // Wood for a gable roof; a flat roof's blocks are the walls' own, so
+    // whatever the cells left need besides.
+    std::map<int, int> bag{{Vox::PLANKS, 120}, {Vox::LOG, 40}, {Vox::STONE_BRICK, 8}}, need;
+    for (const PlanBlock& e : b.home().blocks)
+        if (std::find(left.begin(), left.end(), e.cell) != left.end()) ++need[e.block];
+    for (auto [block, n] : need) bag[block] = std::max(bag[block], n + 4);
+    for (auto [block, n] : bag) hero.inv.give(ItemId(block), n);
     hero.inv.give(ItemIds::COOKED_BEEF, 16);
     hero.inv.refresh_hotbar();
     scene.frames(2);
@@ -273,5 +288,24 @@ INSTANTIATE_TEST_SUITE_P(
                               0,
                               "friend",
                               true,
-                              2}),
+                              2},
+                      // A flat roof's ceiling and top corners left, the land
+                      // round the house two layers below its ground, as where
+                      // the site was banked up, and the bot coming from the
+                      // door. The walls' top corners below the ceiling are
+                      // laid from the land, down the bank, and no walk leads
+                      // back up: with no tool to cut a step into the bank no
+                      // stand in the house was reached again, and the ceiling
+                      // and the corners over it were given up, 63 of 67 cells.
+                      // Up again, the corners on the ceiling's layer are seen
+                      // only from the ceiling: tried first, they were failed
+                      // and a scaffold went up for them.
+                      RoofRow{"warrior_ceiling_from_the_door_over_a_bank", {3, -4, 0}, ceiling_and_corners(), 0,
+                              "warrior", false, 2},
+                      RoofRow{"miner_ceiling_from_the_door_over_a_bank", {3, -4, 0}, ceiling_and_corners(), 0,
+                              "miner", false, 2},
+                      RoofRow{"explorer_ceiling_from_the_door_over_a_bank", {3, -4, 0}, ceiling_and_corners(), 0,
+                              "explorer", false, 2},
+                      RoofRow{"warrior_ceiling_from_the_door_over_a_high_bank", {3, -4, 0}, ceiling_and_corners(),
+                              0, "warrior", false, 3}),
     [](const auto& info) { return std::string(info.param.name); });
