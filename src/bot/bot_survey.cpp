@@ -45,6 +45,20 @@ bool near_guard(const glm::dvec3& centre, double half, const std::vector<BotPath
 
 double half_diagonal(const SiteBlueprint& plan) { return 0.5 * std::hypot(double(plan.w), double(plan.d)); }
 
+// Under the floor of a site whose trees are felled the ground is the same
+// as any site's: no water or leaves between the floor and the first solid
+// block, so that only the trees standing on it differ.
+bool firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan, const GridCell& site) {
+    for (const auto& [a, b] : plan.ground)
+        for (int y = site.y - 1; y >= site.y - 3; --y) {
+            const BlockId id = BlockId(read(site.face, site.i + a, site.j + b, y));
+            if (id == Vox::AIR) continue;
+            if (id == Vox::WATER || Vox::is_leaves(id)) return false;
+            break;
+        }
+    return true;
+}
+
 }  // namespace
 
 std::string BotBuilder::_survey_role() const { return _work == "shelter" ? "shelter" : _b.options().role; }
@@ -71,6 +85,10 @@ BotBuilder::SurveyCheck BotBuilder::_survey_check() const {
     out.read = reader();
     World* w = _b.world();
     out.touch = [w](const glm::dvec3& pos) { return w && w->may_touch(pos); };
+    // In among the trees of a wood every footprint holds a trunk: the pass
+    // there found no site and the bot went back to the woodless one it held.
+    // The trunks in a site's way are wood its house wants anyway.
+    out.fell = !out.shelter && _wood_back.has_value();
     return out;
 }
 
@@ -87,8 +105,12 @@ std::optional<std::pair<GridCell, SiteEarth>> BotBuilder::_survey_column(const S
         if (near_ruin(BotGround::cell_centre(c), check.zones)) return std::nullopt;
         if (near_guard(BotGround::cell_centre(c), half_diagonal(check.plan), check.wrecks)) return std::nullopt;
         const GridCell site{c.face, ci - check.plan.w / 2, cj - check.plan.d / 2, c.y};
-        auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false,
-                                         check.shelter ? SHELTER_SPREAD : SPREAD, check.relax);
+        const double spread = check.shelter ? SHELTER_SPREAD : SPREAD;
+        auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false, spread,
+                                         check.relax);
+        if (!earth && check.fell && firm_under_floor(check.read, check.plan, site))
+            earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, true, spread,
+                                        check.relax);
         // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
         if (!earth || (check.role == "explorer" && !_b.pad_site_ok(site))) return std::nullopt;
         return std::pair{site, std::move(*earth)};

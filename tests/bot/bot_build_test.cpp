@@ -369,6 +369,68 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
     bot->files().flush();
 }
 
+// In among a wood's trees every footprint holds a trunk. The pass by a
+// wood the bot walked to, holding a woodless site back, fells the trees in
+// its site's way as part of the cut and builds there rather than walking
+// back; a pass with no such walk behind it keeps to clear ground.
+struct DenseWoodRow {
+    const char* name;
+    bool walked;  // the pass stands by a wood the bot walked to
+};
+
+void PrintTo(const DenseWoodRow& r, std::ostream* os) { *os << r.name; }
+
+struct DenseWood : BuildSandbox, ::testing::WithParamInterface<DenseWoodRow> {};
+
+TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way) {
+    const DenseWoodRow& c = GetParam();
+    const int r = SurveyRing::RADIUS + 14;
+    scene.flatten(base, top, r, Vox::GRASS);
+    // A trunk every four columns, none on the bot's own column.
+    const int from = 2 - 4 * (r / 4);
+    for (int di = from; di < r; di += 4)
+        for (int dj = from; dj < r; dj += 4) {
+            const int i = base.i + di, j = base.j + dj;
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+        }
+    scene.stand(base, top);
+    const glm::dvec3 start = scene.player->position_d();
+    bot = add_bot("friend", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell held{base.face, base.i + 70, base.j, top + 1};
+    if (c.walked) BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+    bot->enter("survey");
+    ASSERT_TRUE(run(600, [&] { return bot->state != "survey"; })) << "state " << bot->state;
+    EXPECT_FALSE(logged("у леса места нет"));
+    ASSERT_EQ(b.has_site(), c.walked);
+    if (c.walked) {
+        EXPECT_NE(b.site(), held);
+        EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
+        int logs = 0;
+        for (const GridCell& d : BotBuilderTestSeam::earth(b).dig)
+            logs += Vox::is_log(BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y)));
+        EXPECT_GT(logs, 0) << "the trunks in the footprint are part of the cut";
+        for (const GridCell& f : BotBuilderTestSeam::earth(b).fill)
+            EXPECT_EQ(w().get_block_ijy(f.face, f.i, f.j, f.y), Vox::AIR);
+        // The work fells them: the cut is dug out, logs and leaves alike.
+        const std::vector<GridCell> cut = BotBuilderTestSeam::earth(b).dig;
+        const bool dug = run(20000, [&] {
+            for (const GridCell& d : cut)
+                if (w().get_block_ijy(d.face, d.i, d.j, d.y) != Vox::AIR) return false;
+            return true;
+        });
+        EXPECT_TRUE(dug) << "state " << bot->state;
+    }
+    bot->files().flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSandbox, DenseWood,
+                         ::testing::Values(DenseWoodRow{"by_the_wood_walked_to", true},
+                                           DenseWoodRow{"a_pass_with_no_walk_behind_it", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A wood an earlier look saw lies too far off to walk to for its own sake,
 // but it shows the way: the walk on from a pass that sees no tree heads
 // towards it, not away from the passes already tried, which lay by it.
