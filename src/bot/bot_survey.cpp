@@ -13,6 +13,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
+#include "bot/site_fell.h"
 #include "bot/survey_ring.h"
 #include "bot/wreck_reach.h"
 #include "engine/core/log.h"
@@ -44,20 +45,6 @@ bool near_guard(const glm::dvec3& centre, double half, const std::vector<BotPath
 }
 
 double half_diagonal(const SiteBlueprint& plan) { return 0.5 * std::hypot(double(plan.w), double(plan.d)); }
-
-// Under the floor of a site whose trees are felled the ground is the same
-// as any site's: no water or leaves between the floor and the first solid
-// block, so that only the trees standing on it differ.
-bool firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan, const GridCell& site) {
-    for (const auto& [a, b] : plan.ground)
-        for (int y = site.y - 1; y >= site.y - 3; --y) {
-            const BlockId id = BlockId(read(site.face, site.i + a, site.j + b, y));
-            if (id == Vox::AIR) continue;
-            if (id == Vox::WATER || Vox::is_leaves(id)) return false;
-            break;
-        }
-    return true;
-}
 
 }  // namespace
 
@@ -108,9 +95,8 @@ std::optional<std::pair<GridCell, SiteEarth>> BotBuilder::_survey_column(const S
         const double spread = check.shelter ? SHELTER_SPREAD : SPREAD;
         auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false, spread,
                                          check.relax);
-        if (!earth && check.fell && firm_under_floor(check.read, check.plan, site))
-            earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, true, spread,
-                                        check.relax);
+        if (!earth && check.fell)
+            earth = SiteFell::plan(check.read, check.touch, check.plan, site, check.avoid, spread, check.relax);
         // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
         if (!earth || (check.role == "explorer" && !_b.pad_site_ok(site))) return std::nullopt;
         return std::pair{site, std::move(*earth)};

@@ -26,6 +26,7 @@
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "planet/geom.h"
+#include "planet/tree_rules.h"
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
@@ -372,10 +373,14 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
 // In among a wood's trees every footprint holds a trunk. The pass by a
 // wood the bot walked to, holding a woodless site back, fells the trees in
 // its site's way as part of the cut and builds there rather than walking
-// back; a pass with no such walk behind it keeps to clear ground.
+// back; a pass with no such walk behind it keeps to clear ground. Grown
+// trees with their full crowns, six columns apart, put sixty leaves and
+// more of each crown into a footprint.
 struct DenseWoodRow {
     const char* name;
     bool walked;  // the pass stands by a wood the bot walked to
+    int spacing;  // columns between trunks
+    bool crowned; // trees as a sapling grows them, else a bare trunk and a leaf
 };
 
 void PrintTo(const DenseWoodRow& r, std::ostream* os) { *os << r.name; }
@@ -386,11 +391,17 @@ TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way)
     const DenseWoodRow& c = GetParam();
     const int r = SurveyRing::RADIUS + 14;
     scene.flatten(base, top, r, Vox::GRASS);
-    // A trunk every four columns, none on the bot's own column.
-    const int from = 2 - 4 * (r / 4);
-    for (int di = from; di < r; di += 4)
-        for (int dj = from; dj < r; dj += 4) {
+    // A trunk every few columns, none on the bot's own column.
+    const int k = c.spacing, from = k / 2 - k * (r / k);
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    for (int di = from; di < r; di += k)
+        for (int dj = from; dj < r; dj += k) {
             const int i = base.i + di, j = base.j + dj;
+            if (c.crowned) {
+                for (const auto& [cell, id] : TreeRules::tree_cells(read, base.face, i, j, top + 1, 1337))
+                    w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, id);
+                continue;
+            }
             for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
             w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
         }
@@ -405,31 +416,42 @@ TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way)
     ASSERT_TRUE(run(600, [&] { return bot->state != "survey"; })) << "state " << bot->state;
     EXPECT_FALSE(logged("у леса места нет"));
     ASSERT_EQ(b.has_site(), c.walked);
-    if (c.walked) {
-        EXPECT_NE(b.site(), held);
-        EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
-        int logs = 0;
-        for (const GridCell& d : BotBuilderTestSeam::earth(b).dig)
-            logs += Vox::is_log(BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y)));
-        EXPECT_GT(logs, 0) << "the trunks in the footprint are part of the cut";
-        for (const GridCell& f : BotBuilderTestSeam::earth(b).fill)
-            EXPECT_EQ(w().get_block_ijy(f.face, f.i, f.j, f.y), Vox::AIR);
-        // The work fells them: the cut is dug out, logs and leaves alike.
-        const std::vector<GridCell> cut = BotBuilderTestSeam::earth(b).dig;
-        const bool dug = run(20000, [&] {
-            for (const GridCell& d : cut)
-                if (w().get_block_ijy(d.face, d.i, d.j, d.y) != Vox::AIR) return false;
-            return true;
-        });
-        EXPECT_TRUE(dug) << "state " << bot->state;
+    if (!c.walked) {
+        bot->files().flush();
+        return;
     }
+    EXPECT_NE(b.site(), held);
+    EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
+    const SiteEarth earth = BotBuilderTestSeam::earth(b);
+    int logs = 0;
+    for (const GridCell& d : earth.dig) logs += Vox::is_log(BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y)));
+    EXPECT_GT(logs, 0) << "the trunks in the footprint are part of the cut";
+    ASSERT_FALSE(earth.dig.empty());
+    EXPECT_TRUE(Vox::is_log(BlockId(w().get_block_ijy(earth.dig[0].face, earth.dig[0].i, earth.dig[0].j,
+                                                        earth.dig[0].y))))
+        << "a trunk's foot leads the dig";
+    for (const GridCell& f : earth.fill) EXPECT_EQ(w().get_block_ijy(f.face, f.i, f.j, f.y), Vox::AIR);
+    // The work fells them: no log or leaf is left in the cut, the walls
+    // going up in it meanwhile.
+    const auto wood_left = [&] {
+        int n = 0;
+        for (const GridCell& d : earth.dig) {
+            const BlockId id = BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y));
+            n += Vox::is_log(id) || Vox::is_leaves(id);
+        }
+        return n;
+    };
+    EXPECT_TRUE(run(20000, [&] { return wood_left() == 0; })) << wood_left() << " left, state " << bot->state;
     bot->files().flush();
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildSandbox, DenseWood,
-                         ::testing::Values(DenseWoodRow{"by_the_wood_walked_to", true},
-                                           DenseWoodRow{"a_pass_with_no_walk_behind_it", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BuildSandbox, DenseWood,
+    ::testing::Values(DenseWoodRow{"by_the_wood_walked_to", true, 4, false},
+                      DenseWoodRow{"a_pass_with_no_walk_behind_it", false, 4, false},
+                      DenseWoodRow{"crowned_trees_by_the_wood_walked_to", true, 6, true},
+                      DenseWoodRow{"crowned_trees_with_no_walk_behind_it", false, 6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A wood an earlier look saw lies too far off to walk to for its own sake,
 // but it shows the way: the walk on from a pass that sees no tree heads

@@ -1,0 +1,52 @@
+#pragma once
+// SiteFell: a home site in among a wood's trees, whose trunks are felled as
+// part of its earthwork. In a dense wood every footprint holds a trunk, and
+// a generated tree's crown alone is some sixty leaves: counted cell by cell
+// against the earthwork's cut, one tree fills it. A trunk cut at its foot
+// falls whole and the leaves no log holds then go by themselves, so what the
+// bot really cuts by hand is one foot a tree and the leaves of trees beside
+// the site. Those are what a site is judged by here, and the trunks' feet
+// lead the dig so that the crowns are gone before the bot reaches them.
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "bot/bot_house.h"
+
+class SiteFell {
+public:
+    // Trunks felled for one site: beyond this the site is a clearing's work.
+    // A foot is a few blows and its logs go into the walls, so a footprint
+    // among trunks four columns apart still passes.
+    static constexpr int MAX_TREES = 16;
+    // Cells cut by hand: logs and the leaves no felled trunk holds.
+    static constexpr int LOOSE_LIMIT = 90;
+    // Every log and leaf cell of the footprint, as the earthwork counts them.
+    static constexpr int CUT_CAP = 480;
+    // Columns round a felled trunk whose leaves its crown holds.
+    static constexpr int CROWN_REACH = 2;
+
+    struct Cut {
+        int trees = 0;  // trunk feet in the cut
+        int loose = 0;  // logs and leaves that go only when cut
+    };
+    // The trees and loose cells of an earthwork's cut with `feet` felled,
+    // read before any is cut.
+    static Cut count(const BotHouse::BlockReader& read, const SiteEarth& earth, const std::vector<GridCell>& feet);
+    // The site's earthwork with its trees felled: none when the ground under
+    // the floor is not firm, the cut holds no tree, more than MAX_TREES or
+    // more than LOOSE_LIMIT loose cells. The trunks' feet lead its dig.
+    static std::optional<SiteEarth> plan(const BotHouse::BlockReader& read, const BotHouse::TouchTest& may_touch,
+                                         const SiteBlueprint& plan, const GridCell& site,
+                                         const std::vector<glm::dvec3>& avoid, double spread, int relax);
+
+private:
+    // No water or leaves between the floor and the first solid block below.
+    static bool _firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan,
+                                  const GridCell& site);
+    static bool _foot(const BotHouse::BlockReader& read, const GridCell& c);
+    // The feet of the trunks in the cut and of those beside it whose crowns
+    // hang into it, standing within a layer of the floor `floor`.
+    static std::vector<GridCell> _feet(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor);
+};
