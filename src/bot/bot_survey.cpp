@@ -253,6 +253,9 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         _b.next();
         return;
     }
+    if (_wood_back)
+        if (const int n = SiteFell::felled(reader(), earth); n > 0)
+            _b.log(engine::strf("место в лесу: валю деревьев под дом - %d", n));
     _wood_back.reset();
     _earth = earth;
     _set_site(site);

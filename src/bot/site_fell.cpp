@@ -19,8 +19,16 @@ std::vector<GridCell> SiteFell::_feet(const BotHouse::BlockReader& read, const S
         if (_foot(read, c)) add(c);
     // A trunk just outside the ground whose crown hangs into the cut holds
     // those leaves: it is felled too, on the site's own ground level.
+    // Each column of leaves is looked round once, from its lowest leaf.
+    std::vector<GridCell> columns;
     for (const GridCell& c : earth.dig) {
         if (!Vox::is_leaves(BlockId(read(c.face, c.i, c.j, c.y)))) continue;
+        const auto same = std::find_if(columns.begin(), columns.end(),
+                                       [&c](const GridCell& k) { return k.i == c.i && k.j == c.j; });
+        if (same == columns.end()) columns.push_back(c);
+        else same->y = std::min(same->y, c.y);
+    }
+    for (const GridCell& c : columns) {
         for (int di = -CROWN_REACH; di <= CROWN_REACH; ++di)
             for (int dj = -CROWN_REACH; dj <= CROWN_REACH; ++dj)
                 for (int y = floor + 1; y >= floor - 1; --y) {
@@ -56,6 +64,12 @@ SiteFell::Cut SiteFell::count(const BotHouse::BlockReader& read, const SiteEarth
     for (const GridCell& f : feet)
         if (std::find(earth.dig.begin(), earth.dig.end(), f) == earth.dig.end()) ++out.loose;
     return out;
+}
+
+int SiteFell::felled(const BotHouse::BlockReader& read, const SiteEarth& earth) {
+    int n = 0;
+    while (n < int(earth.dig.size()) && _foot(read, earth.dig[size_t(n)])) ++n;
+    return n;
 }
 
 bool SiteFell::_firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan,

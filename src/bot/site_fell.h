@@ -34,6 +34,8 @@ public:
     // The trees and loose cells of an earthwork's cut with `feet` felled,
     // read before any is cut.
     static Cut count(const BotHouse::BlockReader& read, const SiteEarth& earth, const std::vector<GridCell>& feet);
+    // The trunks a planned earthwork fells: the feet leading its dig.
+    static int felled(const BotHouse::BlockReader& read, const SiteEarth& earth);
     // The site's earthwork with its trees felled: none when the ground under
     // the floor is not firm, the cut holds no tree, more than MAX_TREES or
     // more than LOOSE_LIMIT loose cells. The trunks' feet lead its dig.

@@ -56,14 +56,8 @@ TEST_P(SiteFellCase, judges_a_site_by_the_trees_it_fells_and_leads_the_dig_with_
     const auto earth = SiteFell::plan(read, {}, plan, {F, I, J, Y}, {}, 16.0, 0);
     ASSERT_EQ(earth.has_value(), c.passes);
     if (!c.passes) return;
-    // The feet lead: each is a log on ground, the trunk of the tree above it.
-    int feet = 0;
-    while (feet < int(earth->dig.size())) {
-        const GridCell& d = earth->dig[size_t(feet)];
-        if (!Vox::is_log(BlockId(read(d.face, d.i, d.j, d.y))) || Vox::is_log(BlockId(read(d.face, d.i, d.j, d.y - 1))))
-            break;
-        ++feet;
-    }
+    // The feet lead, and none is left behind them.
+    const int feet = SiteFell::felled(read, *earth);
     EXPECT_EQ(feet, c.trees);
     for (size_t k = size_t(feet); k < earth->dig.size(); ++k) {
         const GridCell& d = earth->dig[k];
