@@ -431,13 +431,15 @@ TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way)
                                                         earth.dig[0].y))))
         << "a trunk's foot leads the dig";
     for (const GridCell& f : earth.fill) EXPECT_EQ(w().get_block_ijy(f.face, f.i, f.j, f.y), Vox::AIR);
-    // The work fells them: no log or leaf is left in the cut, the walls
-    // going up in it meanwhile.
+    // The work fells them: no leaf is left in the cut, nor a log but the
+    // log walls going up in it meanwhile.
+    std::set<GridCell> walls;
+    for (const PlanBlock& p : b.plan().blocks) walls.insert(p.cell);
     const auto wood_left = [&] {
         int n = 0;
         for (const GridCell& d : earth.dig) {
             const BlockId id = BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y));
-            n += Vox::is_log(id) || Vox::is_leaves(id);
+            n += Vox::is_leaves(id) || (Vox::is_log(id) && !walls.contains(d));
         }
         return n;
     };
@@ -452,6 +454,60 @@ INSTANTIATE_TEST_SUITE_P(
                       DenseWoodRow{"crowned_trees_by_the_wood_walked_to", true, 6, true},
                       DenseWoodRow{"crowned_trees_with_no_walk_behind_it", false, 6, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same on generated ground, in woods whose every footprint holds a
+// trunk and whose crowns run into each other: the leaves a felled trunk
+// leaves nearer a tree still standing do not go by themselves, and a site
+// whose cut kept them had them given up high in the walls' way. At each
+// place the pass by the wood takes a site there, fells its trees, and no
+// leaf nor stray log is left in its cut.
+TEST_F(BuildSandbox, in_a_generated_wood_the_pass_by_the_wood_fells_its_sites_trees_and_clears_the_cut) {
+    const std::pair<int, int> places[] = {{-80, -80}, {-120, 40}, {0, -40}};  // columns from the landing point
+    const auto ground_top = [this](const BlockCell& col) {
+        int y = Geom::LAYERS - 10;
+        for (;; --y) {
+            const BlockId id = BlockId(w().get_block_ijy(col.face, col.i, col.j, y));
+            if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
+        }
+    };
+    const BlockCell land = scene.spawn_cell();
+    for (const auto& [ci, cj] : places) {
+        SCOPED_TRACE(std::to_string(ci) + ", " + std::to_string(cj));
+        const BlockCell col{land.face, land.i + ci, land.j + cj, 0};
+        scene.player->set_position_d(HeroScene::standing_on(col, Geom::LAYERS - 10));
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(col, ground_top(col));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        lines.clear();
+        bot = add_bot("friend", 7);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        scene.player->inv.give(Items::APPLE, 20);
+        BotBuilder& b = bot->builder();
+        const GridCell held{col.face, col.i + 70, col.j, ground_top(col) + 1};
+        BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+        bot->enter("survey");
+        ASSERT_TRUE(run(600, [&] { return bot->state != "survey"; })) << "state " << bot->state;
+        ASSERT_TRUE(b.has_site());
+        EXPECT_NE(b.site(), held);
+        EXPECT_EQ(count("место в лесу: валю деревьев под дом"), 1);
+        const SiteEarth earth = BotBuilderTestSeam::earth(b);
+        std::set<GridCell> walls;
+        for (const PlanBlock& p : b.plan().blocks) walls.insert(p.cell);
+        const auto wood_left = [&] {
+            int n = 0;
+            for (const GridCell& d : earth.dig) {
+                const BlockId id = BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y));
+                n += Vox::is_leaves(id) || (Vox::is_log(id) && !walls.contains(d));
+            }
+            return n;
+        };
+        EXPECT_TRUE(run(15000, [&] { return wood_left() == 0; })) << wood_left() << " left, state " << bot->state;
+        bot->queue_free();
+        scene.frame();
+    }
+}
 
 // A wood an earlier look saw lies too far off to walk to for its own sake,
 // but it shows the way: the walk on from a pass that sees no tree heads

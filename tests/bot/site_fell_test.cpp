@@ -65,7 +65,7 @@ TEST_P(SiteFellCase, judges_a_site_by_the_trees_it_fells_and_leads_the_dig_with_
                           !Vox::is_log(BlockId(read(d.face, d.i, d.j, d.y - 1)));
         EXPECT_FALSE(foot) << "a foot behind the others at " << d.i - I << "," << d.j - J;
     }
-    EXPECT_EQ(SiteFell::count(read, *earth, {earth->dig.begin(), earth->dig.begin() + feet}).trees, c.trees);
+    EXPECT_EQ(SiteFell::count(read, *earth, Y).trees, c.trees);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,11 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                             for (int y = Y; y < Y + 5; ++y) g.set(F, i, j, y, Vox::LOG);
                 },
                 false, 0},
-        FellRow{"a_sheet_of_leaves_no_trunk_of_it_holds",
+        FellRow{"a_sheet_of_leaves_wider_than_a_felled_crown_reaches",
                 [](BlockGrid& g, const Ground& e) {
                     grow(g, (e.i_lo + e.i_hi) / 2, (e.j_lo + e.j_hi) / 2);
                     for (const auto& [a, b] : BotPlans::site_blueprint("friend").ground)
-                        if (g.get(F, I + a, J + b, Y + 1) == Vox::AIR) g.set(F, I + a, J + b, Y + 1, Vox::LEAVES);
+                        for (int y = Y + 1; y <= Y + 2; ++y)
+                            if (g.get(F, I + a, J + b, y) == Vox::AIR) g.set(F, I + a, J + b, y, Vox::LEAVES);
                 },
                 false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
