@@ -87,6 +87,8 @@ SiteFell::Woods SiteFell::_woods(const BotHouse::BlockReader& read, const SiteEa
         for (const GridCell& f : out.feet)
             for (const GridCell& c : _trunk(read, f)) gone.insert(c);
         for (const GridCell& c : logs) (gone.contains(c) ? felled : standing).push_back(c);
+        // In cell order, so that the feet added below come in the same order every run.
+        std::sort(standing.begin(), standing.end());
         const auto a = leaf_wave(read, felled), b = leaf_wave(read, standing);
         out.kept.clear();
         for (const GridCell& c : leaves) {
@@ -113,7 +115,10 @@ SiteFell::Woods SiteFell::_woods(const BotHouse::BlockReader& read, const SiteEa
 }
 
 SiteFell::Cut SiteFell::count(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor) {
-    const Woods woods = _woods(read, earth, floor);
+    return _cut(read, earth, _woods(read, earth, floor));
+}
+
+SiteFell::Cut SiteFell::_cut(const BotHouse::BlockReader& read, const SiteEarth& earth, const Woods& woods) {
     Cut out;
     out.trees = int(woods.feet.size());
     out.kept = int(woods.kept.size());
@@ -152,7 +157,7 @@ std::optional<SiteEarth> SiteFell::plan(const BotHouse::BlockReader& read, const
     auto earth = BotHouse::site_plan(read, may_touch, plan, site, avoid, true, spread, relax, CUT_CAP);
     if (!earth) return std::nullopt;
     const Woods woods = _woods(read, *earth, site.y);
-    const Cut cut = count(read, *earth, site.y);
+    const Cut cut = _cut(read, *earth, woods);
     if (cut.trees == 0 || cut.trees > MAX_TREES || cut.loose > LOOSE_LIMIT || cut.kept > KEPT_LIMIT)
         return std::nullopt;
     // Feet first: each brings its trunk down and the crown goes with it.

@@ -53,6 +53,7 @@ private:
         std::vector<GridCell> kept;  // the cut's leaves nearer a log left standing
     };
     static Woods _woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor);
+    static Cut _cut(const BotHouse::BlockReader& read, const SiteEarth& earth, const Woods& woods);
     // No water or leaves between the floor and the first solid block below.
     static bool _firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan,
                                   const GridCell& site);
