@@ -454,6 +454,9 @@ private:
         std::vector<BotPath::Zone> wrecks;
         BotHouse::BlockReader read;
         BotHouse::TouchTest touch;
+        // The pass by a wood the bot walked to: trees standing in a
+        // footprint are felled as part of its cut.
+        bool fell = false;
     };
     SurveyCheck _survey_check() const;
     // The site centred on the column at `off` from `base`, when the check

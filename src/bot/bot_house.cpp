@@ -32,7 +32,7 @@ bool solid_at(const BotHouse::BlockReader& read, const GridCell& c) {
 std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const TouchTest& may_touch,
                                              const SiteBlueprint& plan, const GridCell& site,
                                              const std::vector<glm::dvec3>& avoid, bool trees, double spread,
-                                             int relax) {
+                                             int relax, int cut_limit) {
     const int f = site.face, i0 = site.i, j0 = site.j, y0 = site.y;
     if (y0 < 6 || y0 + plan.height + 1 >= Geom::LAYERS) return std::nullopt;
     auto in = [](const std::vector<std::pair<int, int>>& list, int a, int b) {
@@ -104,7 +104,7 @@ std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const Touc
     int limit = 40;
     if (plan.big) limit = std::max(90, 7 * int(plan.ground.size()) / 10) * (10 + 4 * relax) / 10;
     const int earth = int(out.dig.size()) - cuts + int(out.fill.size());
-    if (earth > limit || cuts > 90 || water > 40) return std::nullopt;
+    if (earth > limit || cuts > cut_limit || water > 40) return std::nullopt;
     const GridCell mid{f, (i_lo + i_hi) / 2, (j_lo + j_hi) / 2, y0};
     const glm::dvec3 middle = site_middle(plan, site);
     if (may_touch)

@@ -58,11 +58,13 @@ public:
     // Whether a corner cell is a usable site for the plan, and its earthwork;
     // nothing when it is not. `avoid`: homes the site's middle keeps `spread`
     // metres from; `trees`: trees and some water allowed (the colony);
-    // `relax` 0..3 raises the earth limit of big houses.
+    // `relax` 0..3 raises the earth limit of big houses; `cut_limit`: the
+    // most log and leaf cells cut out of the way when trees are allowed.
+    static constexpr int CUT_LIMIT = 90;
     static std::optional<SiteEarth> site_plan(const BlockReader& read, const TouchTest& may_touch,
                                               const SiteBlueprint& plan, const GridCell& site,
                                               const std::vector<glm::dvec3>& avoid = {}, bool trees = false,
-                                              double spread = 16.0, int relax = 0);
+                                              double spread = 16.0, int relax = 0, int cut_limit = CUT_LIMIT);
     // The middle of a site's ground: the point that keeps `spread` from others' homes.
     static glm::dvec3 site_middle(const SiteBlueprint& plan, const GridCell& site);
 

@@ -13,6 +13,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_path.h"
 #include "bot/bot_radiation.h"
+#include "bot/site_fell.h"
 #include "bot/survey_ring.h"
 #include "bot/wreck_reach.h"
 #include "engine/core/log.h"
@@ -71,6 +72,10 @@ BotBuilder::SurveyCheck BotBuilder::_survey_check() const {
     out.read = reader();
     World* w = _b.world();
     out.touch = [w](const glm::dvec3& pos) { return w && w->may_touch(pos); };
+    // In among the trees of a wood every footprint holds a trunk: the pass
+    // there found no site and the bot went back to the woodless one it held.
+    // The trunks in a site's way are wood its house wants anyway.
+    out.fell = !out.shelter && _wood_back.has_value();
     return out;
 }
 
@@ -87,8 +92,11 @@ std::optional<std::pair<GridCell, SiteEarth>> BotBuilder::_survey_column(const S
         if (near_ruin(BotGround::cell_centre(c), check.zones)) return std::nullopt;
         if (near_guard(BotGround::cell_centre(c), half_diagonal(check.plan), check.wrecks)) return std::nullopt;
         const GridCell site{c.face, ci - check.plan.w / 2, cj - check.plan.d / 2, c.y};
-        auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false,
-                                         check.shelter ? SHELTER_SPREAD : SPREAD, check.relax);
+        const double spread = check.shelter ? SHELTER_SPREAD : SPREAD;
+        auto earth = BotHouse::site_plan(check.read, check.touch, check.plan, site, check.avoid, false, spread,
+                                         check.relax);
+        if (!earth && check.fell)
+            earth = SiteFell::plan(check.read, check.touch, check.plan, site, check.avoid, spread, check.relax);
         // An explorer's rocket must be able to lay its ramp on ground a walk reaches.
         if (!earth || (check.role == "explorer" && !_b.pad_site_ok(site))) return std::nullopt;
         return std::pair{site, std::move(*earth)};
@@ -245,6 +253,9 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         _b.next();
         return;
     }
+    if (_wood_back)
+        if (const int n = SiteFell::felled(reader(), earth); n > 0)
+            _b.log(engine::strf("место в лесу: валю деревьев под дом - %d", n));
     _wood_back.reset();
     _earth = earth;
     _set_site(site);

@@ -26,6 +26,7 @@
 #include "items/items.h"
 #include "items/natural_pickups.h"
 #include "planet/geom.h"
+#include "planet/tree_rules.h"
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
@@ -367,6 +368,145 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
                                     << " m from the wood";
     EXPECT_FALSE(logged("иду строиться к лесу"));
     bot->files().flush();
+}
+
+// In among a wood's trees every footprint holds a trunk. The pass by a
+// wood the bot walked to, holding a woodless site back, fells the trees in
+// its site's way as part of the cut and builds there rather than walking
+// back; a pass with no such walk behind it keeps to clear ground. Grown
+// trees with their full crowns, six columns apart, put sixty leaves and
+// more of each crown into a footprint.
+struct DenseWoodRow {
+    const char* name;
+    bool walked;  // the pass stands by a wood the bot walked to
+    int spacing;  // columns between trunks
+    bool crowned; // trees as a sapling grows them, else a bare trunk and a leaf
+};
+
+void PrintTo(const DenseWoodRow& r, std::ostream* os) { *os << r.name; }
+
+struct DenseWood : BuildSandbox, ::testing::WithParamInterface<DenseWoodRow> {};
+
+TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way) {
+    const DenseWoodRow& c = GetParam();
+    const int r = SurveyRing::RADIUS + 14;
+    scene.flatten(base, top, r, Vox::GRASS);
+    // A trunk every few columns, none on the bot's own column.
+    const int k = c.spacing, from = k / 2 - k * (r / k);
+    const auto read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    for (int di = from; di < r; di += k)
+        for (int dj = from; dj < r; dj += k) {
+            const int i = base.i + di, j = base.j + dj;
+            if (c.crowned) {
+                for (const auto& [cell, id] : TreeRules::tree_cells(read, base.face, i, j, top + 1, 1337))
+                    w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, id);
+                continue;
+            }
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+        }
+    scene.stand(base, top);
+    const glm::dvec3 start = scene.player->position_d();
+    bot = add_bot("friend", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    const GridCell held{base.face, base.i + 70, base.j, top + 1};
+    if (c.walked) BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+    bot->enter("survey");
+    ASSERT_TRUE(run(600, [&] { return bot->state != "survey"; })) << "state " << bot->state;
+    EXPECT_FALSE(logged("у леса места нет"));
+    ASSERT_EQ(b.has_site(), c.walked);
+    if (!c.walked) {
+        bot->files().flush();
+        return;
+    }
+    EXPECT_NE(b.site(), held);
+    EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
+    const SiteEarth earth = BotBuilderTestSeam::earth(b);
+    int logs = 0;
+    for (const GridCell& d : earth.dig) logs += Vox::is_log(BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y)));
+    EXPECT_GT(logs, 0) << "the trunks in the footprint are part of the cut";
+    ASSERT_FALSE(earth.dig.empty());
+    EXPECT_TRUE(Vox::is_log(BlockId(w().get_block_ijy(earth.dig[0].face, earth.dig[0].i, earth.dig[0].j,
+                                                        earth.dig[0].y))))
+        << "a trunk's foot leads the dig";
+    for (const GridCell& f : earth.fill) EXPECT_EQ(w().get_block_ijy(f.face, f.i, f.j, f.y), Vox::AIR);
+    // The work fells them: no leaf is left in the cut, nor a log but the
+    // log walls going up in it meanwhile.
+    std::set<GridCell> walls;
+    for (const PlanBlock& p : b.plan().blocks) walls.insert(p.cell);
+    const auto wood_left = [&] {
+        int n = 0;
+        for (const GridCell& d : earth.dig) {
+            const BlockId id = BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y));
+            n += Vox::is_leaves(id) || (Vox::is_log(id) && !walls.contains(d));
+        }
+        return n;
+    };
+    EXPECT_TRUE(run(20000, [&] { return wood_left() == 0; })) << wood_left() << " left, state " << bot->state;
+    bot->files().flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildSandbox, DenseWood,
+    ::testing::Values(DenseWoodRow{"by_the_wood_walked_to", true, 4, false},
+                      DenseWoodRow{"a_pass_with_no_walk_behind_it", false, 4, false},
+                      DenseWoodRow{"crowned_trees_by_the_wood_walked_to", true, 6, true},
+                      DenseWoodRow{"crowned_trees_with_no_walk_behind_it", false, 6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same on generated ground, in woods whose every footprint holds a
+// trunk and whose crowns run into each other: the leaves a felled trunk
+// leaves nearer a tree still standing do not go by themselves, and a site
+// whose cut kept them had them given up high in the walls' way. At each
+// place the pass by the wood takes a site there, fells its trees, and no
+// leaf nor stray log is left in its cut.
+TEST_F(BuildSandbox, in_a_generated_wood_the_pass_by_the_wood_fells_its_sites_trees_and_clears_the_cut) {
+    const std::pair<int, int> places[] = {{-80, -80}, {-120, 40}, {0, -40}};  // columns from the landing point
+    const auto ground_top = [this](const BlockCell& col) {
+        int y = Geom::LAYERS - 10;
+        for (;; --y) {
+            const BlockId id = BlockId(w().get_block_ijy(col.face, col.i, col.j, y));
+            if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
+        }
+    };
+    const BlockCell land = scene.spawn_cell();
+    for (const auto& [ci, cj] : places) {
+        SCOPED_TRACE(std::to_string(ci) + ", " + std::to_string(cj));
+        const BlockCell col{land.face, land.i + ci, land.j + cj, 0};
+        scene.player->set_position_d(HeroScene::standing_on(col, Geom::LAYERS - 10));
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(col, ground_top(col));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        lines.clear();
+        bot = add_bot("friend", 7);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        scene.player->inv.give(Items::APPLE, 20);
+        BotBuilder& b = bot->builder();
+        const GridCell held{col.face, col.i + 70, col.j, ground_top(col) + 1};
+        BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+        bot->enter("survey");
+        ASSERT_TRUE(run(600, [&] { return bot->state != "survey"; })) << "state " << bot->state;
+        ASSERT_TRUE(b.has_site());
+        EXPECT_NE(b.site(), held);
+        EXPECT_EQ(count("место в лесу: валю деревьев под дом"), 1);
+        const SiteEarth earth = BotBuilderTestSeam::earth(b);
+        std::set<GridCell> walls;
+        for (const PlanBlock& p : b.plan().blocks) walls.insert(p.cell);
+        const auto wood_left = [&] {
+            int n = 0;
+            for (const GridCell& d : earth.dig) {
+                const BlockId id = BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y));
+                n += Vox::is_leaves(id) || (Vox::is_log(id) && !walls.contains(d));
+            }
+            return n;
+        };
+        EXPECT_TRUE(run(15000, [&] { return wood_left() == 0; })) << wood_left() << " left, state " << bot->state;
+        bot->queue_free();
+        scene.frame();
+    }
 }
 
 // A wood an earlier look saw lies too far off to walk to for its own sake,

@@ -9,6 +9,7 @@ struct BotBuilderTestSeam {
     static void set_site(BotBuilder& b, const GridCell& site) { b._set_site(site); }
     static bool load_home(BotBuilder& b) { return b._load_home(); }
     static GridCell& site(BotBuilder& b) { return b._site; }
+    static auto& wood_back(BotBuilder& b) { return b._wood_back; }
     static double reach(const BotBuilder& b) { return b._reach(); }
     static SiteEarth& earth(BotBuilder& b) { return b._earth; }
     static BotKit& kit(BotBuilder& b) { return b._kit; }
