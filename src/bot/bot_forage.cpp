@@ -10,6 +10,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_food.h"
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
 #include "bot/bot_threat.h"
@@ -189,6 +190,7 @@ bool Bot::_go_for_food(engine::Node* food) {
 engine::Node* Bot::_find_food(double r, double small_r) {
     if (!_world || !_p) return nullptr;
     const glm::dvec3 me = _p->position_d();
+    const bool starving = _p->hunger() <= BotFood::RAW_BELOW;
     engine::Node* best = nullptr;
     double best_d = r;
     std::erase_if(_ignored_food, [](const engine::NodeRef& n) { return !n.get(); });
@@ -216,7 +218,14 @@ engine::Node* Bot::_find_food(double r, double small_r) {
         const double worth = apple      ? Items::food_value(ItemIds::APPLE)
                              : mushroom ? Items::food_value(mushroom->kind) * Mushroom::count_at(mushroom->kind, at)
                                         : Items::food_value(drop->item) * drop->count;
-        const double reach = std::min(drop ? std::min(r, DROP_R) : r, worth < SMALL_FOOD ? small_r : r);
+        // Food no ordinary meal takes (raw wild mushrooms, raw meat) is no
+        // stock and fills the bot only at real hunger: before that it is
+        // taken only close by, however much of it lies there. Bots stocked
+        // up on raw mushrooms and went hungry with a bagful of them.
+        const ItemId kind = apple ? ItemId(ItemIds::APPLE) : mushroom ? mushroom->kind : drop->item;
+        const double bait_r = BotFood::meal(kind) || starving ? r : std::min(small_r, AT_HAND_SMALL_R);
+        const double reach =
+            std::min({drop ? std::min(r, DROP_R) : r, worth < SMALL_FOOD ? small_r : r, bait_r});
         const double d = glm::distance(at, me);
         if (d < reach && d < best_d) {
             best_d = d;

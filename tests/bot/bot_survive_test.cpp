@@ -380,6 +380,67 @@ TEST_F(Survive, a_hungry_bot_keeps_its_raw_mushrooms_for_real_hunger_and_fetches
     }
 }
 
+// Raw wild mushrooms wait for real hunger, so a bagful of them is no stock:
+// a bot that counted 24 of them as fourteen points of food started no search
+// until its fullness fell below 11, then walked 150 to 200 m for apples with
+// the mushrooms still in its bag. Lying about it, they are taken only close
+// by until real hunger; the apples 25 m off come first.
+TEST_F(Survive, raw_wild_mushrooms_are_no_stock_and_a_hungry_bot_goes_past_them_for_apples) {
+    struct Row {
+        const char* what;
+        int mushrooms_in_bag;
+        bool mushrooms_near;  // a ring of them 6 to 8 m about the bot
+        double f;
+        int points;
+        bool mushroom_first;  // else an apple is the food sought first
+    };
+    const Row rows[] = {
+        {"a bagful, fullness 14", 24, false, 14.0, 0, false},
+        {"lying near, fullness 12", 0, true, 12.0, 0, false},
+        {"lying near at real hunger", 0, true, 5.5, 0, true},
+    };
+    ground(-8, 34);
+    start();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scene.stand(base, top);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
+        run(2, [] { return false; });
+        for (int k = 0; k < 4; ++k) {
+            auto* a = w().make_child<Apple>();
+            a->set_place(on_ground(25.0 + k, k % 2 ? 1.0 : -1.0));
+            a->align_to_surface();
+        }
+        if (r.mushrooms_near) {
+            const double ring[][2] = {{6.0, 0.0}, {-6.0, 2.0}, {0.5, 3.5}, {7.0, -3.0}, {-5.0, -3.0}};
+            for (const auto& at : ring) {
+                auto* m = w().make_child<Mushroom>();
+                m->kind = ItemIds::MUSH_BOROVIK;
+                m->set_place(on_ground(at[0], at[1] * 1.5));
+                m->align_to_surface();
+            }
+        }
+        scene.player->inv.inventory.clear();
+        if (r.mushrooms_in_bag > 0) scene.player->inv.give(ItemIds::MUSH_BOROVIK, r.mushrooms_in_bag);
+        scene.player->inv.refresh_hotbar();
+        vitals().hunger = r.f;
+        EXPECT_EQ(BotTestSeam::food_points(*bot), r.points);
+        const int eaten = bot->stats["eaten"];
+        bot->next();
+        engine::Node* first = BotTestSeam::food_node(*bot).get();
+        if (!first) {
+            ADD_FAILURE() << "no food sought: state " << bot->state;
+            continue;
+        }
+        EXPECT_EQ(dynamic_cast<Mushroom*>(first) != nullptr, r.mushroom_first);
+        if (r.mushroom_first) continue;
+        // The apples are fetched, not only aimed at.
+        EXPECT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"] > eaten; }))
+            << "state " << bot->state << ", fullness " << vitals().hunger;
+    }
+}
+
 TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
     // From 12 up to 18 takes twelve bites of half a point; twelve bitter
     // mushrooms of 8 toxin each, eaten 1.5 s apart, took the toxin past 70,
