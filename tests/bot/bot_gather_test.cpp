@@ -525,9 +525,12 @@ TEST_F(Gather, a_hungry_farmer_whose_nearest_food_lies_past_a_wood_it_saw_walks_
         EXPECT_FALSE(died);
     }
     // A wood the last search walked to and found nothing at is passed by:
-    // the next search from the site draws a heading instead.
+    // the next search from the site draws a heading instead. The apples it
+    // left lying out there are taken away behind its back, so it is made to
+    // forget it saw them.
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    BotTestSeam::food_seen(*bot) = FoodSeen();
     scene.frames(2);
     scene.stand(base, top);
     scene.player->inv.inventory.clear();

@@ -1124,6 +1124,58 @@ TEST_F(FarFood, stocking_far_out_a_bot_takes_the_apples_about_it_and_no_single_m
     EXPECT_GE(bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"], 11);
 }
 
+// Apples passed 60 m from home while the bag held its stock are walked back
+// to once the bag runs short, before the bot is hungry; apples gone when the
+// bot passed the place again are not. A bot that left them lying and had
+// nothing nearer walked 150 to 200 m to a wood for food, at fullness 8.
+TEST_F(FarFood, food_seen_on_an_earlier_walk_is_fetched_once_the_bag_runs_short) {
+    ground(-4, 70);
+    start();
+    struct Row {
+        const char* what;
+        bool gone_when_passed_again;
+        bool fetched;
+    };
+    const Row rows[] = {{"the apples still lie there", false, true}, {"the apples were gone when passed again", true, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        laid.clear();
+        for (int k = 0; k < 6; ++k) lay<Apple>(60.5 + 0.5 * k, k % 2 ? 2.5 : -1.5);
+        const auto pass_by = [&] {
+            BlockCell at = base;
+            at.i += 56;
+            scene.stand(at, top);
+            scene.player->inv.inventory.clear();
+            scene.player->inv.give(ItemIds::APPLE, 10);  // a stock: the apples are left lying
+            vitals().hunger = 18.0;
+            bot->enter("rest");
+            run(60 * 3, [&] {
+                only_the_laid();
+                return false;
+            });
+        };
+        pass_by();
+        if (r.gone_when_passed_again) {
+            laid.clear();
+            pass_by();
+        }
+        scene.stand(base, top);
+        scene.player->inv.inventory.clear();
+        vitals().hunger = 14.0;
+        const int eaten = bot->stats["eaten"];
+        bot->next();
+        const glm::dvec3 place = on_ground(61.5);
+        bool walked_there = false;
+        const bool fed = run(60 * 60, [&] {
+            only_the_laid();
+            walked_there = walked_there || (bot->state == "goto" && glm::distance(bot->walker().goal(), place) < 15.0);
+            return bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"] > eaten;
+        });
+        EXPECT_EQ(fed, r.fetched) << "state " << bot->state;
+        EXPECT_EQ(walked_there, r.fetched);
+    }
+}
+
 TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_new_thing) {
     ground(-4, 14);
     // An apple on top of a pillar five blocks high 6 m off: no walk gets there.
