@@ -38,6 +38,7 @@
 #include "bot/bot_shared.h"
 #include "bot/bot_timeline.h"
 #include "bot/bot_walker.h"
+#include "bot/food_seen.h"
 #include "bot/walk_progress.h"
 #include "bot/pager_site.h"
 #include "bot/talk_call.h"
@@ -331,6 +332,21 @@ private:
     bool _go_for_food(engine::Node* food);
     // The nearest food within r; food worth less than a point a pickup only within small_r.
     engine::Node* _find_food(double r, double small_r = 1.0e18);
+    // Each food thing the bot would take within r of it (not given up, an
+    // apple low enough, and with `zones` not in a radiation zone or a
+    // guard's circle), with its kind and its worth. The look for the places
+    // food was seen leaves the zones out: they are judged when a place is
+    // walked to, and the zones the bot keeps are read afresh only now and
+    // then, not at every look.
+    void _each_food(double r, const std::function<void(engine::Node*, const glm::dvec3&, ItemId, double)>& fn,
+                    bool zones = true);
+    // The places food was seen and left lying (food_seen.h), looked over
+    // every few seconds.
+    FoodSeen _food_seen;
+    double _food_seen_t = 0.0;
+    void _food_seen_tick(double delta);
+    // A walk to the nearest place food was seen within r; false when none.
+    bool _walk_to_food_seen(double r, const std::function<bool(const glm::dvec3&)>& skip);
     BotFoe _nearest_chicken(const glm::dvec3& at, double r);
     void _do_forage(double delta);
     // Turns and pitches toward aim_at and holds the button exactly while the

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_food.h"
 #include "bot/bot_pager.h"
 #include "bot/bot_store.h"
 #include "bot/fit_rules.h"
@@ -44,7 +45,9 @@ int Bot::_food_points() const {
     double sum = 0.0;
     const int seed = _seed_keep();
     for (const auto& [item, n] : _p->inv.inventory) {
-        if (n <= 0 || !Items::is_food(item) || item == Items::RAW_CHICKEN || item == Items::RAW_BEEF) continue;
+        // Only the food of an ordinary meal is a stock (raw meat and raw wild
+        // mushrooms wait for real hunger).
+        if (n <= 0 || !BotFood::meal(item)) continue;
         // Seed potatoes are no meal while the beds wait for them.
         const int count = item == Items::POTATO ? std::max(n - seed, 0) : n;
         sum += Items::food_value(item) * count;

@@ -44,6 +44,12 @@ public:
     // The potatoes held back for planting: none without beds of its own, six
     // for the farmer, three for the others.
     static int seed_keep(std::string_view role, bool has_beds) { return !has_beds ? 0 : role == "farmer" ? 6 : 3; }
+    // A food eaten at an ordinary meal: raw meat and the food that waits for
+    // real hunger (thrown up often, or bait) are not, so they are no stock
+    // either. Bots carried eleven to thirty raw wild mushrooms as their
+    // stock, never ate one above fullness 6, and walked 150 to 200 m for
+    // apples once hungry, again and again.
+    static bool meal(ItemId item);
     // The score of a food worth v at fullness f.
     static double score(double v, double f);
     // The food to eat from the bag's (item, count) list in its order, -1 for none.

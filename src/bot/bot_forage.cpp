@@ -3,13 +3,16 @@
 // the bare hand and hunts chickens with its weapon, then picks up what they
 // leave; finding none while hungry it walks 40 to 60 m on in a fresh
 // direction and looks again.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_food.h"
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
 #include "bot/bot_threat.h"
@@ -97,6 +100,14 @@ constexpr double IGNORE_FOR_GOOD = 1.0e18;
 constexpr double SAME_PLACE = 0.3;
 constexpr size_t IGNORED_PLACES = 64;
 constexpr int FORAGE_HEADINGS = 16;
+// The food about the bot is looked over this often for the places it was
+// seen, this far round it (well inside the ground a client has loaded).
+constexpr double FOOD_SEEN_EVERY = 2.0;
+constexpr double FOOD_SEEN_R = 40.0;
+// Short of food but not yet hungry, a place food was seen this near is
+// walked to: some 20 s each way, where the same bot hungry later walked
+// 150 to 200 m to a wood.
+constexpr double SEEN_NEAR_R = 90.0;
 
 glm::dvec3 flat_of(const glm::dvec3& v, const glm::dvec3& up) { return v - up * glm::dot(v, up); }
 
@@ -186,11 +197,10 @@ bool Bot::_go_for_food(engine::Node* food) {
     return state == "goto" || state == "forage";
 }
 
-engine::Node* Bot::_find_food(double r, double small_r) {
-    if (!_world || !_p) return nullptr;
+void Bot::_each_food(double r, const std::function<void(engine::Node*, const glm::dvec3&, ItemId, double)>& fn,
+                     bool zones) {
+    if (!_world || !_p) return;
     const glm::dvec3 me = _p->position_d();
-    engine::Node* best = nullptr;
-    double best_d = r;
     std::erase_if(_ignored_food, [](const engine::NodeRef& n) { return !n.get(); });
     for (engine::Node* n : _world->children()) {
         auto* pick = dynamic_cast<Pickup*>(n);
@@ -202,28 +212,68 @@ engine::Node* Bot::_find_food(double r, double small_r) {
         const bool food = apple || (mushroom && FoodRules::is_edible_mushroom(mushroom->kind)) ||
                           (drop && Items::is_food(drop->item));
         if (!food) continue;
+        const glm::dvec3 at = pick->object_position();
+        if (glm::distance(at, me) >= r) continue;
         bool ignored = false;
         for (const engine::NodeRef& i : _ignored_food) ignored = ignored || i.get() == n;
-        const glm::dvec3 at = pick->object_position();
         for (const glm::dvec3& g : _ignored_food_at) ignored = ignored || glm::distance(g, at) < SAME_PLACE;
-        if (ignored || in_hot(at)) continue;
+        if (ignored || (zones && in_hot(at))) continue;
         if (apple) {
             // Still in the crown: only one that hangs low enough is taken by walking into it.
             const GridCell s = _pathf->stand_cell(at);
             if (s == BotPath::NO_CELL || glm::dot(at - BotHouse::floor_point(s), _body.up()) > APPLE_REACH_UP)
                 continue;
         }
+        const ItemId kind = apple ? ItemId(ItemIds::APPLE) : mushroom ? mushroom->kind : drop->item;
         const double worth = apple      ? Items::food_value(ItemIds::APPLE)
                              : mushroom ? Items::food_value(mushroom->kind) * Mushroom::count_at(mushroom->kind, at)
                                         : Items::food_value(drop->item) * drop->count;
-        const double reach = std::min(drop ? std::min(r, DROP_R) : r, worth < SMALL_FOOD ? small_r : r);
+        fn(n, at, kind, worth);
+    }
+}
+
+engine::Node* Bot::_find_food(double r, double small_r) {
+    if (!_world || !_p) return nullptr;
+    const glm::dvec3 me = _p->position_d();
+    const bool starving = _p->hunger() <= BotFood::RAW_BELOW;
+    engine::Node* best = nullptr;
+    double best_d = r;
+    _each_food(r, [&](engine::Node* n, const glm::dvec3& at, ItemId kind, double worth) {
+        // Food no ordinary meal takes (raw wild mushrooms, raw meat) is no
+        // stock and fills the bot only at real hunger: before that it is
+        // taken only close by, however much of it lies there. Bots stocked
+        // up on raw mushrooms and went hungry with a bagful of them.
+        const double bait_r = BotFood::meal(kind) || starving ? r : std::min(small_r, AT_HAND_SMALL_R);
+        const bool drop = dynamic_cast<DropItem*>(n) != nullptr;
+        const double reach =
+            std::min({drop ? std::min(r, DROP_R) : r, worth < SMALL_FOOD ? small_r : r, bait_r});
         const double d = glm::distance(at, me);
         if (d < reach && d < best_d) {
             best_d = d;
             best = n;
         }
-    }
+    });
     return best;
+}
+
+void Bot::_food_seen_tick(double delta) {
+    _food_seen_t -= delta;
+    if (_food_seen_t > 0.0 || !_p) return;
+    _food_seen_t = FOOD_SEEN_EVERY;
+    std::vector<glm::dvec3> seen;
+    _each_food(FOOD_SEEN_R, [&](engine::Node*, const glm::dvec3& at, ItemId kind, double worth) {
+        if (BotFood::meal(kind) && worth >= SMALL_FOOD) seen.push_back(at);
+    }, false);
+    _food_seen.look(_p->position_d(), FOOD_SEEN_R, seen);
+}
+
+bool Bot::_walk_to_food_seen(double r, const std::function<bool(const glm::dvec3&)>& skip) {
+    if (!_p) return false;
+    const std::optional<glm::dvec3> at = _food_seen.take_nearest(_p->position_d(), r, skip);
+    if (!at) return false;
+    _food_far_from(*at);
+    _walker.go_to(*at, "", 5.0);
+    return true;
 }
 
 BotFoe Bot::_nearest_chicken(const glm::dvec3& at, double r) {
@@ -254,7 +304,16 @@ bool Bot::_forage_step() {
         return true;
     }
     const double f = _p->hunger();
+    // Food seen on an earlier walk and left lying, while it is a short walk
+    // off: the bot is short of food but need not be hungry yet. The near
+    // look was just made, and no food is there any more. (The food a
+    // neighbour put in a chest for it comes first when it is hungry.)
+    const glm::dvec3 me = _p->position_d();
+    const auto seen_skip = [this, me](const glm::dvec3& at) {
+        return glm::distance(at, me) < FOOD_R || in_hot(at) || rad_banned(at);
+    };
     if (f < 10.0 && _take_food_from_chests()) return true;
+    if (_walk_to_food_seen(SEEN_NEAR_R, seen_skip)) return true;
     // Felling an apple tree brings its apples down (bot_trees.cpp).
     if (_crafter.tool_for(Vox::LOG) >= 0 && _p->inv.bag_room(Items::APPLE) > 0 && _now >= _builder->no_apple_until()) {
         _builder->want_apple_tree();
@@ -286,6 +345,9 @@ bool Bot::_forage_step() {
             _food_far_from(static_cast<Pickup*>(food)->object_position());
             return _go_for_food(food);
         }
+        // Then food seen farther off on an earlier walk, before a wood
+        // that may or may not feed it.
+        if (_walk_to_food_seen(WOOD_FOR_FOOD_R, seen_skip)) return true;
         ++_food_miss;
         if (_food_miss % 4 == 1)
             log_once("nofood",

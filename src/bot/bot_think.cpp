@@ -63,6 +63,7 @@ void Bot::_think(double delta) {
     _builder->watch_pressed();
     if (_sleep_tick(delta)) return;
     _pod_tick(delta);
+    _food_seen_tick(delta);
     // Death, harm, foes, radiation and meals come before any job.
     {
         BotFrameTrace::Scope t(_trace, "survive");

@@ -525,9 +525,12 @@ TEST_F(Gather, a_hungry_farmer_whose_nearest_food_lies_past_a_wood_it_saw_walks_
         EXPECT_FALSE(died);
     }
     // A wood the last search walked to and found nothing at is passed by:
-    // the next search from the site draws a heading instead.
+    // the next search from the site draws a heading instead. The apples it
+    // left lying out there are taken away behind its back, so it is made to
+    // forget it saw them.
     for (engine::Node* n : w().children())
         if (dynamic_cast<Pickup*>(n)) n->queue_free();
+    BotTestSeam::food_seen(*bot) = FoodSeen();
     scene.frames(2);
     scene.stand(base, top);
     scene.player->inv.inventory.clear();
@@ -1940,11 +1943,12 @@ TEST_F(Gather, an_apple_is_fetched_only_when_it_hangs_low_enough_and_a_mushroom_
         scene.frames(1);
     }
     // A toxic mushroom is left standing: a bot with nothing better would eat it.
+    // (A raw wild mushroom is only taken this close by before real hunger.)
     for (const ItemId kind : {ItemIds::MUSHROOM, FoodRules::poison_mushrooms().front()}) {
         SCOPED_TRACE(kind);
         auto* m = w().make_child<Mushroom>();
         m->kind = kind;
-        m->set_place(floor + side * 5.0);
+        m->set_place(floor + side * 3.0);
         m->align_to_surface();
         EXPECT_EQ(BotTestSeam::find_food(*bot, 40.0) == m, FoodRules::is_edible_mushroom(kind));
         m->queue_free();
@@ -1965,10 +1969,11 @@ TEST_F(Gather, a_hungry_bot_strikes_a_wild_mushroom_and_hunts_a_chicken_for_thei
     const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
     hero.life().survival.vitals.hunger = 12.0;
 
-    // A mushroom is no touch pickup: the bot walks up and hits it with the bare hand.
+    // A mushroom is no touch pickup: the bot walks up and hits it with the
+    // bare hand. Before real hunger a raw one is only taken close by.
     auto* m = w().make_child<Mushroom>();
     m->kind = ItemIds::MUSHROOM;
-    m->set_place(floor + side * 6.0);
+    m->set_place(floor + side * 3.5);
     m->align_to_surface();
     ASSERT_TRUE(BotTestSeam::forage_step(*bot));
     EXPECT_EQ(BotTestSeam::food_node(*bot).get(), m);

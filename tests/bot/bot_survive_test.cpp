@@ -380,6 +380,67 @@ TEST_F(Survive, a_hungry_bot_keeps_its_raw_mushrooms_for_real_hunger_and_fetches
     }
 }
 
+// Raw wild mushrooms wait for real hunger, so a bagful of them is no stock:
+// a bot that counted 24 of them as fourteen points of food started no search
+// until its fullness fell below 11, then walked 150 to 200 m for apples with
+// the mushrooms still in its bag. Lying about it, they are taken only close
+// by until real hunger; the apples 25 m off come first.
+TEST_F(Survive, raw_wild_mushrooms_are_no_stock_and_a_hungry_bot_goes_past_them_for_apples) {
+    struct Row {
+        const char* what;
+        int mushrooms_in_bag;
+        bool mushrooms_near;  // a ring of them 6 to 8 m about the bot
+        double f;
+        int points;
+        bool mushroom_first;  // else an apple is the food sought first
+    };
+    const Row rows[] = {
+        {"a bagful, fullness 14", 24, false, 14.0, 0, false},
+        {"lying near, fullness 12", 0, true, 12.0, 0, false},
+        {"lying near at real hunger", 0, true, 5.5, 0, true},
+    };
+    ground(-8, 34);
+    start();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scene.stand(base, top);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n) || dynamic_cast<DropItem*>(n)) n->queue_free();
+        run(2, [] { return false; });
+        for (int k = 0; k < 4; ++k) {
+            auto* a = w().make_child<Apple>();
+            a->set_place(on_ground(25.0 + k, k % 2 ? 1.0 : -1.0));
+            a->align_to_surface();
+        }
+        if (r.mushrooms_near) {
+            const double ring[][2] = {{6.0, 0.0}, {-6.0, 2.0}, {0.5, 3.5}, {7.0, -3.0}, {-5.0, -3.0}};
+            for (const auto& at : ring) {
+                auto* m = w().make_child<Mushroom>();
+                m->kind = ItemIds::MUSH_BOROVIK;
+                m->set_place(on_ground(at[0], at[1] * 1.5));
+                m->align_to_surface();
+            }
+        }
+        scene.player->inv.inventory.clear();
+        if (r.mushrooms_in_bag > 0) scene.player->inv.give(ItemIds::MUSH_BOROVIK, r.mushrooms_in_bag);
+        scene.player->inv.refresh_hotbar();
+        vitals().hunger = r.f;
+        EXPECT_EQ(BotTestSeam::food_points(*bot), r.points);
+        const int eaten = bot->stats["eaten"];
+        bot->next();
+        engine::Node* first = BotTestSeam::food_node(*bot).get();
+        if (!first) {
+            ADD_FAILURE() << "no food sought: state " << bot->state;
+            continue;
+        }
+        EXPECT_EQ(dynamic_cast<Mushroom*>(first) != nullptr, r.mushroom_first);
+        if (r.mushroom_first) continue;
+        // The apples are fetched, not only aimed at.
+        EXPECT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"] > eaten; }))
+            << "state " << bot->state << ", fullness " << vitals().hunger;
+    }
+}
+
 TEST_F(Survive, a_meal_of_bitter_mushrooms_stops_before_their_toxin_hurts) {
     // From 12 up to 18 takes twelve bites of half a point; twelve bitter
     // mushrooms of 8 toxin each, eaten 1.5 s apart, took the toxin past 70,
@@ -1061,6 +1122,58 @@ TEST_F(FarFood, stocking_far_out_a_bot_takes_the_apples_about_it_and_no_single_m
     EXPECT_FALSE(mushroom_sought) << "walked some 30 m for half a point of food, fullness " << vitals().hunger;
     // The apples by it are taken all the same.
     EXPECT_GE(bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"], 11);
+}
+
+// Apples passed 60 m from home while the bag held its stock are walked back
+// to once the bag runs short, before the bot is hungry; apples gone when the
+// bot passed the place again are not. A bot that left them lying and had
+// nothing nearer walked 150 to 200 m to a wood for food, at fullness 8.
+TEST_F(FarFood, food_seen_on_an_earlier_walk_is_fetched_once_the_bag_runs_short) {
+    ground(-4, 70);
+    start();
+    struct Row {
+        const char* what;
+        bool gone_when_passed_again;
+        bool fetched;
+    };
+    const Row rows[] = {{"the apples still lie there", false, true}, {"the apples were gone when passed again", true, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        laid.clear();
+        for (int k = 0; k < 6; ++k) lay<Apple>(60.5 + 0.5 * k, k % 2 ? 2.5 : -1.5);
+        const auto pass_by = [&] {
+            BlockCell at = base;
+            at.i += 56;
+            scene.stand(at, top);
+            scene.player->inv.inventory.clear();
+            scene.player->inv.give(ItemIds::APPLE, 10);  // a stock: the apples are left lying
+            vitals().hunger = 18.0;
+            bot->enter("rest");
+            run(60 * 3, [&] {
+                only_the_laid();
+                return false;
+            });
+        };
+        pass_by();
+        if (r.gone_when_passed_again) {
+            laid.clear();
+            pass_by();
+        }
+        scene.stand(base, top);
+        scene.player->inv.inventory.clear();
+        vitals().hunger = 14.0;
+        const int eaten = bot->stats["eaten"];
+        bot->next();
+        const glm::dvec3 place = on_ground(61.5);
+        bool walked_there = false;
+        const bool fed = run(60 * 60, [&] {
+            only_the_laid();
+            walked_there = walked_there || (bot->state == "goto" && glm::distance(bot->walker().goal(), place) < 15.0);
+            return bot->crafter().count(ItemIds::APPLE) + bot->stats["eaten"] > eaten;
+        });
+        EXPECT_EQ(fed, r.fetched) << "state " << bot->state;
+        EXPECT_EQ(walked_there, r.fetched);
+    }
 }
 
 TEST_F(Survive, food_given_up_stays_given_up_when_its_chunk_brings_it_back_as_a_new_thing) {

@@ -23,6 +23,7 @@ struct BotTestSeam {
     static auto& food_mob(Bot& b) { return b._food_mob; }
     static auto& food_node(Bot& b) { return b._food_node; }
     static auto& food_trip(Bot& b) { return b._food_trip; }
+    static auto& food_seen(Bot& b) { return b._food_seen; }
     static auto& forage_cd(Bot& b) { return b._forage_cd; }
     static auto& garden_next(Bot& b) { return b._garden_next; }
     static auto& greet_peer(Bot& b) { return b._greet_peer; }

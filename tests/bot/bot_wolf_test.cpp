@@ -22,6 +22,7 @@
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
+#include "items/natural_pickups.h"
 #include "scene_night.h"
 
 namespace {
@@ -94,6 +95,12 @@ struct WolfScene : ::testing::Test {
                 for (int y = top + 1; y <= top + 8; ++y)
                     w().set_block_ijy(base.face, base.i + di, base.j + dj, y, y <= top + high ? Vox::STONE : Vox::AIR);
             }
+        ASSERT_TRUE(scene.run_until_idle());
+        // A bare stone field: the generated ground's wild apples and
+        // mushrooms no longer lie on it, and the walks between two bouts
+        // toward them put the fight wherever they happened to lie.
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Apple*>(n) || dynamic_cast<Mushroom*>(n)) n->queue_free();
         ASSERT_TRUE(scene.run_until_idle());
     }
     glm::dvec3 spot(double di, double dj) const {
