@@ -3,6 +3,7 @@
 // jump-and-place and builds from its top. Every scaffold block is kept in
 // the home file and dug away, highest first, once the plan's blocks stand.
 #include <algorithm>
+#include <map>
 
 #include <glm/geometric.hpp>
 
@@ -25,12 +26,29 @@ constexpr double BASE_FACING = 0.82;
 // Jumps whose block never came before the pillar is given up.
 constexpr int PLACE_TRIES = 3;
 constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
+// Plan blocks that stand where they are put and come back whole when dug,
+// so a spare one serves as a scaffold too. Sand is none: it is no block
+// to stand on up there.
+constexpr int SPARE_MATERIALS[] = {Vox::LOG, Vox::STONE_BRICK, Vox::BRICK};
+// Dirt dug for a scaffold when the bag holds nothing to raise one from.
+constexpr int FETCH_DIRT = 2;
 
 }  // namespace
 
 int BotBuilder::_pillar_block(int at_least) const {
     for (int b : PILLAR_MATERIALS)
         if (_b.crafter().count(ItemId(b)) >= at_least) return b;
+    return -1;
+}
+
+int BotBuilder::_scaffold_block(int at_least) const {
+    const int plain = _pillar_block(at_least);
+    if (plain >= 0) return plain;
+    const std::map<int, int> need = _need_counts(_missing());
+    for (int b : SPARE_MATERIALS) {
+        const auto it = need.find(b);
+        if (_b.crafter().count(ItemId(b)) - (it == need.end() ? 0 : it->second) >= at_least) return b;
+    }
     return -1;
 }
 
@@ -59,9 +77,7 @@ bool BotBuilder::_keep_free(const GridCell& s) const {
 
 bool BotBuilder::_try_pillar(const GridCell& t) {
     Player* p = _b.player();
-    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || _pillar_block() < 0 ||
-        int(_scaffold.size()) > SCAFFOLD_MAX)
-        return false;
+    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || int(_scaffold.size()) > SCAFFOLD_MAX) return false;
     if (t.y - _site.y < 3) return false;
     const auto read = reader();
     struct Column {
@@ -130,7 +146,20 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         _pillar_bad.insert(t);
         return false;
     }
-    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, false, 0, _pillar_block(), std::nullopt};
+    const int material = _scaffold_block();
+    if (material < 0) {
+        // A scaffold would serve but the bag holds nothing that holds (sand
+        // alone, or the plan's last blocks): dirt from near by, once for this
+        // target, and the cell is tried again after the dig.
+        if (_pillar_fetched.contains(t) || !_get_dirt(FETCH_DIRT)) return false;
+        // A shovel made first is no fetch yet.
+        if (_b.state != "dig") return true;
+        _pillar_fetched.insert(t);
+        _b.log(engine::strf("подмости не из чего ставить - копаю землю (до %d,%d,%d)", t.i - _site.i, t.j - _site.j,
+                             t.y - _site.y));
+        return true;
+    }
+    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, false, 0, material, std::nullopt};
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
     if (_b.ground().stand_now() == best) _b.enter("pillar");
@@ -218,7 +247,9 @@ void BotBuilder::_do_pillar(double delta) {
             pl.asked = false;
             // The material chosen is held down to its last block: the choice
             // asks for two of it, and a pillar of two would fail at the second.
-            const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material : _pillar_block();
+            const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material
+                            : pl.walk ? _pillar_block()
+                                      : _scaffold_block(1);
             if (mat < 0 || !_b.crafter().hold(ItemId(mat))) {
                 give_up();
                 return;
