@@ -27,8 +27,8 @@ constexpr double BASE_FACING = 0.82;
 constexpr int PLACE_TRIES = 3;
 constexpr int PILLAR_MATERIALS[] = {Vox::DIRT, Vox::COBBLE, Vox::PLANKS};
 // Plan blocks that stand where they are put and come back whole when dug,
-// so a spare one serves as a scaffold too. Sand is none: it is no block
-// to stand on up there.
+// so a spare one serves as a scaffold too. Sand is never one: it is loose
+// ground, not a block to raise a pillar from; panes are kept for windows.
 constexpr int SPARE_MATERIALS[] = {Vox::LOG, Vox::STONE_BRICK, Vox::BRICK};
 // Dirt dug for a scaffold when the bag holds nothing to raise one from.
 constexpr int FETCH_DIRT = 2;
@@ -79,6 +79,8 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     Player* p = _b.player();
     if (!p || _site == NO_CELL || _pillar_bad.contains(t) || int(_scaffold.size()) > SCAFFOLD_MAX) return false;
     if (t.y - _site.y < 3) return false;
+    const int material = _scaffold_block();
+    if (material < 0 && _pillar_fetched.contains(t)) return false;
     const auto read = reader();
     struct Column {
         GridCell base;
@@ -146,12 +148,11 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         _pillar_bad.insert(t);
         return false;
     }
-    const int material = _scaffold_block();
     if (material < 0) {
         // A scaffold would serve but the bag holds nothing that holds (sand
         // alone, or the plan's last blocks): dirt from near by, once for this
         // target, and the cell is tried again after the dig.
-        if (_pillar_fetched.contains(t) || !_get_dirt(FETCH_DIRT)) return false;
+        if (!_get_dirt(FETCH_DIRT)) return false;
         // A shovel made first is no fetch yet.
         if (_b.state != "dig") return true;
         _pillar_fetched.insert(t);
