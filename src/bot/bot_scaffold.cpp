@@ -42,13 +42,20 @@ int BotBuilder::_pillar_block(int at_least) const {
 }
 
 int BotBuilder::_scaffold_block(int at_least) const {
-    const int plain = _pillar_block(at_least);
-    if (plain >= 0) return plain;
+    // Spare blocks only: a scaffold raised from the cobble its own target
+    // still wants leaves nothing to lay from its top, and the bot leaves it
+    // for the quarry and finds it of no use when back.
     const std::map<int, int> need = _need_counts(_missing());
-    for (int b : SPARE_MATERIALS) {
+    const auto spare = [&](int b) {
         const auto it = need.find(b);
-        if (_b.crafter().count(ItemId(b)) - (it == need.end() ? 0 : it->second) >= at_least) return b;
-    }
+        // Cobble is laid only beyond what the bag keeps back.
+        const int kept = b == Vox::COBBLE ? 2 + _cobble_keep : 0;
+        return _b.crafter().count(ItemId(b)) - (it == need.end() ? 0 : it->second) - kept;
+    };
+    for (int b : PILLAR_MATERIALS)
+        if (spare(b) >= at_least) return b;
+    for (int b : SPARE_MATERIALS)
+        if (spare(b) >= at_least) return b;
     return -1;
 }
 
@@ -79,7 +86,9 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     Player* p = _b.player();
     if (!p || _site == NO_CELL || _pillar_bad.contains(t) || int(_scaffold.size()) > SCAFFOLD_MAX) return false;
     if (t.y - _site.y < 3) return false;
-    const int material = _scaffold_block();
+    // Once dirt was fetched for this target, whatever pillar material the
+    // bag holds: without dirt near by that is the plan's own blocks.
+    int material = _pillar_fetched.contains(t) ? _pillar_block() : _scaffold_block();
     if (material < 0 && _pillar_fetched.contains(t)) return false;
     const auto read = reader();
     struct Column {
@@ -149,17 +158,31 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         return false;
     }
     if (material < 0) {
-        // A scaffold would serve but the bag holds nothing that holds (sand
-        // alone, or the plan's last blocks): dirt from near by, once for this
-        // target, and the cell is tried again after the dig.
-        if (!_get_dirt(FETCH_DIRT)) return false;
+        // A scaffold would serve but the bag holds nothing to spare that
+        // holds (sand alone, or the plan's own blocks): dirt from near by,
+        // once for this target, and the cell is tried again after the dig.
+        // Without dirt near, the plan's blocks as before.
+        const bool dug = _get_dirt(FETCH_DIRT);
         // A shovel made first is no fetch yet.
-        if (_b.state != "dig") return true;
+        if (dug && _b.state != "dig") return true;
         _pillar_fetched.insert(t);
-        _b.log(engine::strf("подмости не из чего ставить - копаю землю (до %d,%d,%d)", t.i - _site.i, t.j - _site.j,
-                             t.y - _site.y));
-        return true;
+        if (dug) {
+            _b.log(engine::strf("подмости не из чего ставить - копаю землю (до %d,%d,%d)", t.i - _site.i,
+                                 t.j - _site.j, t.y - _site.y));
+            return true;
+        }
+        material = _pillar_block();
+        if (material < 0) return false;
     }
+    // Nor from the target's own last blocks: the bot on top would have
+    // nothing to lay and leave for more, and find the pillar of no use when
+    // back. The stone comes first then.
+    const int want = _planned(t);
+    const int left = _b.crafter().count(ItemId(material)) - best_k;
+    const bool starves = material == want && (want == Vox::COBBLE   ? left <= 2 + _cobble_keep
+                                              : want == Vox::PLANKS ? left <= 0 && _b.crafter().count(Vox::LOG) <= 0
+                                                                    : left <= 0);
+    if (starves) return want == Vox::COBBLE && _get_stone(best_k + 1);
     _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, false, 0, material, std::nullopt};
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));

@@ -874,3 +874,34 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
     }
 }
+
+// The walls' last two courses still to lay, the bag holding the corners'
+// cobble but no brick for the walls between them, and the furnace still to
+// set: each corner rests on the course below alone and is seen only from a
+// scaffold. A scaffold raised from the corners' own cobble left the bag at
+// the cobble it keeps back: the bot went off to the quarry from the top of
+// it, found it of no use when back, raised another and gave the corner up.
+// Every corner is laid.
+TEST_F(LastBlocks, the_corners_scaffolds_leave_the_corners_their_own_cobble) {
+    ground();
+    const int from = site.y + 4;
+    const auto left_out = [&](const PlanBlock& e) { return e.cell.y >= from; };
+    BotBuilder& b = house(left_out,
+                          {{Vox::COBBLE, 20}, {Vox::PLANKS, 4}, {Vox::SAND, 5}, {ItemIds::SHOVEL_IRON, 1},
+                           {ItemIds::SHARP_STONE, 1}},
+                          812, {}, "raider");
+    BotBuilderTestSeam::props_bad(b).erase("furnace");
+    std::vector<GridCell> corners;
+    for (const PlanBlock& e : b.home().blocks)
+        if (left_out(e) && e.block == Vox::COBBLE) corners.push_back(e.cell);
+    ASSERT_EQ(corners.size(), 8u);
+    const auto laid = [&] {
+        return std::all_of(corners.begin(), corners.end(), [&](const GridCell& c) { return bot->ground().solid_at(c); });
+    };
+    bot->next();
+    run(60 * 60 * 6, [&] { return laid() || logged("не смог поставить"); });
+    for (const GridCell& c : corners)
+        EXPECT_EQ(bot->ground().block_at(c), Vox::COBBLE) << c.i - site.i << "," << c.j - site.j << "," << c.y - site.y;
+    EXPECT_FALSE(logged("не смог поставить"));
+    EXPECT_TRUE(b.prop_node("furnace") != nullptr);
+}
