@@ -167,6 +167,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
             if (const std::optional<int64_t> item = whole_number(row[0].get<double>())) _kit_grant(from, *item, 1);
         rows.erase(id);
         world.pstate[int(planet)].erase(id);
+        station_jobs.gone(int(planet), id);
         // A pot taken apart mid-meal stops cooking with it.
         pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
@@ -216,11 +217,17 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     if (_prop_guarded(int(planet), row) && !_may_use(from, whole_number(row[21].get<double>()).value_or(0))) return;
     auto& state = world.pstate[int(planet)];
     // A value it already holds changes nothing and goes to no one.
+    int64_t was = 0;
     if (auto s = state.find(id); s != state.end()) {
         auto k = s->second.find(key);
         if (k != s->second.end() ? k->second == value : value == 0) return;
+        if (k != s->second.end()) was = k->second;
     } else if (value == 0) {
         return;
+    }
+    if (job) {
+        const int64_t kind = row[0].is_number() ? whole_number(row[0].get<double>()).value_or(-1) : -1;
+        station_jobs.filed(int(planet), id, kind, account_of(from), key, was, value, now());
     }
     if (value == 0) {
         if (auto s = state.find(id); s != state.end()) {

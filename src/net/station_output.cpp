@@ -43,14 +43,3 @@ bool StationOutput::yields(int64_t kind, const DecodedJob& job, int64_t item, in
     }
     return false;
 }
-
-bool StationOutput::filed(const std::map<std::string, int64_t>& state, int64_t account, int64_t kind, int64_t item,
-                          int64_t n) {
-    if (account == 0) return false;
-    const std::string prefix = JobCode::prefix(account);
-    for (auto it = state.lower_bound(prefix); it != state.end() && it->first.rfind(prefix, 0) == 0; ++it) {
-        const std::optional<DecodedJob> job = JobCode::decode(it->second);
-        if (job && yields(kind, *job, item, n)) return true;
-    }
-    return false;
-}

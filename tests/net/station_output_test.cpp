@@ -6,6 +6,7 @@
 
 #include "../player/hero_scene.h"
 #include "items/item_catalogue.h"
+#include "items/recipe_table.h"
 #include "items/recycler.h"
 #include "machines/job_code.h"
 #include "net/kit_ledger.h"
@@ -74,14 +75,6 @@ TEST(StationOutput, a_filed_job_yields_its_own_output_or_the_recyclers_parts) {
     };
     for (const Case& k : cases)
         EXPECT_EQ(StationOutput::yields(k.kind, k.job, k.item, k.n), k.yields) << k.what;
-
-    // Filed under the account's own key only: account 1's prefix is no
-    // prefix of account 12's keys.
-    const std::map<std::string, int64_t> state = {{"burn", 30},
-                                                  {JobCode::key(12, 7), JobCode::encode(Vox::GLASS, 1, 3.0)}};
-    EXPECT_TRUE(StationOutput::filed(state, 12, Vox::FURNACE, Vox::GLASS, 1));
-    EXPECT_FALSE(StationOutput::filed(state, 1, Vox::FURNACE, Vox::GLASS, 1));
-    EXPECT_FALSE(StationOutput::filed(state, 0, Vox::FURNACE, Vox::GLASS, 1));
 }
 
 // The hero starts a short smelt at a furnace the server keeps and walks
@@ -134,7 +127,9 @@ TEST(NetStation, a_furnace_that_finishes_while_its_owner_is_away_keeps_its_outpu
     ASSERT_NE(furnace, nullptr);
     // The sand the job was paid with is still in the server's copy of the bag.
     KitLedger::grant(*srv.world.accounts.find(net->account), Vox::SAND, 1);
-    ASSERT_TRUE(furnace->start_smelt(Vox::GLASS, 1, 3.0));
+    // The glass row's own time: the server counts it from the filing.
+    const double smelt = RecipeTable::job_seconds(Vox::GLASS);
+    ASSERT_TRUE(furnace->start_smelt(Vox::GLASS, 1, smelt));
     run(0.3);
 
     // 60 m off along the ground, held there: the server has the hero there too.
@@ -142,7 +137,7 @@ TEST(NetStation, a_furnace_that_finishes_while_its_owner_is_away_keeps_its_outpu
     const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0.0, 1.0, 0.0), up));
     const glm::dvec3 away = hero.position_d() + east * 60.0;
     NetTestSeam::place_peer(srv, net->rpc().local_id(), 0, away - up * (Player::CAPSULE_HEIGHT / 2.0));
-    run(4.0, [&] {
+    run(smelt + 1.0, [&] {
         hero.set_position_d(away);
         hero.velocity = glm::dvec3(0.0);
     });
