@@ -213,8 +213,15 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     if (!row.is_array() || row.size() < 4 || !row[1].is_number() || !row[2].is_number() || !row[3].is_number())
         return;
     const bool by_hand = key == "door" || key == "sw";
-    if (_too_far(from, row_pos(row), by_hand ? REACH_LIMIT : OBJECT_RANGE)) return;
-    if (_prop_guarded(int(planet), row) && !_may_use(from, whole_number(row[21].get<double>()).value_or(0))) return;
+    // Forgetting one's own job is allowed from anywhere: a job that ended
+    // with its player far off would otherwise stay filed, and the player's
+    // next session would run it again.
+    const bool own_job_forgotten = job && value == 0;
+    if (!own_job_forgotten) {
+        if (_too_far(from, row_pos(row), by_hand ? REACH_LIMIT : OBJECT_RANGE)) return;
+        if (_prop_guarded(int(planet), row) && !_may_use(from, whole_number(row[21].get<double>()).value_or(0)))
+            return;
+    }
     auto& state = world.pstate[int(planet)];
     // A value it already holds changes nothing and goes to no one.
     int64_t was = 0;
