@@ -8,20 +8,24 @@
 #include "net/station_output.h"
 #include "world/item_ids.h"
 
-std::optional<StationJobs::Job> StationJobs::_job(int64_t kind, int64_t code, double release, bool loaded) {
+std::optional<StationJobs::Job> StationJobs::_job(int64_t kind, int64_t code, double release,
+                                                  std::optional<int64_t> loaded) {
     const std::optional<DecodedJob> d = JobCode::decode(code);
     if (!d || !StationOutput::is_station(kind)) return std::nullopt;
     const bool recycler = kind == ItemIds::RECYCLER;
     // The time is the recipe's, never the sender's: only a job that ran
     // before the server last started may have less of it left.
     double seconds = recycler ? Recycler::secs_for(ItemId(d->out)) : RecipeTable::job_seconds(ItemId(d->out));
-    if (loaded) seconds = std::min(seconds, double(d->left_seconds));
+    if (loaded)
+        if (const std::optional<DecodedJob> then = JobCode::decode(*loaded))
+            seconds = std::min(seconds, double(then->left_seconds));
     Job j;
     j.span = {release, seconds};
     j.recycler = recycler;
     j.out = d->out;
     j.count = d->count;
-    j.left = recycler ? Recycler::max_units(ItemId(d->out)) : d->count;
+    // The count is the sender's word too: never more than a row turns out.
+    j.left = recycler ? StationOutput::most(kind, d->out) : std::min<int64_t>(d->count, StationOutput::most(kind, d->out));
     return j;
 }
 
@@ -77,11 +81,14 @@ void StationJobs::filed(int planet, int64_t id, int64_t kind, int64_t account, c
     auto it = q.jobs.find(key);
     const std::optional<DecodedJob> d = JobCode::decode(code);
     if (it != q.jobs.end() && d && it->second.out == d->out && it->second.count == d->count) return;  // time left only
-    // A key the state held before this run has no record yet: filed before the
-    // server started. Anything else is a new job, even under an old key.
-    const bool loaded = it == q.jobs.end() && was != 0;
+    // A key the state held before this run has no record yet: the same job
+    // filed before the server started. Anything else is a new job, even
+    // under an old key.
+    const std::optional<DecodedJob> before = JobCode::decode(was);
+    const bool loaded = it == q.jobs.end() && before && d && before->out == d->out && before->count == d->count;
     if (it != q.jobs.end()) _forget(q, it);
-    if (std::optional<Job> j = _job(kind, code, loaded ? 0.0 : now, loaded)) q.jobs[key] = std::move(*j);
+    if (std::optional<Job> j = _job(kind, code, loaded ? 0.0 : now, loaded ? std::optional<int64_t>(was) : std::nullopt))
+        q.jobs[key] = std::move(*j);
     _count_in(q);
     if (q.jobs.empty() && q.past.empty()) _queues.erase(qk);
 }
@@ -99,7 +106,7 @@ std::optional<std::string> StationJobs::ready(int planet, int64_t id, int64_t ki
         auto j = q->jobs.find(it->first);
         if (j == q->jobs.end()) {
             // Filed before the server started.
-            std::optional<Job> made = _job(kind, it->second, 0.0, true);
+            std::optional<Job> made = _job(kind, it->second, 0.0, it->second);
             if (!made) continue;
             j = q->jobs.emplace(it->first, std::move(*made)).first;
         }

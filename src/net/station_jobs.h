@@ -59,7 +59,9 @@ private:
     };
     using QueueKey = std::tuple<int, int64_t, int64_t>;
 
-    static std::optional<Job> _job(int64_t kind, int64_t code, double release, bool loaded);
+    // A new job from its code; a job filed before the server started (loaded)
+    // has at most the time left of the code the server held then.
+    static std::optional<Job> _job(int64_t kind, int64_t code, double release, std::optional<int64_t> loaded);
     // The earliest end of the used jobs not yet counted in together with one more.
     static double _finish(const Queue& q, const Span& more);
     // Used jobs that started before every unused one are counted into the busy time.

@@ -1,5 +1,6 @@
 #include "net/station_output.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "items/item_catalogue.h"
@@ -42,4 +43,14 @@ bool StationOutput::yields(int64_t kind, const DecodedJob& job, int64_t item, in
         if (given == item) return true;
     }
     return false;
+}
+
+int64_t StationOutput::most(int64_t kind, int64_t out) {
+    if (kind == ItemIds::RECYCLER) return Recycler::max_units(ItemId(out));
+    const std::optional<Station> station = rows_of(kind);
+    int64_t m = 0;
+    if (station)
+        for (const Recipe& row : RecipeTable::recipes())
+            if (row.station == *station && row.out == out) m = std::max<int64_t>(m, row.count);
+    return m;
 }

@@ -18,4 +18,8 @@ public:
     // in at least n, or for the recycler one of the parts its item comes
     // apart into and at most the units it can yield.
     static bool yields(int64_t kind, const DecodedJob& job, int64_t item, int64_t n);
+    // The most one job of that station turns out of its output: the largest
+    // count of the station's rows that make it, or for the recycler the units
+    // the item comes apart into; 0 when the station makes none.
+    static int64_t most(int64_t kind, int64_t out);
 };
