@@ -25,7 +25,8 @@ std::optional<StationJobs::Job> StationJobs::_job(int64_t kind, int64_t code, do
     j.out = d->out;
     j.count = d->count;
     // The count is the sender's word too: never more than a row turns out.
-    j.left = recycler ? StationOutput::most(kind, d->out) : std::min<int64_t>(d->count, StationOutput::most(kind, d->out));
+    const int64_t most = StationOutput::most(kind, d->out);
+    j.left = recycler ? most : std::min<int64_t>(d->count, most);
     return j;
 }
 
@@ -87,8 +88,8 @@ void StationJobs::filed(int planet, int64_t id, int64_t kind, int64_t account, c
     const std::optional<DecodedJob> before = JobCode::decode(was);
     const bool loaded = it == q.jobs.end() && before && d && before->out == d->out && before->count == d->count;
     if (it != q.jobs.end()) _forget(q, it);
-    if (std::optional<Job> j = _job(kind, code, loaded ? 0.0 : now, loaded ? std::optional<int64_t>(was) : std::nullopt))
-        q.jobs[key] = std::move(*j);
+    const std::optional<int64_t> held = loaded ? std::optional<int64_t>(was) : std::nullopt;
+    if (std::optional<Job> j = _job(kind, code, loaded ? 0.0 : now, held)) q.jobs[key] = std::move(*j);
     _count_in(q);
     if (q.jobs.empty() && q.past.empty()) _queues.erase(qk);
 }

@@ -150,7 +150,8 @@ TEST(NetStation, a_furnace_that_finishes_while_its_owner_is_away_keeps_its_outpu
             hero.set_position_d(away);
             hero.velocity = glm::dvec3(0.0);
         });
-        ASSERT_GT(glm::distance(glm::dvec3(srv.peers.at(net->rpc().local_id()).pos), furnace->position), trip.away - 5.0);
+        const glm::dvec3 held = glm::dvec3(srv.peers.at(net->rpc().local_id()).pos);
+        ASSERT_GT(glm::distance(held, furnace->position), trip.away - 5.0);
         ASSERT_TRUE(furnace->smelt_jobs.empty());
 
         auto& kept = srv.world.bio[0][FURNACE_ID];
