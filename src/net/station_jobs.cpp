@@ -82,6 +82,15 @@ void StationJobs::filed(int planet, int64_t id, int64_t kind, int64_t account, c
     auto it = q.jobs.find(key);
     const std::optional<DecodedJob> d = JobCode::decode(code);
     if (it != q.jobs.end() && d && it->second.out == d->out && it->second.count == d->count) return;  // time left only
+    // A put names no job: when it was counted off a twin of the job that
+    // really ended (same output and count), the one forgotten is the used
+    // one and the twin still runs.
+    if (it != q.jobs.end() && code == 0 && !it->second.used)
+        for (auto& [other, twin] : q.jobs)
+            if (other != key && twin.used && twin.out == it->second.out && twin.count == it->second.count) {
+                std::swap(twin, it->second);
+                break;
+            }
     // A key the state held before this run has no record yet: the same job
     // filed before the server started. Anything else is a new job, even
     // under an old key.
@@ -89,7 +98,10 @@ void StationJobs::filed(int planet, int64_t id, int64_t kind, int64_t account, c
     const bool loaded = it == q.jobs.end() && before && d && before->out == d->out && before->count == d->count;
     if (it != q.jobs.end()) _forget(q, it);
     const std::optional<int64_t> held = loaded ? std::optional<int64_t>(was) : std::nullopt;
-    if (std::optional<Job> j = _job(kind, code, loaded ? 0.0 : now, held)) q.jobs[key] = std::move(*j);
+    if (std::optional<Job> j = _job(kind, code, loaded ? 0.0 : now, held)) {
+        j->seq = ++q.filings;
+        q.jobs[key] = std::move(*j);
+    }
     _count_in(q);
     if (q.jobs.empty() && q.past.empty()) _queues.erase(qk);
 }
@@ -100,6 +112,8 @@ std::optional<std::string> StationJobs::ready(int planet, int64_t id, int64_t ki
     if (account == 0 || !StationOutput::is_station(kind) || n <= 0) return std::nullopt;
     const std::string prefix = JobCode::prefix(account);
     Queue* q = nullptr;
+    std::optional<std::string> best;
+    uint64_t best_seq = 0;
     for (auto it = state.lower_bound(prefix); it != state.end() && it->first.rfind(prefix, 0) == 0; ++it) {
         const std::optional<DecodedJob> d = JobCode::decode(it->second);
         if (!d || !StationOutput::yields(kind, *d, item, n)) continue;
@@ -113,9 +127,14 @@ std::optional<std::string> StationJobs::ready(int planet, int64_t id, int64_t ki
         }
         const Job& job = j->second;
         if (job.out != d->out || job.count != d->count || n > job.left || job.given.count(item)) continue;
-        if (job.used || _finish(*q, job.span) <= now + CLOCK_SLACK) return it->first;
+        // A job part put goes on; else the first filed, as the station runs them.
+        if (job.used) return it->first;
+        if (_finish(*q, job.span) <= now + CLOCK_SLACK && (!best || job.seq < best_seq)) {
+            best = it->first;
+            best_seq = job.seq;
+        }
     }
-    return std::nullopt;
+    return best;
 }
 
 void StationJobs::use(int planet, int64_t id, int64_t account, const std::string& key, int64_t item, int64_t n) {

@@ -51,11 +51,13 @@ private:
         bool recycler = false;      // puts parts, each once
         bool used = false;          // some of its output has come in
         bool counted = false;       // its time is in the queue's busy time
+        uint64_t seq = 0;           // filing order
     };
     struct Queue {
         double busy = 0.0;                // the earliest end of the jobs counted in
         std::map<std::string, Job> jobs;  // filed and not forgotten
         std::vector<Span> past;           // used, forgotten, not yet counted in
+        uint64_t filings = 0;
     };
     using QueueKey = std::tuple<int, int64_t, int64_t>;
 
