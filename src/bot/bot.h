@@ -277,6 +277,9 @@ private:
     bool _fought_bare() const;
     // The wolf foe still hunts the bot: angry, alive and not yet given up.
     bool _wolf_chasing() const;
+    // The creature foe still counts as one: alive, in the world and, for a
+    // wolf or a rooster, still after the bot.
+    bool _foe_hunts() const;
     ItemId _weapon() const;
     bool _revenging() const;
     bool _is_player_body(const BotFoe& f) const { return f.valid() && f.is_player(); }

@@ -112,6 +112,11 @@ bool Bot::_rooster_foe() const { return dynamic_cast<const Chicken*>(_foe.creatu
 
 bool Bot::_fought_bare() const { return _wolf_foe() || _rooster_foe(); }
 
+bool Bot::_foe_hunts() const {
+    const CreatureTag* c = _foe.creature();
+    return c && !_foe.done() && hostile_kind(*c) && hunts(*c);
+}
+
 bool Bot::_wolf_chasing() const {
     const auto* wolf = dynamic_cast<const Wolf*>(_foe.creature());
     return wolf && _p && !_foe.done() && hunts(*wolf) &&
@@ -159,8 +164,12 @@ void Bot::_do_fight(double delta) {
             return;
         }
     }
-    if (_foe.done()) {
-        if (_hit_any && !_foe.is_player()) {
+    // The fight is over when the foe is dead or gone, or gives it up: a
+    // rooster struck down to its last hit point runs off beaten, while a
+    // wolf that calmed down lives on unbeaten.
+    const bool gave_up = !_foe.done() && !_foe.is_player() && !_foe_hunts();
+    if (_foe.done() || gave_up) {
+        if (_hit_any && !_foe.is_player() && (!gave_up || _rooster_foe())) {
             ++stats["kills"];
             log(BotThreat::beaten_line(_hit_label));
         }

@@ -122,7 +122,14 @@ bool Bot::_survive(double delta) {
         // 10 m (or where the ground rose) stopped the bot, the wolf caught
         // up, and the bot ran again and again until bitten to death.
         const bool wolf_after = _mode == "flee" && _wolf_chasing();
-        if (BotFoe next = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false)); next.valid() || !wolf_after)
+        // A creature being fought is not lost with the scan: a wolf the bot
+        // backs up a bump from, or one knocked back out of the radius, was
+        // taken for beaten, and the bot turned back to its errand with the
+        // wolf at its heels. Only its death, its going or its giving up
+        // ends the fight (`_do_fight`); a nearer foe still takes its place.
+        const bool fighting = _mode == "fight" && !_foe.is_player() && !_foe.done();
+        if (BotFoe next = _nearest_foe(BotThreat::scan_radius(_mode, _o.role, false));
+            next.valid() || !(wolf_after || fighting))
             _foe = next;
         // A wolf covers the 2.5 m in less than a scan's quarter second: let
         // in through a house's gap (or onto a site with no walls yet) it bit

@@ -6,6 +6,7 @@
 // within a blow's reach, it dies without biting, even to bare fists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -169,8 +170,15 @@ TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
         return true;
     };
     bool ran = false;
+    // A wolf is beaten only once it is dead: one it lost from sight above a
+    // bump, or knocked back out of its scan, was reported beaten and the bot
+    // went back to its errand with the wolf still after it.
+    int beaten_alive = 0;
     run(60 * 40, [&] {
         ran = ran || bot->mode() == "flee";
+        int dead = 0;
+        for (const Wolf* wolf : wolves) dead += wolf->creature_dead() ? 1 : 0;
+        beaten_alive = std::max(beaten_alive, bot->stats["kills"] - dead);
         // Below 16 the hero does not heal, from 15 up it does not eat: only
         // the wolves' bites count.
         vitals().hunger = 15.5;
@@ -180,9 +188,8 @@ TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
     EXPECT_TRUE(all_dead()) << "a wolf lives on";
     EXPECT_GE(vitals().health, c.hp_left);
     EXPECT_FALSE(ran) << "the bot ran from a wolf that outlasts a flight";
-    // A wolf the bot jumps above drops out of its scan for a moment, and the
-    // fight counts a kill for the foe it struck and lost: at least one each.
-    EXPECT_GE(bot->stats["kills"], int(wolves.size()));
+    EXPECT_EQ(beaten_alive, 0) << "a wolf reported beaten while it lived";
+    EXPECT_EQ(bot->stats["kills"], int(wolves.size()));
     EXPECT_TRUE(any_line_has(lines, "волк рядом - дерусь"));
     EXPECT_TRUE(any_line_has(lines, "волк побеждён"));
     EXPECT_FALSE(any_line_has(lines, "зомби"));
