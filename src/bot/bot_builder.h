@@ -41,6 +41,7 @@
 #include "bot/bot_radiation.h"
 #include "bot/drop_collector.h"
 #include "bot/bot_zones.h"
+#include "bot/cut_retry.h"
 #include "bot/ore_rules.h"
 #include "bot/pick_rules.h"
 #include "bot/pressed_blocks.h"
@@ -252,8 +253,15 @@ private:
     std::string _home_key() const;
     glm::dvec3 _home_center() const;
 
-    // A plan cell is solid, as last seen when its chunk is not in the client.
-    bool _seen_solid(const GridCell& c) const;
+    // A plan cell holds a block that counts as laid (solid, and no leaves:
+    // a crown hanging into the walls is cleared by hand, it is no wall), as
+    // last seen when its chunk is not in the client.
+    bool _seen_laid(const GridCell& c) const;
+    // Cells the earthworks clear before the blocks: the cut, and plan cells
+    // holding leaves.
+    std::vector<GridCell> _cut_due();
+    // A given-up cell of the cut is dug again.
+    void _dig_again(const GridCell& c);
     int _built() const;
     bool _buried(const GridCell& c) const;
     // A cell at or below the floor over a fill cell of its column still to
@@ -608,6 +616,8 @@ private:
     std::vector<GridCell> _dig_q;
     std::string _dig_after;
     std::unordered_set<GridCell> _dig_bad;
+    // The cut's given-up cells get a few more tries as the ground changes.
+    CutRetry _cut_again{60.0, 3};
     int _dig_moves = 0;
     GridCell _dig_moves_cell = NO_CELL;
     // Stands of the current dig that a walk found no way to.

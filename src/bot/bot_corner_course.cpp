@@ -65,7 +65,7 @@ bool BotBuilder::_corner_bricks() {
     const int phase = _phase_now();
     int due = 0;
     for (const auto& [c, below] : _corner_below) {
-        if (_seen_solid(c) || _phase_of(c) > phase || !_supported(c) || _corner_held(c) || _guard_kept(c)) continue;
+        if (_seen_laid(c) || _phase_of(c) > phase || !_supported(c) || _corner_held(c) || _guard_kept(c)) continue;
         const auto s = _skip.find(c);
         due += s == _skip.end() || s->second < FAILS_SKIP;
     }

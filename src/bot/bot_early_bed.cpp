@@ -33,9 +33,9 @@ std::vector<GridCell> BotBuilder::_bed_corner(const GridCell& bed) const {
 
 bool BotBuilder::_bed_place_stands(const GridCell& bed) const {
     for (const GridCell& c : _bed_corner(bed))
-        if (!_seen_solid(c)) return false;
+        if (!_seen_laid(c)) return false;
     // The bed lies on something, planned or not.
-    return _seen_solid({bed.face, bed.i, bed.j, bed.y - 1});
+    return _seen_laid({bed.face, bed.i, bed.j, bed.y - 1});
 }
 
 const PlanProp* BotBuilder::_early_bed_due() const {
@@ -66,7 +66,7 @@ std::vector<int> BotBuilder::_bed_corner_lacks() const {
     if (!bed) return out;
     for (const GridCell& c : _bed_corner(bed->cell)) {
         const int b = _planned(c);
-        if (!_seen_solid(c) && !_have_block(b) && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+        if (!_seen_laid(c) && !_have_block(b) && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
     }
     return out;
 }

@@ -29,7 +29,7 @@ bool BotBuilder::_fill_held(const GridCell& c) const {
     const bool short_now = _b.now() - _fill_short_at < FILL_SHORT_FOR;
     for (int y = c.y - 1; y >= _site.y - FILL_DEPTH; --y) {
         const GridCell below{c.face, c.i, c.j, y};
-        if (!_fill_cell(below) || _seen_solid(below)) continue;
+        if (!_fill_cell(below) || _seen_laid(below)) continue;
         if (short_now && !_have_block(_planned(below))) continue;
         if (std::find(_cells.begin(), _cells.end(), below) != _cells.end()) return true;
     }
@@ -53,7 +53,7 @@ bool BotBuilder::_fill_ahead() {
     if (_b.now() - _fill_short_at < FILL_SHORT_FOR) return false;
     int n = 0, block = -1;
     for (const GridCell& c : _cells) {
-        if (!_fill_cell(c) || _seen_solid(c) || _buried(c)) continue;
+        if (!_fill_cell(c) || _seen_laid(c) || _buried(c)) continue;
         const int b = _planned(c);
         if (_have_block(b)) return false;
         block = b;

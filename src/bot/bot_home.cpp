@@ -257,28 +257,29 @@ int BotBuilder::_phase_of(const GridCell& c) const {
     return it == _phase.end() ? 1 : it->second;
 }
 
-bool BotBuilder::_seen_solid(const GridCell& c) const {
+bool BotBuilder::_seen_laid(const GridCell& c) const {
     _seen.on_world(_b.world());
-    return _seen.solid(c, _b.ground().loaded_at(c), _b.ground().solid_at(c));
+    const BlockId id = BlockId(_b.ground().block_at(c));
+    return _seen.solid(c, _b.ground().loaded_at(c), Vox::is_solid(id) && !Vox::is_leaves(id));
 }
 
 int BotBuilder::_built() const {
     int n = 0;
-    for (const GridCell& c : _cells) n += _seen_solid(c);
+    for (const GridCell& c : _cells) n += _seen_laid(c);
     return n;
 }
 
 bool BotBuilder::_buried(const GridCell& c) const {
     if (_site == NO_CELL || c.y >= _site.y) return false;
     for (int y = c.y + 1; y <= _site.y; ++y)
-        if (_seen_solid({c.face, c.i, c.j, y})) return true;
+        if (_seen_laid({c.face, c.i, c.j, y})) return true;
     return false;
 }
 
 std::vector<GridCell> BotBuilder::_missing() const {
     std::vector<GridCell> out;
     for (const GridCell& c : _cells)
-        if (!_seen_solid(c) && !_buried(c)) out.push_back(c);
+        if (!_seen_laid(c) && !_buried(c)) out.push_back(c);
     return out;
 }
 
@@ -298,7 +299,8 @@ int BotBuilder::_phase_now() const {
     for (const GridCell& c : _cells) {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
-        if (_seen_solid(c) || _buried(c)) continue;
+        // Leaves the cut could not clear yet hold no later phase back.
+        if (_seen_laid(c) || _buried(c) || _b.ground().solid_at(c)) continue;
         if (!panes && _planned(c) == Vox::GLASS) continue;
         best = std::min(best, _phase_of(c));
     }
@@ -332,6 +334,8 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
         auto it = _skip.find(c);
         if (it != _skip.end() && it->second >= FAILS_SKIP) continue;
         if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c) || _corner_held(c) || _fill_held(c)) continue;
+        // Still holding leaves: nothing can be laid there before they are dug.
+        if (_b.ground().solid_at(c)) continue;
         if (_have_block(_planned(c)) && _supported(c)) return true;
     }
     return false;
@@ -498,6 +502,54 @@ void BotBuilder::_house_step() {
     _b.enter("idle");
 }
 
+void BotBuilder::_dig_again(const GridCell& c) {
+    _dig_bad.erase(c);
+    // Its walks for a stand start afresh: the count that gave it up would
+    // give it up again at the first step.
+    if (_dig_moves_cell == c) _dig_moves_cell = NO_CELL;
+}
+
+std::vector<GridCell> BotBuilder::_cut_due() {
+    std::vector<GridCell> out, held;
+    const auto consider = [&](const GridCell& c) {
+        const int id = _b.ground().block_at(c);
+        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK) return;
+        if (_guard_kept(c) || _dig_waits(c)) return;
+        if (_blk.contains(c) && _counts_as(_blk.at(c), id)) return;
+        if (_dig_bad.contains(c) && !_cut_again.again(c, _b.now())) {
+            held.push_back(c);
+            return;
+        }
+        _dig_again(c);
+        out.push_back(c);
+    };
+    for (const GridCell& c : _bp.dig) consider(c);
+    // Another solid block in a plan cell stands for the planned one (the
+    // ground's own stone in a wall is wall enough); leaves are no wall: a
+    // crown hanging over the house from a tree beside it, or one grown from
+    // a sapling there, would have the house counted finished with holes of
+    // foliage in it.
+    for (const GridCell& c : _cells)
+        if (Vox::is_leaves(BlockId(_b.ground().block_at(c))) &&
+            std::find(_bp.dig.begin(), _bp.dig.end(), c) == _bp.dig.end())
+            consider(c);
+    // The rest of the house laid, the ground about the given-up cells is
+    // what it will stay: they get their next try now, not after the house
+    // is counted finished with a log or leaves left in its cells.
+    if (out.empty() && !held.empty()) {
+        const std::vector<GridCell> missing = _missing();
+        const bool rest_laid = std::all_of(missing.begin(), missing.end(), [&held](const GridCell& m) {
+            return std::find(held.begin(), held.end(), m) != held.end();
+        });
+        for (const GridCell& c : held)
+            if (rest_laid && _cut_again.again(c, _b.now(), true)) {
+                _dig_again(c);
+                out.push_back(c);
+            }
+    }
+    return out;
+}
+
 bool BotBuilder::_build_step() {
     const int serial = _b.serial();
     auto started = [this, serial] { return _b.serial() != serial; };
@@ -515,16 +567,8 @@ bool BotBuilder::_build_step() {
             }
         }
     }
-    // 2. The earthworks: foreign blocks in the cut.
-    std::vector<GridCell> cut;
-    for (const GridCell& c : _bp.dig) {
-        const int id = _b.ground().block_at(c);
-        if (!Vox::is_solid(BlockId(id)) || id == Vox::BEDROCK || _dig_bad.contains(c)) continue;
-        if (_guard_kept(c) || _dig_waits(c)) continue;
-        if (_blk.contains(c) && _counts_as(_blk.at(c), id)) continue;
-        cut.push_back(c);
-    }
-    if (!cut.empty()) {
+    // 2. The earthworks: foreign blocks in the cut, leaves in the plan's cells.
+    if (const std::vector<GridCell> cut = _cut_due(); !cut.empty()) {
         _start_dig(cut, "");
         return true;
     }

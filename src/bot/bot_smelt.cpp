@@ -348,7 +348,7 @@ bool BotBuilder::_glass_from_bag(const PlacedProp* furnace) const {
     const PlanProp* place = _prop_by_tag("furnace");
     if (!place || _props_bad.contains(place->tag)) return false;
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
-    return _seen_solid({place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1});
+    return _seen_laid({place->cell.face, place->cell.i, place->cell.j, place->cell.y - 1});
 }
 
 bool BotBuilder::_wait_by_furnace(engine::Node* node, int out) {

@@ -905,3 +905,89 @@ TEST_F(LastBlocks, the_corners_scaffolds_leave_the_corners_their_own_cobble) {
     EXPECT_FALSE(logged("не смог поставить"));
     EXPECT_TRUE(b.prop_node("furnace") != nullptr);
 }
+
+// A crown hanging into the house's last cells (a tree beside it, a sapling
+// grown there): leaves are no wall. The bot digs them out by hand and lays
+// the plan's block in their place, and only then is the house finished.
+TEST_F(LastBlocks, leaves_in_the_last_cells_are_dug_out_and_the_plan_block_laid) {
+    ground();
+    struct Case {
+        const char* what;
+        const char* role;
+        int block;  // the plan's last cells of it hold leaves
+        std::vector<ItemRow> bag;
+    };
+    const Case cases[] = {
+        {"stone brick walls", "warrior", Vox::STONE_BRICK, {{Vox::STONE_BRICK, 8}, {ItemIds::SHARP_STONE, 1}}},
+        {"log walls, birch leaves", "farmer", Vox::LOG, {{Vox::LOG, 8}, {ItemIds::SHARP_STONE, 1}}},
+    };
+    int64_t seed = 611;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const auto leafy = last_cells(BotPlans::world_plan(c.role, site), c.block, 4);
+        BotBuilder& b = house(leafy, c.bag, seed++, {}, c.role);
+        std::vector<GridCell> cells;
+        for (const PlanBlock& e : b.home().blocks)
+            if (leafy(e)) cells.push_back(e.cell);
+        ASSERT_EQ(cells.size(), 4u);
+        const int leaves = c.block == Vox::LOG ? Vox::BIRCH_LEAVES : Vox::LEAVES;
+        for (const GridCell& g : cells) w().set_block_ijy(g.face, g.i, g.j, g.y, leaves);
+        scene.frames(2);
+        EXPECT_EQ(b.missing().size(), cells.size()) << "leaves counted as laid";
+        bot->next();
+        const bool done = run(60 * 60 * 6, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        for (const GridCell& g : cells) {
+            const int id = bot->ground().block_at(g);
+            EXPECT_TRUE(id == c.block || (Vox::is_log(c.block) && Vox::is_log(id)))
+                << Vox::name(id) << " at " << g.i - site.i << " " << g.j - site.j << " " << g.y - site.y;
+        }
+        next_case();
+    }
+}
+
+// A wall cell of the cut given up (no stand reached it then): a minute later
+// while the walls go up, or once the rest of the house is laid, it is tried
+// again, dug, and the wall laid there. Given up for good, leaves left the
+// house unfinished for ever, and a log stood in its wall.
+TEST_F(LastBlocks, a_given_up_cut_cell_is_tried_again_before_the_house_counts_finished) {
+    ground();
+    struct Case {
+        const char* what;
+        int block;  // in the given-up wall cell
+        int walls;  // the plan's last wall cells still to lay
+    };
+    const Case cases[] = {
+        {"leaves, the last walls to lay", Vox::LEAVES, 100},
+        {"a log, the last walls to lay", Vox::LOG, 100},
+        {"leaves, nothing else to lay", Vox::LEAVES, 0},
+    };
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    GridCell cell = LastBlocks::site;
+    for (const PlanBlock& e : plan.blocks)
+        if (e.block == Vox::STONE_BRICK && e.cell.y == site.y + 2) {
+            cell = e.cell;
+            break;
+        }
+    ASSERT_EQ(cell.y, site.y + 2);
+    int64_t seed = 631;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
+        BotBuilder& b = house(walls, {{Vox::STONE_BRICK, c.walls + 4}, {ItemIds::SHARP_STONE, 1}}, seed++);
+        ASSERT_FALSE(walls({cell, Vox::STONE_BRICK, 1}));
+        w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, c.block);
+        BotBuilderTestSeam::earth(b).dig = {cell};
+        BotBuilderTestSeam::set_site(b, site);
+        BotBuilderTestSeam::dig_bad(b).insert(cell);
+        scene.frames(2);
+        bot->next();
+        const bool done = run(60 * 60 * 12, [&] { return bot->job == "role" && logged("дом готов!"); });
+        EXPECT_TRUE(done) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_EQ(bot->ground().block_at(cell), Vox::STONE_BRICK) << Vox::name(bot->ground().block_at(cell));
+        next_case();
+    }
+}
