@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "planet/geom.h"
 #include "planet/tree_rules.h"
 #include "planet/vox.h"
 
@@ -49,7 +50,8 @@ std::vector<GridCell> SiteFell::_trunk(const BotHouse::BlockReader& read, const 
     return out;
 }
 
-SiteFell::Woods SiteFell::_woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor) {
+SiteFell::Woods SiteFell::_woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor,
+                                 const BotHouse::TouchTest& may_touch) {
     Woods out;
     const auto fell = [&out](const GridCell& f) {
         if (std::find(out.feet.begin(), out.feet.end(), f) == out.feet.end()) out.feet.push_back(f);
@@ -104,6 +106,9 @@ SiteFell::Woods SiteFell::_woods(const BotHouse::BlockReader& read, const SiteEa
         for (const GridCell& c : standing) {
             const GridCell f = foot_of(c);
             if (f.y < floor - 1 || f.y > floor + 1) continue;
+            // A trunk beside the site on ground claimed by another stays:
+            // the server refuses its foot, and its leaves count as kept.
+            if (may_touch && !may_touch(Geom::block_center(f.face, f.i, f.j, f.y))) continue;
             const bool holds = std::any_of(out.kept.begin(), out.kept.end(), [&](const GridCell& k) {
                 return std::abs(k.i - c.i) + std::abs(k.j - c.j) + std::abs(k.y - c.y) <= TreeRules::LEAF_REACH;
             });
@@ -156,7 +161,7 @@ std::optional<SiteEarth> SiteFell::plan(const BotHouse::BlockReader& read, const
     if (!_firm_under_floor(read, plan, site)) return std::nullopt;
     auto earth = BotHouse::site_plan(read, may_touch, plan, site, avoid, true, spread, relax, CUT_CAP);
     if (!earth) return std::nullopt;
-    const Woods woods = _woods(read, *earth, site.y);
+    const Woods woods = _woods(read, *earth, site.y, may_touch);
     const Cut cut = _cut(read, *earth, woods);
     if (cut.trees == 0 || cut.trees > MAX_TREES || cut.loose > LOOSE_LIMIT || cut.kept > KEPT_LIMIT)
         return std::nullopt;

@@ -52,7 +52,10 @@ private:
         std::vector<GridCell> feet;  // trunks felled, in the cut or beside it
         std::vector<GridCell> kept;  // the cut's leaves nearer a log left standing
     };
-    static Woods _woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor);
+    // A standing trunk beside the cut is felled only where `may_touch` lets
+    // its foot be dug.
+    static Woods _woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor,
+                        const BotHouse::TouchTest& may_touch = {});
     static Cut _cut(const BotHouse::BlockReader& read, const SiteEarth& earth, const Woods& woods);
     // No water or leaves between the floor and the first solid block below.
     static bool _firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan,
