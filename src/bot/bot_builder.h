@@ -929,6 +929,14 @@ private:
     bool _keep_free(const GridCell& s) const;
     // The first pillar material carried `at_least` times, -1 when none.
     int _pillar_block(int at_least = 2) const;
+    // A house scaffold's block: a pillar material, else a plan block of a
+    // kind that holds, carried `at_least` times beyond what the plan's
+    // missing cells still want (and cobble beyond what the bag keeps back);
+    // -1 when none.
+    int _scaffold_block(int at_least = 2) const;
+    // Targets for which blocks to raise a scaffold from were fetched once:
+    // a fetch that brought none is not started again and again.
+    std::unordered_set<GridCell> _pillar_fetched;
 
     // --- protected zones: the houses of this bot and of the others
     BotZones _zones;

@@ -5,6 +5,7 @@
 // Down on the land below a site banked up over it, the same jump-and-place
 // raises a step against the bank, left standing as the way back up.
 #include <algorithm>
+#include <map>
 
 #include <glm/geometric.hpp>
 
@@ -36,12 +37,36 @@ constexpr int BANK_CHECKS = 16;
 // Columns off the house's ground box within which the bot looks for a step up the bank.
 constexpr int BANK_NEAR = 8;
 constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+// Plan blocks that stand where they are put and come back whole when dug,
+// so a spare one serves as a scaffold too. Sand is never one: it is loose
+// ground, not a block to raise a pillar from; panes are kept for windows.
+constexpr int SPARE_MATERIALS[] = {Vox::LOG, Vox::STONE_BRICK, Vox::BRICK};
+// Dirt dug for a scaffold when the bag holds nothing to raise one from.
+constexpr int FETCH_DIRT = 2;
 
 }  // namespace
 
 int BotBuilder::_pillar_block(int at_least) const {
     for (int b : PILLAR_MATERIALS)
         if (_b.crafter().count(ItemId(b)) >= at_least) return b;
+    return -1;
+}
+
+int BotBuilder::_scaffold_block(int at_least) const {
+    // Spare blocks only: a scaffold raised from the cobble its own target
+    // still wants leaves nothing to lay from its top, and the bot leaves it
+    // for the quarry and finds it of no use when back.
+    const std::map<int, int> need = _need_counts(_missing());
+    const auto spare = [&](int b) {
+        const auto it = need.find(b);
+        // Cobble is laid only beyond what the bag keeps back.
+        const int kept = b == Vox::COBBLE ? 2 + _cobble_keep : 0;
+        return _b.crafter().count(ItemId(b)) - (it == need.end() ? 0 : it->second) - kept;
+    };
+    for (int b : PILLAR_MATERIALS)
+        if (spare(b) >= at_least) return b;
+    for (int b : SPARE_MATERIALS)
+        if (spare(b) >= at_least) return b;
     return -1;
 }
 
@@ -70,10 +95,12 @@ bool BotBuilder::_keep_free(const GridCell& s) const {
 
 bool BotBuilder::_try_pillar(const GridCell& t) {
     Player* p = _b.player();
-    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || _pillar_block() < 0 ||
-        int(_scaffold.size()) > SCAFFOLD_MAX)
-        return false;
+    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || int(_scaffold.size()) > SCAFFOLD_MAX) return false;
     if (t.y - _site.y < 3) return false;
+    // Once dirt was fetched for this target, whatever pillar material the
+    // bag holds: without dirt near by that is the plan's own blocks.
+    int material = _pillar_fetched.contains(t) ? _pillar_block() : _scaffold_block();
+    if (material < 0 && _pillar_fetched.contains(t)) return false;
     const auto read = reader();
     struct Column {
         GridCell base;
@@ -141,7 +168,33 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         _pillar_bad.insert(t);
         return false;
     }
-    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, false, 0, _pillar_block(), std::nullopt};
+    if (material < 0) {
+        // A scaffold would serve but the bag holds nothing to spare that
+        // holds (sand alone, or the plan's own blocks): dirt from near by,
+        // once for this target, and the cell is tried again after the dig.
+        // Without dirt near, the plan's blocks as before.
+        const bool dug = _get_dirt(FETCH_DIRT);
+        // A shovel made first is no fetch yet.
+        if (dug && _b.state != "dig") return true;
+        _pillar_fetched.insert(t);
+        if (dug) {
+            _b.log(engine::strf("подмости не из чего ставить - копаю землю (до %d,%d,%d)", t.i - _site.i,
+                                 t.j - _site.j, t.y - _site.y));
+            return true;
+        }
+        material = _pillar_block();
+        if (material < 0) return false;
+    }
+    // Nor from the target's own last blocks: the bot on top would have
+    // nothing to lay and leave for more, and find the pillar of no use when
+    // back. The stone comes first then.
+    const int want = _planned(t);
+    const int left = _b.crafter().count(ItemId(material)) - best_k;
+    const bool starves = material == want && (want == Vox::COBBLE   ? left <= 2 + _cobble_keep
+                                              : want == Vox::PLANKS ? left <= 0 && _b.crafter().count(Vox::LOG) <= 0
+                                                                    : left <= 0);
+    if (starves) return want == Vox::COBBLE && _get_stone(best_k + 1);
+    _pillar = Pillar{best, best_k, 0, 0.0, t, false, 0.0, false, 0, material, std::nullopt};
     _b.log(engine::strf("ставлю подмости (%d бл.) - иначе не достать до %d,%d,%d", best_k, t.i - _site.i,
                          t.j - _site.j, t.y - _site.y));
     if (_b.ground().stand_now() == best) _b.enter("pillar");
@@ -314,7 +367,9 @@ void BotBuilder::_do_pillar(double delta) {
             pl.asked = false;
             // The material chosen is held down to its last block: the choice
             // asks for two of it, and a pillar of two would fail at the second.
-            const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material : _pillar_block();
+            const int mat = pl.material >= 0 && _b.crafter().count(ItemId(pl.material)) > 0 ? pl.material
+                            : pl.walk ? _pillar_block()
+                                      : _scaffold_block(1);
             if (mat < 0 || !_b.crafter().hold(ItemId(mat))) {
                 give_up();
                 return;

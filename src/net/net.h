@@ -47,6 +47,7 @@
 #include "net/server_save.h"
 #include "net/server_world.h"
 #include "net/spawn_guard.h"
+#include "net/station_jobs.h"
 #include "net/tick_schedule.h"
 #include "net/town_beds.h"
 #include "net/net_voice_link.h"
@@ -359,6 +360,8 @@ public:
     AccountQuotas quotas;  // what each account keeps in the world
     std::map<int, std::map<int64_t, DropRecord>> world_drops;
     std::map<std::pair<int, int64_t>, PotCook> pot_cooks;
+    // The jobs players filed on their stations, as the server saw them filed.
+    StationJobs station_jobs;
     std::map<int64_t, std::pair<int, double>> sap_grower;  // sapling -> peer, Unix time asked
     // client
     std::set<int64_t> cracked;

@@ -33,6 +33,7 @@ void Net::_clear_world_tables(bool keep_players) {
     world.props.clear();
     world.bio.clear();
     world.pstate.clear();
+    station_jobs.clear();
     world.plants.clear();
     world.saplings.clear();
     sap_grower.clear();

@@ -11,7 +11,6 @@
 #include "engine/scene/scene_tree.h"
 #include "machines/cookware_machine.h"
 #include "net/net.h"
-#include "net/station_output.h"
 #include "net/whole_number.h"
 #include "structures/spawn_town.h"
 #include "player/player.h"
@@ -56,14 +55,12 @@ bool item_count_ok(int64_t item, int64_t n) {
     return item >= 0 && item < INT32_MAX && Items::is_known(ItemId(item)) && n >= 1 && n <= Net::COUNT_MAX;
 }
 
-// The put is a job station's output from a job the sender filed on it.
-bool machine_output(const ServerWorld& w, int64_t account, int planet, int64_t id, int64_t kind, int64_t item,
-                    int64_t n) {
-    if (!StationOutput::is_station(kind)) return false;
+// The station's state as the server holds it; none for a prop without one.
+const std::map<std::string, int64_t>* state_of(const ServerWorld& w, int planet, int64_t id) {
     auto on_planet = w.pstate.find(planet);
-    if (on_planet == w.pstate.end()) return false;
+    if (on_planet == w.pstate.end()) return nullptr;
     auto state = on_planet->second.find(id);
-    return state != on_planet->second.end() && StationOutput::filed(state->second, account, kind, item, n);
+    return state != on_planet->second.end() ? &state->second : nullptr;
 }
 
 }  // namespace
@@ -128,10 +125,15 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
     const int64_t kind = (*row)[0].is_number() ? whole_number((*row)[0].get<double>()).value_or(-1) : -1;
     // A station's finished job is put in by the client that ran it, wherever
     // its player has walked since: from as far as a running machine is
-    // reported, for a job the sender filed there. Anything else comes from
-    // the player's hands, within reach.
-    const double reach = machine_output(world, account_of(from), int(planet), id, kind, item, n) ? OBJECT_RANGE : REACH_LIMIT;
-    if (_too_far(from, {(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()}, reach)) {
+    // reported, for a job the sender filed there that the station could have
+    // ended by now and whose output has not come in yet. Anything else comes
+    // from the player's hands, within reach.
+    const glm::dvec3 at{(*row)[1].get<double>(), (*row)[2].get<double>(), (*row)[3].get<double>()};
+    std::optional<std::string> job;
+    if (_too_far(from, at, REACH_LIMIT) && !_too_far(from, at, OBJECT_RANGE))
+        if (const auto* state = state_of(world, int(planet), id))
+            job = station_jobs.ready(int(planet), id, kind, account_of(from), *state, item, n, now());
+    if (!job && _too_far(from, at, REACH_LIMIT)) {
         back(n);
         deny(from, "Слишком далеко");
         // The sender's copy of a box it may look into is set right: a station
@@ -145,6 +147,7 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         deny(from, "Чужой сейф заперт");
         return;
     }
+    if (job) station_jobs.use(int(planet), id, account_of(from), *job, item, n);
     auto& box = bio_of(int(planet), id);
     if (kind == ItemIds::CHEST || kind == ItemIds::SAFE) {
         const int room = std::max(0, Items::room_for(as_inventory(box), ItemId(item), Items::cells_of(ItemId(kind)), true));

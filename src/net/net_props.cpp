@@ -167,6 +167,7 @@ void Net::srv_ask_prop_gone(const NetArgs& a) {
             if (const std::optional<int64_t> item = whole_number(row[0].get<double>())) _kit_grant(from, *item, 1);
         rows.erase(id);
         world.pstate[int(planet)].erase(id);
+        station_jobs.gone(int(planet), id);
         // A pot taken apart mid-meal stops cooking with it.
         pot_cooks.erase({int(planet), id});
         claims.prop_gone(int(planet), id);
@@ -212,15 +213,28 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
     if (!row.is_array() || row.size() < 4 || !row[1].is_number() || !row[2].is_number() || !row[3].is_number())
         return;
     const bool by_hand = key == "door" || key == "sw";
-    if (_too_far(from, row_pos(row), by_hand ? REACH_LIMIT : OBJECT_RANGE)) return;
-    if (_prop_guarded(int(planet), row) && !_may_use(from, whole_number(row[21].get<double>()).value_or(0))) return;
+    // Forgetting one's own job is allowed from anywhere: a job that ended
+    // with its player far off would otherwise stay filed, and the player's
+    // next session would run it again.
+    const bool own_job_forgotten = job && value == 0;
+    if (!own_job_forgotten) {
+        if (_too_far(from, row_pos(row), by_hand ? REACH_LIMIT : OBJECT_RANGE)) return;
+        if (_prop_guarded(int(planet), row) && !_may_use(from, whole_number(row[21].get<double>()).value_or(0)))
+            return;
+    }
     auto& state = world.pstate[int(planet)];
     // A value it already holds changes nothing and goes to no one.
+    int64_t was = 0;
     if (auto s = state.find(id); s != state.end()) {
         auto k = s->second.find(key);
         if (k != s->second.end() ? k->second == value : value == 0) return;
+        if (k != s->second.end()) was = k->second;
     } else if (value == 0) {
         return;
+    }
+    if (job) {
+        const int64_t kind = row[0].is_number() ? whole_number(row[0].get<double>()).value_or(-1) : -1;
+        station_jobs.filed(int(planet), id, kind, account_of(from), key, was, value, now());
     }
     if (value == 0) {
         if (auto s = state.find(id); s != state.end()) {

@@ -82,6 +82,7 @@ void Net::seed_town() {
             if (house_net) house_net->prop_gone(0, it->first);
             world.bio[0].erase(it->first);
             world.pstate[0].erase(it->first);
+            station_jobs.gone(0, it->first);
             it = props.erase(it);
             ++removed;
         } else {

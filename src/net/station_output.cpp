@@ -1,5 +1,6 @@
 #include "net/station_output.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "items/item_catalogue.h"
@@ -44,13 +45,12 @@ bool StationOutput::yields(int64_t kind, const DecodedJob& job, int64_t item, in
     return false;
 }
 
-bool StationOutput::filed(const std::map<std::string, int64_t>& state, int64_t account, int64_t kind, int64_t item,
-                          int64_t n) {
-    if (account == 0) return false;
-    const std::string prefix = JobCode::prefix(account);
-    for (auto it = state.lower_bound(prefix); it != state.end() && it->first.rfind(prefix, 0) == 0; ++it) {
-        const std::optional<DecodedJob> job = JobCode::decode(it->second);
-        if (job && yields(kind, *job, item, n)) return true;
-    }
-    return false;
+int64_t StationOutput::most(int64_t kind, int64_t out) {
+    if (kind == ItemIds::RECYCLER) return Recycler::max_units(ItemId(out));
+    const std::optional<Station> station = rows_of(kind);
+    int64_t m = 0;
+    if (station)
+        for (const Recipe& row : RecipeTable::recipes())
+            if (row.station == *station && row.out == out) m = std::max<int64_t>(m, row.count);
+    return m;
 }

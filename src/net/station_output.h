@@ -3,12 +3,9 @@
 // station's jobs sends it when a job ends, wherever its player stands by
 // then. Such a put is the machine's work, not the player's hands, so the
 // server takes it from farther than a hand reaches, but only for a job the
-// sender has filed on that station (its prop state under the sender's
-// account) that can turn out the item in that count. Pure rules over the
-// server's stored rows.
+// sender has filed on that station that can turn out the item in that count.
+// Pure rules over a decoded job.
 #include <cstdint>
-#include <map>
-#include <string>
 
 #include "machines/job_code.h"
 
@@ -21,8 +18,8 @@ public:
     // in at least n, or for the recycler one of the parts its item comes
     // apart into and at most the units it can yield.
     static bool yields(int64_t kind, const DecodedJob& job, int64_t item, int64_t n);
-    // One of the jobs filed in a station's state under the account's key
-    // yields n of the item.
-    static bool filed(const std::map<std::string, int64_t>& state, int64_t account, int64_t kind, int64_t item,
-                      int64_t n);
+    // The most one job of that station turns out of its output: the largest
+    // count of the station's rows that make it, or for the recycler the units
+    // the item comes apart into; 0 when the station makes none.
+    static int64_t most(int64_t kind, int64_t out);
 };

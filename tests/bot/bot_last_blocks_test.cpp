@@ -821,3 +821,87 @@ TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_
         next_case();
     }
 }
+
+// A log corner of the walls' fourth course still to lay, the wall cells
+// beside it and everything above it too, but the bag holds no stone for
+// them: the corner rests on the course below alone, whose top is seen from
+// no stand, no jump and no stair, only from a scaffold inside. Besides its
+// logs the bag holds sand, which is no scaffold block. The bot gets blocks
+// that hold (dirt dug near by, or logs it has to spare), raises the
+// scaffold and lays the corner.
+TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds_sand_but_no_scaffold_block) {
+    struct Case {
+        const char* what;
+        int ground;
+        int spare_logs;  // beyond the missing log cells
+        int dirt;
+    };
+    const Case cases[] = {
+        {"dirt in the bag", Vox::STONE, 0, 4},
+        {"dirt round the house", Vox::DIRT, 0, 0},
+        {"rock round the house, logs to spare", Vox::STONE, 2, 0},
+    };
+    const HousePlan plan = BotPlans::world_plan("explorer", site);
+    const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
+    const auto left_out = [&](const PlanBlock& e) {
+        return e.cell.y > corner.y || e.cell == corner || e.cell == GridCell{corner.face, corner.i - 1, corner.j, corner.y} ||
+               e.cell == GridCell{corner.face, corner.i, corner.j - 1, corner.y};
+    };
+    int logs = 0;
+    for (const PlanBlock& e : plan.blocks) logs += left_out(e) && e.block == Vox::LOG;
+    ASSERT_EQ(BotPlans::style("explorer").corner, Vox::LOG);
+    int64_t seed = 811;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        ground(c.ground);
+        std::vector<ItemRow> bag = {{Vox::LOG, logs + c.spare_logs}, {Vox::SAND, 20}, {ItemIds::SHOVEL_IRON, 1},
+                                    {ItemIds::SHARP_STONE, 1}};
+        if (c.dirt > 0) bag.push_back({Vox::DIRT, c.dirt});
+        BotBuilder& b = house(left_out, bag, seed++, {}, "explorer");
+        bot->next();
+        std::vector<GridCell> raised;
+        const bool laid = run(60 * 60 * 6, [&] {
+            for (const GridCell& s : BotBuilderTestSeam::scaffold(b))
+                if (std::find(raised.begin(), raised.end(), s) == raised.end()) raised.push_back(s);
+            return bot->ground().block_at(corner) == Vox::LOG;
+        });
+        EXPECT_TRUE(laid) << "state " << bot->state;
+        EXPECT_FALSE(logged("не смог поставить"));
+        EXPECT_FALSE(raised.empty());
+        for (const GridCell& s : raised) EXPECT_NE(bot->ground().block_at(s), Vox::SAND);
+        next_case();
+        for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
+    }
+}
+
+// The walls' last two courses still to lay, the bag holding the corners'
+// cobble but no brick for the walls between them, and the furnace still to
+// set: each corner rests on the course below alone and is seen only from a
+// scaffold. A scaffold raised from the corners' own cobble left the bag at
+// the cobble it keeps back: the bot went off to the quarry from the top of
+// it, found it of no use when back, raised another and gave the corner up.
+// Every corner is laid.
+TEST_F(LastBlocks, the_corners_scaffolds_leave_the_corners_their_own_cobble) {
+    ground();
+    const int from = site.y + 4;
+    const auto left_out = [&](const PlanBlock& e) { return e.cell.y >= from; };
+    BotBuilder& b = house(left_out,
+                          {{Vox::COBBLE, 20}, {Vox::PLANKS, 4}, {Vox::SAND, 5}, {ItemIds::SHOVEL_IRON, 1},
+                           {ItemIds::SHARP_STONE, 1}},
+                          812, {}, "raider");
+    BotBuilderTestSeam::props_bad(b).erase("furnace");
+    std::vector<GridCell> corners;
+    for (const PlanBlock& e : b.home().blocks)
+        if (left_out(e) && e.block == Vox::COBBLE) corners.push_back(e.cell);
+    ASSERT_EQ(corners.size(), 8u);
+    const auto laid = [&] {
+        return std::all_of(corners.begin(), corners.end(), [&](const GridCell& c) { return bot->ground().solid_at(c); });
+    };
+    bot->next();
+    run(60 * 60 * 6, [&] { return laid() || logged("не смог поставить"); });
+    for (const GridCell& c : corners)
+        EXPECT_EQ(bot->ground().block_at(c), Vox::COBBLE) << c.i - site.i << "," << c.j - site.j << "," << c.y - site.y;
+    EXPECT_FALSE(logged("не смог поставить"));
+    EXPECT_TRUE(b.prop_node("furnace") != nullptr);
+}

@@ -9,6 +9,7 @@
 
 #include "dig_kit.h"
 #include "items/items.h"
+#include "items/recipe_table.h"
 #include "machines/job_code.h"
 #include "machines/cookware_machine.h"
 #include "net/block_view.h"
@@ -394,28 +395,36 @@ TEST_F(SharedWorld, containers_keep_their_room_and_return_what_does_not_fit) {
 
 // A furnace's finished job is put into its box by the client that ran it,
 // wherever its player has walked since; the server takes that from afar
-// only for a job the sender filed on the station and as far as a running
-// machine is reported. Everything else is a hand's put, within reach.
+// only for a job the sender filed on the station, once the station could
+// have ended it, once per job, and as far as a running machine is reported.
+// Everything else is a hand's put, within reach.
 TEST_F(SharedWorld, a_stations_output_comes_from_afar_only_for_a_job_filed_there) {
     const glm::dvec3 c = centre(HOME);
-    const int64_t glass_job = JobCode::encode(Vox::GLASS, 1, 3.0);
+    const double done = RecipeTable::job_seconds(Vox::GLASS);
+    const int64_t glass_job = JobCode::encode(Vox::GLASS, 1, done);
     struct Case {
         const char* what;
         decltype(&a) filer;  // who filed a glass job on the furnace, none: nobody
-        double away;    // metres from the furnace at the put
+        bool on_other;       // the job is filed on another furnace
+        double wait;         // seconds from the filing to the put
+        bool again;          // a put of the same before, taken
+        double away;         // metres from the furnace at the put
         int64_t item;
         int64_t n;
         bool taken;
     };
     const Case cases[] = {
-        {"the job's glass from 60 m", &a, 60.0, Vox::GLASS, 1, true},
-        {"the job's glass from 115 m", &a, 115.0, Vox::GLASS, 1, true},
-        {"the job's glass from beyond a machine's range", &a, 125.0, Vox::GLASS, 1, false},
-        {"more than the job makes", &a, 60.0, Vox::GLASS, 2, false},
-        {"an item the job does not make", &a, 60.0, ItemIds::IRON_INGOT, 1, false},
-        {"another player's job", &b, 60.0, Vox::GLASS, 1, false},
-        {"no job filed, from 60 m", nullptr, 60.0, Vox::GLASS, 1, false},
-        {"no job filed, from the hands' reach", nullptr, 10.0, Vox::GLASS, 1, true},
+        {"the job's glass from 60 m", &a, false, done, false, 60.0, Vox::GLASS, 1, true},
+        {"the job's glass from 115 m", &a, false, done, false, 115.0, Vox::GLASS, 1, true},
+        {"the job's glass from beyond a machine's range", &a, false, done, false, 125.0, Vox::GLASS, 1, false},
+        {"the job's glass before the job could have ended", &a, false, 5.0, false, 60.0, Vox::GLASS, 1, false},
+        {"the job's glass a second time", &a, false, done, true, 60.0, Vox::GLASS, 1, false},
+        {"more than the job makes", &a, false, done, false, 60.0, Vox::GLASS, 2, false},
+        {"an item the job does not make", &a, false, done, false, 60.0, ItemIds::IRON_INGOT, 1, false},
+        {"another player's job", &b, false, done, false, 60.0, Vox::GLASS, 1, false},
+        {"a job filed on another furnace", &a, true, done, false, 60.0, Vox::GLASS, 1, false},
+        {"no job filed, from 60 m", nullptr, false, done, false, 60.0, Vox::GLASS, 1, false},
+        {"no job filed, from the hands' reach", nullptr, false, 0.0, false, 10.0, Vox::GLASS, 1, true},
     };
     int counter = 40;
     for (const Case& k : cases) {
@@ -423,22 +432,28 @@ TEST_F(SharedWorld, a_stations_output_comes_from_afar_only_for_a_job_filed_there
         stand(a, c);
         stand(b, c);
         const int64_t furnace = place(a, Vox::FURNACE, c, ++counter);
+        const int64_t filed_on = k.on_other ? place(a, Vox::FURNACE, c + east_at(c) * 3.0, ++counter) : furnace;
         if (k.filer)
             ask(*k.filer, "ask_prop_state",
-                {NetValue(0), NetValue(furnace), NetValue(JobCode::key(k.filer->acc(rig), 5)), NetValue(glass_job)});
+                {NetValue(0), NetValue(filed_on), NetValue(JobCode::key(k.filer->acc(rig), 5)), NetValue(glass_job)});
+        rig.run(k.wait, 0.1);
         stand(a, c + east_at(c) * k.away);
+        if (k.again) {
+            hold(a, k.item, k.n);
+            ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(k.item), NetValue(k.n)});
+        }
         hold(a, k.item, k.n);
         a.inbox.clear();
         ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(k.item), NetValue(k.n)});
         auto& box = srv->world.bio[0][furnace];
-        EXPECT_EQ(box.count(k.item) ? box.at(k.item) : 0, k.taken ? k.n : 0);
+        EXPECT_EQ(box.count(k.item) ? box.at(k.item) : 0, (k.again ? k.n : 0) + (k.taken ? k.n : 0));
         EXPECT_EQ(a.inbox.count("chest_taken"), k.taken ? 0 : 1);
         if (!k.taken) {
             EXPECT_EQ(a.inbox.denial(), "Слишком далеко");
             // The sender's copy of the box is set right: the station added
             // the output to it before it asked.
             ASSERT_NE(a.inbox.last("chest_state"), nullptr);
-            EXPECT_EQ((*a.inbox.last("chest_state"))[2].dict()->size(), 0u);
+            EXPECT_EQ((*a.inbox.last("chest_state"))[2].dict()->size(), k.again ? 1u : 0u);
         }
     }
 }
