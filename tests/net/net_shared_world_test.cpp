@@ -458,6 +458,33 @@ TEST_F(SharedWorld, a_stations_output_comes_from_afar_only_for_a_job_filed_there
     }
 }
 
+// A far put of a job's output that the bag cannot pay for is refused and
+// puts nothing in: the job's output has still not come in, and the put that
+// the bag pays for later is taken. Counted off the job before the bag was
+// looked at, the job stood used up and the real put was refused as too far.
+TEST_F(SharedWorld, a_far_put_the_bag_cannot_pay_for_leaves_the_stations_job_for_the_real_one) {
+    const glm::dvec3 c = centre(HOME);
+    const double done = RecipeTable::job_seconds(Vox::GLASS);
+    stand(a, c);
+    const int64_t furnace = place(a, Vox::FURNACE, c, 90);
+    ask(a, "ask_prop_state", {NetValue(0), NetValue(furnace), NetValue(JobCode::key(a.acc(rig), 5)),
+                              NetValue(JobCode::encode(Vox::GLASS, 1, done))});
+    rig.run(done, 0.1);
+    stand(a, c + east_at(c) * 60.0);
+    // Nothing in the bag, and the pool that pays for what it lacks spent
+    // beyond what the time since the last kit allows.
+    (*srv->world.accounts.find(a.acc(rig)))["gain"] = -1.0e9;
+    a.inbox.clear();
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(Vox::GLASS), NetValue(1)});
+    EXPECT_EQ(a.inbox.denial(), "Этого нет в сумке");
+    EXPECT_EQ(srv->world.bio[0][furnace].count(Vox::GLASS), 0u);
+    hold(a, Vox::GLASS, 1);
+    a.inbox.clear();
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(Vox::GLASS), NetValue(1)});
+    EXPECT_EQ(a.inbox.denial(), "");
+    EXPECT_EQ(srv->world.bio[0][furnace][Vox::GLASS], 1);
+}
+
 TEST_F(SharedWorld, drops_go_to_the_first_taker_and_are_swept_after_their_life) {
     const glm::dvec3 c = centre(HOME) + up_at(centre(HOME));
     const int64_t id = int64_t(a.id()) * 1000000 + 1;
