@@ -21,6 +21,7 @@
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "props/placed_prop.h"
 #include "sky/sky_clock.h"
 #include "structures/spawn_town.h"
 #include "net_test_seam.h"
@@ -350,6 +351,30 @@ TEST_F(SharedWorld, bad_prop_requests_change_nothing) {
     }
     ask(a, "ask_prop_state", {NetValue(0), NetValue(id + 1), NetValue("door"), NetValue(1)});
     EXPECT_EQ(srv->world.pstate[0].count(id + 1), 0u);
+}
+
+// An account holds on one station no more job keys than a station queues:
+// a client filing key after key is refused past that, whatever the codes,
+// while another player's jobs there and a key given up and filed anew go in.
+TEST_F(SharedWorld, a_station_holds_no_more_of_an_accounts_jobs_than_it_queues) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    stand(b, c);
+    const int64_t furnace = place(a, Vox::FURNACE, c, 70);
+    const double secs = RecipeTable::job_seconds(Vox::GLASS);
+    const int64_t glass = JobCode::encode(Vox::GLASS, 1, secs);
+    const auto file = [&](auto& p, int jid, int64_t code) {
+        ask(p, "ask_prop_state", {NetValue(0), NetValue(furnace), NetValue(JobCode::key(p.acc(rig), jid)), NetValue(code)});
+        const auto& held = srv->world.pstate[0][furnace];
+        return held.contains(JobCode::key(p.acc(rig), jid));
+    };
+    for (int jid = 1; jid <= PlacedProp::SMELT_QUEUE_MAX; ++jid) EXPECT_TRUE(file(a, jid, glass)) << jid;
+    EXPECT_FALSE(file(a, PlacedProp::SMELT_QUEUE_MAX + 1, glass));
+    // A job held changes its time left all the same.
+    EXPECT_TRUE(file(a, 1, JobCode::encode(Vox::GLASS, 1, secs - 1.0)));
+    EXPECT_TRUE(file(b, 1, glass));
+    EXPECT_FALSE(file(a, 1, 0));
+    EXPECT_TRUE(file(a, PlacedProp::SMELT_QUEUE_MAX + 1, glass));
 }
 
 TEST_F(SharedWorld, containers_keep_their_room_and_return_what_does_not_fit) {
