@@ -24,7 +24,7 @@ public:
     // a log left standing keeps.
     static constexpr int LOOSE_LIMIT = 90;
     // Leaves kept by trees left standing: high in the walls' way, a bot on
-    // the bare floor given them up, and the walls then counted them laid.
+    // the bare floor gave them up, and the walls then counted them laid.
     static constexpr int KEPT_LIMIT = 8;
     // Every log and leaf cell of the footprint, as the earthwork counts them.
     static constexpr int CUT_CAP = 480;
