@@ -630,7 +630,7 @@ private:
     void _use_home_plan();
     void _save_home();
     bool _start_shelter_survey();
-    std::optional<glm::dvec3> _furnace_pos() const;
+    std::optional<glm::dvec3> _furnace_pos();
     bool _furnace_output() const;
     // The house furnace has room for ore: its queue is not full, and the
     // house does not lack windows alone, whose panes take the places first.

@@ -170,10 +170,6 @@ public:
     // A prop's or garden bed's cell the errands pass over for now: a bed
     // given up, or a cell that no stand outside a guard's ground reaches.
     bool held_back(const GridCell& cell) const { return _plant_bad.contains(cell) || _guard_kept(cell); }
-    // The house's furnace (or, before it stands, its place) lies in a
-    // guard's ground with every stand that reaches it: its errands would
-    // walk into a refused walk, so they wait and other work goes on.
-    bool furnace_held() const;
 
     // Materials: true while a fetch runs.
     bool lack_material() { return _lack_material(); }

@@ -11,6 +11,7 @@
 #include "bot/bot_fitout.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/furnace_guard.h"
 #include "bot/fit_rules.h"
 #include "engine/core/log.h"
 #include "items/craft_rules.h"
@@ -68,7 +69,7 @@ bool BotFitout::get_metal(ItemId item) {
     const ItemId ore = FitRules::ore_for(item);
     PlacedProp* furnace = _b.builder().furnace();
     _metal_errand_until = _b.now() + ORE_HUNT;
-    if (furnace && _b.builder().furnace_held()) return false;
+    if (furnace && FurnaceGuard::held(_b.builder(), _b)) return false;
     if (furnace && (_b.crafter().count(ore) > 0 || !furnace->bio.empty())) {
         _b.walker().approach(furnace->position, "smelt");
         return true;
@@ -103,7 +104,7 @@ bool BotFitout::get_brick(int n) {
     if (b.smelt_fails() > 3) return false;
     // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
-    if (!furnace || b.furnace_held()) return false;
+    if (!furnace || FurnaceGuard::held(b, _b)) return false;
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
         return true;

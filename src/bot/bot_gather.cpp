@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/furnace_guard.h"
 #include "engine/core/log.h"
 #include "items/contents.h"
 #include "items/items.h"
@@ -262,7 +263,7 @@ bool BotBuilder::_pick_step() {
     if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
         _b.crafter().count(Vox::LOG) <= 0)
         return false;
-    if (furnace_held()) return false;
+    if (FurnaceGuard::held(*this, _b)) return false;
     if (const PlacedProp* f = _furnace()) {
         _b.walker().approach(f->position, "smelt");
         return true;

@@ -38,22 +38,6 @@ std::optional<glm::dvec3> BotBuilder::_guard_stand(const GridCell& c) const {
 
 bool BotBuilder::_guard_kept(const GridCell& c) const { return _use_waits(c) || !_guard_stand(c).has_value(); }
 
-bool BotBuilder::furnace_held() const {
-    // The furnace is used from a stand beside it, nearer than the three
-    // columns a block is laid from: a place just inside the ground with a
-    // stand for the placing outside could still hold a furnace none of its
-    // errands reached.
-    bool held = false;
-    if (const PlacedProp* f = _furnace()) {
-        held = _b.walker().approach_barred(f->position, "smelt");
-    } else if (const PlanProp* place = _prop_by_tag("furnace")) {
-        held = _guard_kept(place->cell) || _b.walker().approach_barred(BotHouse::floor_point(place->cell), "smelt");
-    }
-    // Said once a minute, so a log shows why the furnace's work waits.
-    if (held) _b.log_once("furnace_guard", "к печи пока не подойти - плавка подождёт", 60.0);
-    return held;
-}
-
 bool BotBuilder::_use_waits(const GridCell& c) const {
     const auto it = _use_wait.find(c);
     return it != _use_wait.end() && it->second > _b.now();

@@ -6,6 +6,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/furnace_guard.h"
 #include "items/items.h"
 #include "props/placed_prop.h"
 #include "planet/vox.h"
@@ -85,9 +86,9 @@ PlacedProp* house_furnace(const Bot& bot, const BotBuilder& b) {
 
 }  // namespace
 
-std::optional<glm::dvec3> Bot::_furnace_pos() const {
+std::optional<glm::dvec3> Bot::_furnace_pos() {
     // A furnace every stand of which lies in a guard's ground is no errand's goal.
-    if (const PlacedProp* f = house_furnace(*this, *_builder); f && !_builder->furnace_held())
+    if (const PlacedProp* f = house_furnace(*this, *_builder); f && !FurnaceGuard::held(*_builder, *this))
         return f->position;
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/furnace_guard.h"
 #include "bot/furnace_wait.h"
 #include "bot/ore_rules.h"
 #include "bot/pick_rules.h"
@@ -161,10 +162,10 @@ bool BotBuilder::_get_glass(int n) {
         const PlanProp* place = _prop_by_tag("furnace");
         // Only at the house's end will any stand near the place do: before
         // that the plan's own stand is waited for, as for the early furnace.
-        return place && !furnace_held() && _furnace_down(*place, !_panes_late(_missing()));
+        return place && !FurnaceGuard::held(*this, _b) && _furnace_down(*place, !_panes_late(_missing()));
     }
     // Every stand by it lies in a guard's ground: the glass waits.
-    if (furnace_held()) return false;
+    if (FurnaceGuard::held(*this, _b)) return false;
     if (!furnace->bio.empty()) {
         _b.walker().approach(furnace->position, "smelt");
         return true;
@@ -280,7 +281,7 @@ int BotBuilder::_furnace_cobble(const std::vector<GridCell>& missing) const {
 bool BotBuilder::_furnace_wanted(const std::vector<GridCell>& missing) const {
     if (_site == NO_CELL || _smelt_fail > 3 || _furnace()) return false;
     const PlanProp* place = _prop_by_tag("furnace");
-    if (!place || _props_bad.contains(place->tag) || furnace_held()) return false;
+    if (!place || _props_bad.contains(place->tag) || FurnaceGuard::held(*this, _b)) return false;
     const bool panes = _b.crafter().count(Vox::SAND) > 0 &&
                        std::any_of(missing.begin(), missing.end(),
                                    [this](const GridCell& c) { return _planned(c) == Vox::GLASS; });
@@ -308,7 +309,7 @@ bool BotBuilder::_get_brick(int n) {
         // tried again here: its failure decides anew, which would come
         // straight back to it.
         const PlanProp* place = _prop_by_tag("furnace");
-        return place && !_props_bad.contains(place->tag) && !furnace_held() &&
+        return place && !_props_bad.contains(place->tag) && !FurnaceGuard::held(*this, _b) &&
                _furnace_down(*place, !_panes_late(_missing()));
     }
     return _b.fitout().get_brick(n);
@@ -353,7 +354,7 @@ bool BotBuilder::_glass_from_bag(const PlacedProp* furnace) const {
 bool BotBuilder::_wait_by_furnace(engine::Node* node, int out) {
     auto* f = static_cast<PlacedProp*>(node);
     Player* p = _b.player();
-    if (!f || !p || furnace_held()) return false;
+    if (!f || !p || FurnaceGuard::held(*this, _b)) return false;
     // Ingots queued ahead of the last panes kept a bot resting by its
     // furnace for minutes: an output not due soon is come back for when it
     // is, and the time between goes to other work.

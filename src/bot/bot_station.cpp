@@ -6,6 +6,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/furnace_guard.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "planet/vox.h"
@@ -42,13 +43,13 @@ bool Bot::station_make(ItemId item) {
     PlacedProp* f = _station_prop(st);
     if (!f && row.station == Station::FURNACE) {
         const PlanProp* place = _builder->prop_by_tag("furnace");
-        if (place && !_builder->furnace_held() &&
+        if (place && !FurnaceGuard::held(*_builder, *this) &&
             (_crafter.count(Vox::FURNACE) > 0 || _crafter.count(Vox::COBBLE) >= FURNACE_COBBLE)) {
             _builder->start_prop(place);
             return true;
         }
     }
-    if (f && st == "furnace" && _builder->furnace_held()) return false;
+    if (f && st == "furnace" && FurnaceGuard::held(*_builder, *this)) return false;
     if (!f) {
         log_once("nost_" + st, engine::strf("ОТЧЁТ: для «%s» нужна станция, её нет у дома", name.c_str()), 600.0);
         return false;

@@ -117,18 +117,6 @@ struct BuildSandbox : SandboxFixture {
             if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
         }
     }
-    // The wood still standing in a site's cut: its leaves, and its logs but
-    // the log walls going up in it meanwhile.
-    int wood_left(const SiteEarth& earth, const HousePlan& plan) {
-        std::set<GridCell> walls;
-        for (const PlanBlock& p : plan.blocks) walls.insert(p.cell);
-        int n = 0;
-        for (const GridCell& d : earth.dig) {
-            const BlockId id = BlockId(w().get_block_ijy(d.face, d.i, d.j, d.y));
-            n += Vox::is_leaves(id) || (Vox::is_log(id) && !walls.contains(d));
-        }
-        return n;
-    }
 };
 
 }  // namespace
@@ -412,6 +400,23 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
 // back; a pass with no such walk behind it keeps to clear ground. Grown
 // trees with their full crowns, six columns apart, put sixty leaves and
 // more of each crown into a footprint.
+namespace {
+
+// Leaves, and logs that are no block of the plan's log walls, still standing
+// in a site's cut.
+int wood_in_cut(World& world, const SiteEarth& earth, const HousePlan& plan) {
+    std::set<GridCell> walls;
+    for (const PlanBlock& p : plan.blocks) walls.insert(p.cell);
+    int n = 0;
+    for (const GridCell& d : earth.dig) {
+        const BlockId id = BlockId(world.get_block_ijy(d.face, d.i, d.j, d.y));
+        n += Vox::is_leaves(id) || (Vox::is_log(id) && !walls.contains(d));
+    }
+    return n;
+}
+
+}  // namespace
+
 struct DenseWoodRow {
     const char* name;
     bool walked;  // the pass stands by a wood the bot walked to
@@ -469,8 +474,8 @@ TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way)
     for (const GridCell& f : earth.fill) EXPECT_EQ(w().get_block_ijy(f.face, f.i, f.j, f.y), Vox::AIR);
     // The work fells them: no leaf is left in the cut, nor a log but the
     // log walls going up in it meanwhile.
-    const auto left = [&] { return wood_left(earth, b.plan()); };
-    EXPECT_TRUE(run(20000, [&] { return left() == 0; })) << left() << " left, state " << bot->state;
+    const auto wood_left = [&] { return wood_in_cut(w(), earth, b.plan()); };
+    EXPECT_TRUE(run(20000, [&] { return wood_left() == 0; })) << wood_left() << " left, state " << bot->state;
     bot->files().flush();
 }
 
@@ -504,8 +509,8 @@ TEST_F(BuildSandbox, in_a_generated_wood_the_pass_by_the_wood_fells_its_sites_tr
         EXPECT_NE(b.site(), held);
         EXPECT_EQ(count("место в лесу: валю деревьев под дом"), 1);
         const SiteEarth earth = BotBuilderTestSeam::earth(b);
-        const auto left = [&] { return wood_left(earth, b.plan()); };
-        EXPECT_TRUE(run(15000, [&] { return left() == 0; })) << left() << " left, state " << bot->state;
+        const auto wood_left = [&] { return wood_in_cut(w(), earth, b.plan()); };
+        EXPECT_TRUE(run(15000, [&] { return wood_left() == 0; })) << wood_left() << " left, state " << bot->state;
         bot->queue_free();
         scene.frame();
     }
