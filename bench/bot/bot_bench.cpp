@@ -10,8 +10,11 @@
 #include "bot/block_grid.h"
 #include "bot/bot_house.h"
 #include "bot/bot_path.h"
+#include "bot/bot_plans.h"
 #include "bot/bot_scan.h"
+#include "bot/site_fell.h"
 #include "bot/walk_ahead.h"
+#include "planet/tree_rules.h"
 
 namespace {
 
@@ -195,3 +198,33 @@ void BM_SandScanFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SandScanFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of a survey pass by a wood: ten columns, each a log house's
+// site in among grown trees with their full crowns, judged for the trees
+// its cut fells (the leaves each felled crown leaves, a few rounds of trunks
+// beside it). Trees six columns apart pass; four apart every site keeps too
+// many leaves and is refused only after every round, the worst case.
+void BM_SiteFellFrame(benchmark::State& state) {
+    const int spacing = int(state.range(0));
+    DenseGrid g;
+    for (int di = -DenseGrid::HALF; di <= DenseGrid::HALF; ++di)
+        for (int dj = -DenseGrid::HALF; dj <= DenseGrid::HALF; ++dj) {
+            g.column(F, I + di, J + dj, 63);
+            g.at(I + di, J + dj)[63] = Vox::GRASS;
+        }
+    for (int di = -30; di <= 30; di += spacing)
+        for (int dj = -30; dj <= 30; dj += spacing)
+            for (const auto& [c, id] : TreeRules::tree_cells(g.reader(), F, I + di + 1, J + dj + 1, 64, 1337))
+                g.at(c.i, c.j)[c.y] = uint8_t(id);
+    const SiteBlueprint plan = BotPlans::site_blueprint("friend");
+    const auto read = g.reader();
+    int64_t passed = 0;
+    for (auto _ : state)
+        for (int k = 0; k < 10; ++k) {
+            const auto earth = SiteFell::plan(read, {}, plan, {F, I - 8 + k, J - 6, 64}, {}, 16.0, 0);
+            passed += earth.has_value();
+            benchmark::DoNotOptimize(earth);
+        }
+    state.counters["passed"] = double(passed) / double(state.iterations());
+}
+BENCHMARK(BM_SiteFellFrame)->Arg(6)->Arg(4)->Unit(benchmark::kMicrosecond);

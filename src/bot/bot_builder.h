@@ -189,9 +189,9 @@ public:
     std::vector<GridCell>& stumps() { return _stumps; }
     const glm::dvec3& tree_at() const { return _tree_at; }
     void set_tree_at(const glm::dvec3& at) { _tree_at = at; }
-    // The next tree search looks for apple trees, unless none is due yet.
-    void want_apple_tree() { _tree_apple = true; }
-    double no_apple_until() const { return _no_apple_until; }
+    // The next tree search looks for apple trees, unless none is due yet;
+    // true when it does.
+    bool want_apple_tree();
     void allow_apple_trees() { _no_apple_until = 0.0; }
     // The standing tree seen nearest to `me` farther off than `beyond` and
     // within `within`, skipping those `skip` turns down: a wood to walk to.

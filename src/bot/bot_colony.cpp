@@ -52,6 +52,8 @@ void Bot::_new_planet() {
     _crate = {};
     _greet_peer = -1;
     _wants.clear();
+    // The places food was seen lie on the planet left behind.
+    _food_seen = FoodSeen();
     _fitout.new_planet();
     _survey_fails = 0;
     _spread_n = 0;

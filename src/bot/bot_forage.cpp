@@ -315,8 +315,7 @@ bool Bot::_forage_step() {
     if (f < 10.0 && _take_food_from_chests()) return true;
     if (_walk_to_food_seen(SEEN_NEAR_R, seen_skip)) return true;
     // Felling an apple tree brings its apples down (bot_trees.cpp).
-    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->inv.bag_room(Items::APPLE) > 0 && _now >= _builder->no_apple_until()) {
-        _builder->want_apple_tree();
+    if (_crafter.tool_for(Vox::LOG) >= 0 && _p->inv.bag_room(Items::APPLE) > 0 && _builder->want_apple_tree()) {
         enter("seek_tree");
         return true;
     }

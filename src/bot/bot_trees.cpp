@@ -47,6 +47,12 @@ bool BotBuilder::_home_has(const GridCell& c) const {
 
 bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
 
+bool BotBuilder::want_apple_tree() {
+    if (_b.now() < _no_apple_until) return false;
+    _tree_apple = true;
+    return true;
+}
+
 void BotBuilder::_tree_begin() { _trees.begin(_b.ground().stand_now(), _tree_apple); }
 
 void BotBuilder::_do_seek_tree(double delta) {

@@ -9,11 +9,18 @@ void FoodSeen::look(const glm::dvec3& me, double r, const std::vector<glm::dvec3
         return std::any_of(seen.begin(), seen.end(),
                            [&](const glm::dvec3& f) { return glm::distance(f, place) < SAME_PLACE; });
     };
-    std::erase_if(_places, [&](const glm::dvec3& p) { return glm::distance(p, me) < r && !near_food(p); });
+    const auto gone = [&](const glm::dvec3& p) { return glm::distance(p, me) < r && !near_food(p); };
+    std::erase_if(_places, gone);
+    // A place the bot got to was walked for to the end: food it left lying
+    // there is noted as any other.
+    std::erase_if(_taken, [&](const glm::dvec3& p) { return gone(p) || glm::distance(p, me) < SAME_PLACE; });
+    const auto near_one = [](const std::vector<glm::dvec3>& list, const glm::dvec3& f) {
+        return std::any_of(list.begin(), list.end(), [&](const glm::dvec3& p) { return glm::distance(f, p) < SAME_PLACE; });
+    };
     for (const glm::dvec3& f : seen) {
-        const bool known = std::any_of(_places.begin(), _places.end(),
-                                       [&](const glm::dvec3& p) { return glm::distance(f, p) < SAME_PLACE; });
-        if (known) continue;
+        // Food still lying where the bot was sent for it is food it could
+        // not get to: the walk there is not set again while it lies there.
+        if (near_one(_places, f) || near_one(_taken, f)) continue;
         _places.push_back(f);
         if (_places.size() > PLACES) _places.erase(_places.begin());
     }
@@ -33,5 +40,7 @@ std::optional<glm::dvec3> FoodSeen::take_nearest(const glm::dvec3& from, double 
     if (best == _places.end()) return std::nullopt;
     const glm::dvec3 at = *best;
     _places.erase(best);
+    _taken.push_back(at);
+    if (_taken.size() > PLACES) _taken.erase(_taken.begin());
     return at;
 }

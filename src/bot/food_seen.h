@@ -22,11 +22,13 @@ public:
     void look(const glm::dvec3& me, double r, const std::vector<glm::dvec3>& seen);
     // The nearest place within `r` of `from` that `skip` does not turn down,
     // forgotten as it is taken: food still lying there is found by the look
-    // on arrival, and a place the walk cannot get to is not walked for again.
+    // on arrival, and a place the walk cannot get to is not walked for again
+    // (the looks pass over food there until a look finds it gone).
     std::optional<glm::dvec3> take_nearest(const glm::dvec3& from, double r,
                                            const std::function<bool(const glm::dvec3&)>& skip);
     size_t size() const { return _places.size(); }
 
 private:
     std::vector<glm::dvec3> _places;  // the oldest first
+    std::vector<glm::dvec3> _taken;   // places walked for, the oldest first
 };

@@ -24,7 +24,7 @@ public:
     // a log left standing keeps.
     static constexpr int LOOSE_LIMIT = 90;
     // Leaves kept by trees left standing: high in the walls' way, a bot on
-    // the bare floor given them up, and the walls then counted them laid.
+    // the bare floor gave them up, and the walls then counted them laid.
     static constexpr int KEPT_LIMIT = 8;
     // Every log and leaf cell of the footprint, as the earthwork counts them.
     static constexpr int CUT_CAP = 480;
@@ -52,7 +52,10 @@ private:
         std::vector<GridCell> feet;  // trunks felled, in the cut or beside it
         std::vector<GridCell> kept;  // the cut's leaves nearer a log left standing
     };
-    static Woods _woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor);
+    // A standing trunk beside the cut is felled only where `may_touch` lets
+    // its foot be dug.
+    static Woods _woods(const BotHouse::BlockReader& read, const SiteEarth& earth, int floor,
+                        const BotHouse::TouchTest& may_touch = {});
     static Cut _cut(const BotHouse::BlockReader& read, const SiteEarth& earth, const Woods& woods);
     // No water or leaves between the floor and the first solid block below.
     static bool _firm_under_floor(const BotHouse::BlockReader& read, const SiteBlueprint& plan,

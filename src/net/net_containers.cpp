@@ -147,7 +147,6 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
         deny(from, "Чужой сейф заперт");
         return;
     }
-    if (job) station_jobs.use(int(planet), id, account_of(from), *job, item, n);
     auto& box = bio_of(int(planet), id);
     if (kind == ItemIds::CHEST || kind == ItemIds::SAFE) {
         const int room = std::max(0, Items::room_for(as_inventory(box), ItemId(item), Items::cells_of(ItemId(kind)), true));
@@ -184,6 +183,9 @@ void Net::srv_ask_chest_put(const NetArgs& a) {
             return;
         }
     }
+    // Only what went in is counted off the job: a put refused or cut short
+    // leaves the rest of its output to come.
+    if (job) station_jobs.use(int(planet), id, account_of(from), *job, item, n);
     // Counts saturate instead of wrapping.
     int64_t& have = box[item];
     have = std::min<int64_t>(have + n, INT32_MAX);

@@ -12,6 +12,7 @@
 #include "net/net.h"
 #include "net/net_prop_link.h"
 #include "net/whole_number.h"
+#include "props/placed_prop.h"
 #include "props/props_part.h"
 #include "ui/hud.h"
 #include "world/mirror_check.h"
@@ -231,6 +232,19 @@ void Net::srv_ask_prop_state(const NetArgs& a) {
         if (k != s->second.end()) was = k->second;
     } else if (value == 0) {
         return;
+    }
+    // A station queues a few jobs at a time, whoever filed them: an account
+    // holds no more job keys on one than that, so a client filing key after
+    // key cannot grow the state (and the server's record of the jobs, looked
+    // through at every far put) without end.
+    if (job && value != 0 && was == 0) {
+        const auto s = state.find(id);
+        const std::string prefix = JobCode::prefix(account_of(from));
+        int held = 0;
+        if (s != state.end())
+            for (auto k = s->second.lower_bound(prefix); k != s->second.end() && k->first.rfind(prefix, 0) == 0; ++k)
+                ++held;
+        if (held >= PlacedProp::SMELT_QUEUE_MAX) return;
     }
     if (job) {
         const int64_t kind = row[0].is_number() ? whole_number(row[0].get<double>()).value_or(-1) : -1;

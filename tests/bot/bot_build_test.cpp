@@ -93,6 +93,30 @@ struct BuildSandbox : SandboxFixture {
         return n;
     }
     bool logged(const std::string& text) const { return count(text) > 0; }
+    // A bot of `role` new to this world (no home file, no neighbours) on the
+    // ground top of a generated column, with food for its stay; false when
+    // the ground or the bot did not come up.
+    bool fresh_bot_on(const BlockCell& col, const std::string& role, int64_t seed = 42) {
+        // Over the column first, so that its chunks are there to stand on.
+        scene.player->set_position_d(HeroScene::standing_on(col, Geom::LAYERS - 10));
+        if (!scene.run_until_idle()) return false;
+        scene.stand(col, ground_top(col));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        lines.clear();
+        bot = add_bot(role, seed);
+        if (!run(120, [&] { return bot->started(); })) return false;
+        scene.player->inv.give(Items::APPLE, 20);
+        return true;
+    }
+    // The layer of a generated column's ground top, under any tree on it.
+    int ground_top(const BlockCell& col) {
+        for (int y = Geom::LAYERS - 10;; --y) {
+            const BlockId id = BlockId(w().get_block_ijy(col.face, col.i, col.j, y));
+            if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
+        }
+    }
 };
 
 }  // namespace
@@ -471,27 +495,11 @@ INSTANTIATE_TEST_SUITE_P(
 // leaf nor stray log is left in its cut.
 TEST_F(BuildSandbox, in_a_generated_wood_the_pass_by_the_wood_fells_its_sites_trees_and_clears_the_cut) {
     const std::pair<int, int> places[] = {{-80, -80}, {-120, 40}, {0, -40}};  // columns from the landing point
-    const auto ground_top = [this](const BlockCell& col) {
-        int y = Geom::LAYERS - 10;
-        for (;; --y) {
-            const BlockId id = BlockId(w().get_block_ijy(col.face, col.i, col.j, y));
-            if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
-        }
-    };
     const BlockCell land = scene.spawn_cell();
     for (const auto& [ci, cj] : places) {
         SCOPED_TRACE(std::to_string(ci) + ", " + std::to_string(cj));
         const BlockCell col{land.face, land.i + ci, land.j + cj, 0};
-        scene.player->set_position_d(HeroScene::standing_on(col, Geom::LAYERS - 10));
-        ASSERT_TRUE(scene.run_until_idle());
-        scene.stand(col, ground_top(col));
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir);
-        lines.clear();
-        bot = add_bot("friend", 7);
-        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        scene.player->inv.give(Items::APPLE, 20);
+        ASSERT_TRUE(fresh_bot_on(col, "friend", 7));
         BotBuilder& b = bot->builder();
         const GridCell held{col.face, col.i + 70, col.j, ground_top(col) + 1};
         BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
@@ -683,30 +691,13 @@ TEST_F(BuildSandbox, on_wooded_generated_ground_the_pass_after_a_failed_one_take
         {"miner", 23, -58},
         {"farmer", -31, 53},
     };
-    const auto ground_top = [this](const BlockCell& col) {
-        int y = Geom::LAYERS - 10;
-        for (;; --y) {
-            const BlockId id = BlockId(w().get_block_ijy(col.face, col.i, col.j, y));
-            if (y <= 2 || (Vox::is_solid(id) && !Vox::is_log(id) && !Vox::is_leaves(id))) return y;
-        }
-    };
     const BlockCell land = scene.spawn_cell();
     const std::string refused = "рядом негде строить";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.role) + " at " + std::to_string(c.di) + ", " + std::to_string(c.dj));
         const BlockCell col{land.face, land.i + c.di, land.j + c.dj, 0};
-        // Over the column first, so that its chunks are there to stand on.
-        scene.player->set_position_d(HeroScene::standing_on(col, Geom::LAYERS - 10));
-        ASSERT_TRUE(scene.run_until_idle());
-        scene.stand(col, ground_top(col));
-        // Each case is a bot new to this world: no home file, no neighbours.
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir);
-        lines.clear();
-        bot = add_bot(c.role);
-        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-        scene.player->inv.give(Items::APPLE, 20);
+        // Each case is a bot new to this world.
+        ASSERT_TRUE(fresh_bot_on(col, c.role));
         run(60 * 60 * 4, [&] { return bot->builder().has_site() || count(refused) >= 6; });
         EXPECT_GE(count(refused), 1) << "the first pass took a site: not a place where passes fail";
         EXPECT_TRUE(bot->builder().has_site());

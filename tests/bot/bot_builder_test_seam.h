@@ -35,6 +35,7 @@ struct BotBuilderTestSeam {
     static TreeSearch& look(BotBuilder& b) { return b._trees; }
     static std::unordered_set<GridCell>& bad_trees(BotBuilder& b) { return b._bad_trees; }
     static bool& tree_apple(BotBuilder& b) { return b._tree_apple; }
+    static double no_apple_until(const BotBuilder& b) { return b._no_apple_until; }
     static GridCell& tree(BotBuilder& b) { return b._tree; }
     static double collect_min(const BotBuilder& b) { return b._drops.min_seconds(); }
 

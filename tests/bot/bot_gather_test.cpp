@@ -1872,7 +1872,7 @@ TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_t
     ASSERT_TRUE(run(60 * 10, [&] { return bot->state != "seek_tree"; }));
     EXPECT_TRUE(logged("яблонь рядом нет"));
     EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));
-    EXPECT_NEAR(b.no_apple_until() - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
+    EXPECT_NEAR(BotBuilderTestSeam::no_apple_until(b) - bot->now(), BotBuilder::APPLE_PAUSE, 10.0);
     EXPECT_EQ(bot->ground().block_at(cell(4, 0, top + 1)), Vox::LOG);
     BotTestSeam::forage_step(*bot);
     EXPECT_FALSE(BotBuilderTestSeam::tree_apple(b));

@@ -258,6 +258,9 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     bot->home_centre = centre(3, 3);
     BotTestSeam::shelters(*bot).push_back(bot->ground().stand_now());
     bot->job = "role";
+    // Food seen here lies at a place of this planet, not of the next.
+    BotTestSeam::food_seen(*bot).look(centre(3, 3), 40.0, {centre(20, 3)});
+    ASSERT_EQ(BotTestSeam::food_seen(*bot).size(), 1u);
     auto* sys = dynamic_cast<SolarSystem*>(scene.tree.current_scene()->find_child("SolarSystem"));
     ASSERT_NE(sys, nullptr);
     const int colony = BotTestSeam::colony_index(*sys);
@@ -268,6 +271,7 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     EXPECT_TRUE(logged("я на планете Сильва - начинаю здесь с нуля"));
     EXPECT_FALSE(bot->home_centre);
     EXPECT_TRUE(BotTestSeam::shelters(*bot).empty());
+    EXPECT_EQ(BotTestSeam::food_seen(*bot).size(), 0u);
     EXPECT_EQ(bot->job, "home");
     // Back home is a change again.
     lines.clear();

@@ -8,6 +8,7 @@
 
 #include "bot/block_grid.h"
 #include "bot/bot_plans.h"
+#include "planet/geom.h"
 #include "planet/tree_rules.h"
 
 namespace {
@@ -106,3 +107,37 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tree just off the site's ground whose crown hangs into the cut is felled
+// with it, but not on ground the world says may not be touched (another's
+// claim): the server refuses that foot, so the plan keeps its leaves instead
+// of leading the dig with a blow that never lands.
+TEST(SiteFell, fells_a_tree_beside_the_site_only_where_its_foot_may_be_dug) {
+    const SiteBlueprint plan = BotPlans::site_blueprint("friend");
+    int i_max = -1 << 30, j_lo = 1 << 30, j_hi = -(1 << 30);
+    for (const auto& [a, b] : plan.ground) {
+        i_max = std::max(i_max, I + a);
+        j_lo = std::min(j_lo, J + b);
+        j_hi = std::max(j_hi, J + b);
+    }
+    const GridCell foot{F, i_max + 1, (j_lo + j_hi) / 2, Y};
+    for (const bool claimed : {false, true}) {
+        SCOPED_TRACE(claimed ? "claimed beside" : "free beside");
+        BlockGrid grid;
+        grid.ground = Y - 1;
+        for (const auto& [a, b] : plan.ground) grid.set(F, I + a, J + b, Y - 1, Vox::GRASS);
+        grow(grid, foot.i, foot.j);
+        const auto read = grid.reader();
+        const BotHouse::TouchTest touch = [&](const glm::dvec3& at) {
+            return !claimed || Geom::block_at(at).i <= i_max;
+        };
+        const auto earth = SiteFell::plan(read, touch, plan, {F, I, J, Y}, {}, 16.0, 0);
+        const bool felled = earth && std::find(earth->dig.begin(), earth->dig.end(), foot) != earth->dig.end();
+        EXPECT_EQ(felled, !claimed);
+        if (!claimed) {
+            EXPECT_TRUE(earth.has_value());
+        } else if (earth) {
+            for (const GridCell& c : earth->dig) EXPECT_LE(c.i, i_max) << "a cut on the claim at " << c.i - I;
+        }
+    }
+}

@@ -21,6 +21,7 @@
 #include "net_rig.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "props/placed_prop.h"
 #include "sky/sky_clock.h"
 #include "structures/spawn_town.h"
 #include "net_test_seam.h"
@@ -352,6 +353,30 @@ TEST_F(SharedWorld, bad_prop_requests_change_nothing) {
     EXPECT_EQ(srv->world.pstate[0].count(id + 1), 0u);
 }
 
+// An account holds on one station no more job keys than a station queues:
+// a client filing key after key is refused past that, whatever the codes,
+// while another player's jobs there and a key given up and filed anew go in.
+TEST_F(SharedWorld, a_station_holds_no_more_of_an_accounts_jobs_than_it_queues) {
+    const glm::dvec3 c = centre(HOME);
+    stand(a, c);
+    stand(b, c);
+    const int64_t furnace = place(a, Vox::FURNACE, c, 70);
+    const double secs = RecipeTable::job_seconds(Vox::GLASS);
+    const int64_t glass = JobCode::encode(Vox::GLASS, 1, secs);
+    const auto file = [&](auto& p, int jid, int64_t code) {
+        ask(p, "ask_prop_state", {NetValue(0), NetValue(furnace), NetValue(JobCode::key(p.acc(rig), jid)), NetValue(code)});
+        const auto& held = srv->world.pstate[0][furnace];
+        return held.contains(JobCode::key(p.acc(rig), jid));
+    };
+    for (int jid = 1; jid <= PlacedProp::SMELT_QUEUE_MAX; ++jid) EXPECT_TRUE(file(a, jid, glass)) << jid;
+    EXPECT_FALSE(file(a, PlacedProp::SMELT_QUEUE_MAX + 1, glass));
+    // A job held changes its time left all the same.
+    EXPECT_TRUE(file(a, 1, JobCode::encode(Vox::GLASS, 1, secs - 1.0)));
+    EXPECT_TRUE(file(b, 1, glass));
+    EXPECT_FALSE(file(a, 1, 0));
+    EXPECT_TRUE(file(a, PlacedProp::SMELT_QUEUE_MAX + 1, glass));
+}
+
 TEST_F(SharedWorld, containers_keep_their_room_and_return_what_does_not_fit) {
     const glm::dvec3 c = centre(HOME);
     stand(a, c);
@@ -456,6 +481,33 @@ TEST_F(SharedWorld, a_stations_output_comes_from_afar_only_for_a_job_filed_there
             EXPECT_EQ((*a.inbox.last("chest_state"))[2].dict()->size(), k.again ? 1u : 0u);
         }
     }
+}
+
+// A far put of a job's output that the bag cannot pay for is refused and
+// puts nothing in: the job's output has still not come in, and the put that
+// the bag pays for later is taken. Counted off the job before the bag was
+// looked at, the job stood used up and the real put was refused as too far.
+TEST_F(SharedWorld, a_far_put_the_bag_cannot_pay_for_leaves_the_stations_job_for_the_real_one) {
+    const glm::dvec3 c = centre(HOME);
+    const double done = RecipeTable::job_seconds(Vox::GLASS);
+    stand(a, c);
+    const int64_t furnace = place(a, Vox::FURNACE, c, 90);
+    ask(a, "ask_prop_state", {NetValue(0), NetValue(furnace), NetValue(JobCode::key(a.acc(rig), 5)),
+                              NetValue(JobCode::encode(Vox::GLASS, 1, done))});
+    rig.run(done, 0.1);
+    stand(a, c + east_at(c) * 60.0);
+    // Nothing in the bag, and the pool that pays for what it lacks spent
+    // beyond what the time since the last kit allows.
+    (*srv->world.accounts.find(a.acc(rig)))["gain"] = -1.0e9;
+    a.inbox.clear();
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(Vox::GLASS), NetValue(1)});
+    EXPECT_EQ(a.inbox.denial(), "Этого нет в сумке");
+    EXPECT_EQ(srv->world.bio[0][furnace].count(Vox::GLASS), 0u);
+    hold(a, Vox::GLASS, 1);
+    a.inbox.clear();
+    ask(a, "ask_chest_put", {NetValue(0), NetValue(furnace), NetValue(Vox::GLASS), NetValue(1)});
+    EXPECT_EQ(a.inbox.denial(), "");
+    EXPECT_EQ(srv->world.bio[0][furnace][Vox::GLASS], 1);
 }
 
 TEST_F(SharedWorld, drops_go_to_the_first_taker_and_are_swept_after_their_life) {
