@@ -336,7 +336,10 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
         if (_phase_of(c) > phase || _guard_kept(c) || _gap_held(c) || _corner_held(c) || _fill_held(c)) continue;
         // Still holding leaves: nothing can be laid there before they are dug.
         if (_b.ground().solid_at(c)) continue;
-        if (_have_block(_planned(c)) && _supported(c)) return true;
+        // A top corner waiting for its ceiling is no work yet either: with
+        // the walls under the ceiling still wanting their blocks, counted as
+        // work it held the bot in the build with nothing it may lay.
+        if (_have_block(_planned(c)) && _supported(c) && !_roof_held(c, phase)) return true;
     }
     return false;
 }

@@ -991,3 +991,33 @@ TEST_F(LastBlocks, a_given_up_cut_cell_is_tried_again_before_the_house_counts_fi
         next_case();
     }
 }
+
+// A flat-roofed stone house with its walls' brick still to lay above the
+// corners, the bag holding cobble for the corners and ceiling but no brick:
+// the ceiling rests on walls not yet standing, so the top corners that wait
+// for it are all the bag could lay. Counted as work to do, they held the
+// bot in the build with nothing it may lay, frame after frame; it goes for
+// what the walls want instead, and lays them.
+TEST_F(LastBlocks, top_corners_that_wait_for_the_ceiling_keep_no_one_in_the_build) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("miner", site);
+    const auto left_out = [&](const PlanBlock& e) {
+        return e.cell.y >= site.y + BotPlans::BIG_H_CEILING || (e.cell.y > site.y && e.block == Vox::STONE_BRICK);
+    };
+    std::vector<GridCell> walls;
+    for (const PlanBlock& e : plan.blocks)
+        if (left_out(e) && e.block == Vox::STONE_BRICK) walls.push_back(e.cell);
+    ASSERT_FALSE(walls.empty());
+    BotBuilder& b = house(left_out,
+                          {{Vox::COBBLE, 8}, {Vox::DIRT, 75}, {ItemIds::SHOVEL_IRON, 1}, {ItemIds::SHARP_STONE, 1}},
+                          813, {}, "miner");
+    bot->next();
+    double built_for = 0.0;
+    const bool laid = run(60 * 60 * 4, [&] {
+        built_for = bot->state == "build" ? built_for + 1.0 / 60.0 : 0.0;
+        return built_for > 30.0 ||
+               std::any_of(walls.begin(), walls.end(), [&](const GridCell& c) { return bot->ground().solid_at(c); });
+    });
+    EXPECT_TRUE(laid);
+    EXPECT_LE(built_for, 30.0) << "in the build " << built_for << " s, missing " << b.missing().size();
+}
