@@ -5,18 +5,14 @@
 #include <glm/geometric.hpp>
 
 void FoodSeen::look(const glm::dvec3& me, double r, const std::vector<glm::dvec3>& seen) {
-    const auto near_food = [&](const glm::dvec3& place) {
-        return std::any_of(seen.begin(), seen.end(),
-                           [&](const glm::dvec3& f) { return glm::distance(f, place) < SAME_PLACE; });
+    const auto near_one = [](const std::vector<glm::dvec3>& list, const glm::dvec3& f) {
+        return std::any_of(list.begin(), list.end(), [&](const glm::dvec3& p) { return glm::distance(f, p) < SAME_PLACE; });
     };
-    const auto gone = [&](const glm::dvec3& p) { return glm::distance(p, me) < r && !near_food(p); };
+    const auto gone = [&](const glm::dvec3& p) { return glm::distance(p, me) < r && !near_one(seen, p); };
     std::erase_if(_places, gone);
     // A place the bot got to was walked for to the end: food it left lying
     // there is noted as any other.
     std::erase_if(_taken, [&](const glm::dvec3& p) { return gone(p) || glm::distance(p, me) < SAME_PLACE; });
-    const auto near_one = [](const std::vector<glm::dvec3>& list, const glm::dvec3& f) {
-        return std::any_of(list.begin(), list.end(), [&](const glm::dvec3& p) { return glm::distance(f, p) < SAME_PLACE; });
-    };
     for (const glm::dvec3& f : seen) {
         // Food still lying where the bot was sent for it is food it could
         // not get to: the walk there is not set again while it lies there.
