@@ -21,6 +21,7 @@
 #include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
+#include "user_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ struct BlowGuard : ::testing::Test {
     NetAvatar* fig = nullptr;
     BlockCell base;
     int top = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_blow_guard_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_blow_guard");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

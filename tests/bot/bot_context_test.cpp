@@ -16,6 +16,7 @@
 #include "offline_bot.h"
 #include "player/hero_scene.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 struct Context : ::testing::Test {
     HeroScene scene{3};
     Bot* bot = nullptr;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_context_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_context");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

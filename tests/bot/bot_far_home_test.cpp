@@ -21,6 +21,7 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct FarHomeGround : ::testing::Test {
     Bot* bot = nullptr;
     BlockCell base;
     int ground = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_far_home_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_far_home");
     std::vector<std::string> lines;
     engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
 

@@ -22,6 +22,7 @@
 #include "world/trees_part.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Grove : ::testing::Test {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() / ("lv_bot_grove_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_grove");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

@@ -29,6 +29,7 @@
 #include "structures/crash_guard.h"
 #include "structures/crashed_pod.h"
 #include "offline_bot.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ struct Sandbox {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_guard_flight_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_guard_flight");
     ~Sandbox() {
         std::error_code ec;
         std::filesystem::remove_all(user, ec);

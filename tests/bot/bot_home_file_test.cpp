@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "bot/bot_home_file.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ BotHomeRecord sample() {
 }  // namespace
 
 TEST(BotHomeFile, a_written_home_reads_back_whole_and_the_write_replaces_the_file_at_once) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lv_home_file_" + std::to_string(::getpid()));
+    const auto dir = fresh_user_dir("home_file");
     std::filesystem::create_directories(dir);
     const auto file = BotHomeFile::path(dir, "Кремень Второй");
     EXPECT_EQ(file.filename().string(), "bot_кремень_второй_home.json");

@@ -30,6 +30,7 @@
 #include "offline_bot.h"
 #include "scene_night.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ struct HomeLife : ::testing::Test {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_home_life_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_home_life");
 
     void make(const std::string& role) {
         ASSERT_TRUE(scene.run_until_idle());

@@ -22,6 +22,7 @@
 #include "world/item_ids.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct LedgeGround : ::testing::Test {
     Bot* bot = nullptr;
     BlockCell base;
     int ground = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_ledge_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_ledge");
     std::vector<std::string> lines;
     engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
 

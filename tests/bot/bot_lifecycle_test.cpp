@@ -16,6 +16,7 @@
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -116,22 +117,20 @@ struct Playing : ::testing::Test {
     Bot* bot = nullptr;
     BlockCell base;
     int top = 0;
+    std::filesystem::path dir = fresh_user_dir("bot_play");
     void SetUp() override {
         base = scene.spawn_cell();
         top = base.y - 3;
         scene.flatten(base, top, 6);
         scene.stand(base, top);
-        bot = add_offline_bot(scene, "Игрун", "builder",
-                              std::filesystem::temp_directory_path() / ("lv_bot_play_" + std::to_string(::getpid())), 9);
+        bot = add_offline_bot(scene, "Игрун", "builder", dir, 9);
         for (int n = 0; n < 120 && !bot->started(); ++n) scene.frame();
         ASSERT_TRUE(bot->started());
         EXPECT_EQ(bot->state, "idle");
     }
     void TearDown() override {
         std::error_code ec;
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                        ("lv_bot_play_" + std::to_string(::getpid())),
-                                    ec);
+        std::filesystem::remove_all(dir, ec);
     }
     glm::dvec3 centre(int di, int dj, int y) const { return Geom::block_center(base.face, base.i + di, base.j + dj, y); }
 };
@@ -182,7 +181,7 @@ TEST(BotScene, a_hero_freed_by_a_scene_change_is_let_go_and_the_next_one_taken) 
         if (!current) return {nullptr, nullptr};
         return {current->player, current->world};
     };
-    links.user_dir = std::filesystem::temp_directory_path() / ("lv_bot_swap_" + std::to_string(::getpid()));
+    links.user_dir = fresh_user_dir("bot_swap");
     Bot bot(o, links, 5);
     bot.tick(0.1);
     EXPECT_EQ(bot.player(), first->player);

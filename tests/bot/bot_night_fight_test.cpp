@@ -18,6 +18,7 @@
 #include "player/hero_scene.h"
 #include "offline_bot.h"
 #include "scene_night.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -65,15 +66,13 @@ struct NightFightBase : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        bot = add_offline_bot(scene, "Ночник", "explorer", dir(), 7);
+        bot = add_offline_bot(scene, "Ночник", "explorer", user, 7);
     }
     void TearDown() override {
         std::error_code ec;
-        std::filesystem::remove_all(dir(), ec);
+        std::filesystem::remove_all(user, ec);
     }
-    static std::filesystem::path dir() {
-        return std::filesystem::temp_directory_path() / ("lv_bot_night_fight_" + std::to_string(::getpid()));
-    }
+    std::filesystem::path user = fresh_user_dir("bot_night_fight");
     World& w() { return *scene.world; }
     // Level stone ground, open sky: nothing to hide behind, nowhere to fall.
     void ground() {

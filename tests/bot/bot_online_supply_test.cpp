@@ -27,6 +27,7 @@
 #include "structures/crashed_pod.h"
 #include "structures/falling_pod.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct SupplyBot : ::testing::Test {
                      return net;
                  }};
     std::unique_ptr<Bot> bot;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_supply_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_supply");
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
 

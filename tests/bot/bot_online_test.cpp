@@ -27,6 +27,7 @@
 #include "structures/structures_part.h"
 #include "world/world_blocks.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct OnlineBot : ::testing::Test {
     // The bot is driven by hand, outside the tree: the hero above is already
     // joined, so its start-up (which joins) is not run.
     std::unique_ptr<Bot> bot;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_online_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_online");
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
     bool server_on = true;

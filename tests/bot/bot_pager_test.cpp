@@ -14,6 +14,7 @@
 #include "player/hero_scene.h"
 #include "ui/fake_hud_net.h"
 #include "offline_bot.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Pager : ::testing::Test {
     double unix_now = 1.8e9;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lv_bot_pager_" + std::to_string(::getpid()));
+    std::filesystem::path dir = fresh_user_dir("bot_pager");
     std::map<std::string, TalkAnswer> talk = {{"/parse", {200, R"({"cmd": null})"}}, {"/write", {200, R"({"text": ""})"}}};
     std::map<std::string, TalkAnswer> site;  // by the do= action
     std::vector<SiteCall> site_calls;

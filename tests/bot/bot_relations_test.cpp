@@ -7,11 +7,12 @@
 #include <fstream>
 
 #include "bot/bot_relations.h"
+#include "user_dir.h"
 
 namespace {
 
 struct Relations : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lv_bot_rel_" + std::to_string(::getpid()));
+    std::filesystem::path dir = fresh_user_dir("bot_rel");
     double unix_now = 1.8e9;
     std::filesystem::path file() const { return dir / "bot_миро_rel.json"; }
     BotRelations make() { return BotRelations(file(), "Миро", [this] { return unix_now; }); }

@@ -21,6 +21,7 @@
 #include "world/world.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Requests : ::testing::Test {
     std::vector<std::string> lines;
     std::vector<std::string> asked;  // bodies sent to the talk service, besides its health check
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lv_bot_req_" + std::to_string(::getpid()));
+    std::filesystem::path dir = fresh_user_dir("bot_req");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

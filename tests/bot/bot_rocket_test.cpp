@@ -21,6 +21,7 @@
 #include "sky/ship_frame.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ struct Rocket : ::testing::Test {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_rocket_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_rocket");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

@@ -23,6 +23,7 @@
 #include "structures/ruins.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ struct Roles : ::testing::Test {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_roles_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_roles");
 
     // The roster a greeting reads; offline nobody else fills it.
     Net roster;

@@ -20,6 +20,7 @@
 #include "structures/ruins.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ struct BotRuinCity : ::testing::Test {
     Ruins* ruin = nullptr;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_ruin_city_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_ruin_city");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

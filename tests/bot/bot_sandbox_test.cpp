@@ -17,6 +17,7 @@
 #include "props/placed_prop.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -25,18 +26,17 @@ struct Sandbox : ::testing::Test {
     Bot* bot = nullptr;
     BlockCell base;
     int top = 0;
+    std::filesystem::path dir = fresh_user_dir("bot_sandbox");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        bot = add_offline_bot(scene, "Песочник", "builder", std::filesystem::temp_directory_path() / ("lv_bot_sandbox_" + std::to_string(::getpid())), 42);
+        bot = add_offline_bot(scene, "Песочник", "builder", dir, 42);
     }
     void TearDown() override {
         std::error_code ec;
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                        ("lv_bot_sandbox_" + std::to_string(::getpid())),
-                                    ec);
+        std::filesystem::remove_all(dir, ec);
     }
 
     World& w() { return *scene.world; }
@@ -349,12 +349,12 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
         HeroScene scene{1};
         Bot* bot = nullptr;
         BlockCell base;
+        std::filesystem::path dir = fresh_user_dir("two_bots");
         explicit One(const char* name, int64_t seed) {
             base = scene.spawn_cell();
             scene.flatten(base, base.y - 3, 6);
             scene.stand(base, base.y - 3);
-            bot = add_offline_bot(scene, name, "miner",
-                                  std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid())), seed);
+            bot = add_offline_bot(scene, name, "miner", dir, seed);
         }
         glm::dvec3 at(int di, int dj) const {
             return Geom::block_center(base.face, base.i + di, base.j + dj, base.y - 2);
@@ -384,5 +384,6 @@ TEST(TwoBots, two_bots_in_one_process_keep_their_own_state) {
     EXPECT_EQ(a.bot->state, "rest");
     EXPECT_EQ(b.bot->state, "goto");
     std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("lv_two_bots_" + std::to_string(::getpid())), ec);
+    std::filesystem::remove_all(a.dir, ec);
+    std::filesystem::remove_all(b.dir, ec);
 }

@@ -31,6 +31,7 @@
 #include "scene_night.h"
 #include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -46,15 +47,13 @@ struct Survive : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        bot = add_offline_bot(scene, "Выживала", "builder", dir(), 7);
+        bot = add_offline_bot(scene, "Выживала", "builder", user, 7);
     }
     void TearDown() override {
         std::error_code ec;
-        std::filesystem::remove_all(dir(), ec);
+        std::filesystem::remove_all(user, ec);
     }
-    static std::filesystem::path dir() {
-        return std::filesystem::temp_directory_path() / ("lv_bot_survive_" + std::to_string(::getpid()));
-    }
+    std::filesystem::path user = fresh_user_dir("bot_survive");
     World& w() { return *scene.world; }
     // Level stone ground along +i from di = lo to hi, 9 columns wide.
     void ground(int lo, int hi) {

@@ -23,6 +23,7 @@
 #include "sky/solar_system.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ struct Trip : ::testing::Test {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_trip_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_trip");
 
     void make(const std::string& role, const std::string& nick) {
         ASSERT_TRUE(scene.run_until_idle());

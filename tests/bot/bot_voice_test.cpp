@@ -20,6 +20,7 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct Voice : ::testing::Test {
     std::vector<std::string> lines;
     std::vector<Call> calls;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lv_bot_voice_" + std::to_string(::getpid()));
+    std::filesystem::path dir = fresh_user_dir("bot_voice");
     // The scripted service: status and body by route; a route in `slow`
     // answers only when its promise is kept.
     std::map<std::string, TalkAnswer> answers = {{"/health", {200, R"({"ok": true, "bots": ["Тайга"]})"}},

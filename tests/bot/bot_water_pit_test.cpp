@@ -18,6 +18,7 @@
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
 #include "offline_bot.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct WaterPitGround : ::testing::Test {
     Bot* bot = nullptr;
     BlockCell base;
     int ground = 0;
-    fs::path dir = fs::temp_directory_path() / ("lv_bot_water_pit_" + std::to_string(::getpid()));
+    fs::path dir = fresh_user_dir("bot_water_pit");
     std::vector<std::string> lines;
     engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
 

@@ -25,6 +25,7 @@
 #include "bot_test_seam.h"
 #include "items/natural_pickups.h"
 #include "scene_night.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -72,15 +73,13 @@ struct WolfScene : ::testing::Test {
         ASSERT_TRUE(scene.run_until_idle());
         base = scene.spawn_cell();
         top = base.y - 3;
-        bot = add_offline_bot(scene, "Волчатник", "explorer", dir(), 7);
+        bot = add_offline_bot(scene, "Волчатник", "explorer", user, 7);
     }
     void TearDown() override {
         std::error_code ec;
-        std::filesystem::remove_all(dir(), ec);
+        std::filesystem::remove_all(user, ec);
     }
-    static std::filesystem::path dir() {
-        return std::filesystem::temp_directory_path() / ("lv_bot_wolf_" + std::to_string(::getpid()));
-    }
+    std::filesystem::path user = fresh_user_dir("bot_wolf");
     World& w() { return *scene.world; }
     void ground(int wall_behind, bool rough = false) {
         for (int di = -60; di <= 60; ++di)

@@ -43,6 +43,7 @@
 #include "offline_bot.h"
 #include "scene_night.h"
 #include "bot_test_seam.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ struct Sandbox {
     int top = 0;
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_wrecks_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_wrecks");
 
     void make(const std::string& role, int flat_half = 16) {
         ASSERT_TRUE(scene.run_until_idle());

@@ -17,6 +17,7 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "user_dir.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct Collect : ::testing::Test {
     Bot* bot = nullptr;
     BlockCell base;
     int top = 0;
-    std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                 ("lv_bot_collect_" + std::to_string(::getpid()));
+    std::filesystem::path user = fresh_user_dir("bot_collect");
 
     void SetUp() override {
         ASSERT_TRUE(scene.run_until_idle());

@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "player/hero_scene.h"
+#include "user_dir.h"
 
 class Bot;
 
@@ -27,7 +28,7 @@ struct SandboxFixture : ::testing::Test {
     std::unique_ptr<engine::ScopedLogCapture> capture;
 
     explicit SandboxFixture(const std::string& tag)
-        : dir(std::filesystem::temp_directory_path() / ("lv_bot_" + tag + "_" + std::to_string(::getpid()))) {}
+        : dir(fresh_user_dir("bot_" + tag)) {}
 
     void SetUp() override {
         capture = std::make_unique<engine::ScopedLogCapture>(
