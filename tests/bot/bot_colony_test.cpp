@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int ADMIN_PORT = 34040;
+constexpr int ADMIN_PORT = 24040;
 constexpr int64_t PAD_ID = 4242;
 
 struct BotProcess : ChildProcess {

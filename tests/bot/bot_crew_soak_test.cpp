@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ADMIN_PORT = 34052;
+constexpr int ADMIN_PORT = 24052;
 constexpr double RSS_LIMIT_MB = 150.0;
 constexpr double HOUR_SECONDS = 3600.0;
 constexpr int HOUSES_IN_AN_HOUR = 5;

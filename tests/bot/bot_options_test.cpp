@@ -28,9 +28,9 @@ TEST(BotOptions, a_port_that_is_no_port_is_an_error_a_later_good_one_clears_it) 
         const BotOptions o = parse({bad});
         EXPECT_FALSE(o.error.empty()) << bad;
     }
-    const BotOptions o = parse({"--port=abc", "--port=34030"});
+    const BotOptions o = parse({"--port=abc", "--port=24030"});
     EXPECT_TRUE(o.error.empty());
-    EXPECT_EQ(o.port, 34030);
+    EXPECT_EQ(o.port, 24030);
 }
 
 TEST(BotOptions, the_talk_service_address_is_host_and_port_and_anything_else_is_an_error) {
@@ -56,7 +56,7 @@ TEST(BotOptions, the_talk_service_address_is_host_and_port_and_anything_else_is_
         EXPECT_EQ(o.talk_host, c.host) << c.arg;
         EXPECT_EQ(o.talk_port, c.port) << c.arg;
     }
-    EXPECT_FALSE(parse({"--talk=nowhere", "--port=34030"}).error.empty());
+    EXPECT_FALSE(parse({"--talk=nowhere", "--port=24030"}).error.empty());
     // Without the option the bot asks the service on this machine.
     EXPECT_TRUE(parse({}).talk_host.empty());
 }

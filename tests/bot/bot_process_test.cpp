@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // A port of this test's own where nothing listens.
-constexpr int SILENT_PORT = 34039;
+constexpr int SILENT_PORT = 24039;
 
 struct BotProcess : ChildProcess {
     bool start(const fs::path& home, std::vector<std::string> args) {
@@ -83,7 +83,7 @@ TEST(BotProcess, a_host_with_slashes_is_refused_and_names_no_file_outside_the_us
     TestDir dir;
     for (const char* host : {"--host=../../x/y", "--host=a\\b"}) {
         BotProcess bot;
-        ASSERT_TRUE(bot.start(dir.path / "home" / "bot", {"--bot", "--name=Гость", host, "--port=34038"}));
+        ASSERT_TRUE(bot.start(dir.path / "home" / "bot", {"--bot", "--name=Гость", host, "--port=24038"}));
         EXPECT_EQ(bot.wait_exit(20.0), 2) << host << "\n" << bot.log();
         EXPECT_NE(bot.log().find("не пустили: "), std::string::npos) << bot.log();
     }

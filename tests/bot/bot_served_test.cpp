@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int TALK_PORT = 34063;
-constexpr int SITE_PORT = 34065;
+constexpr int TALK_PORT = 24063;
+constexpr int SITE_PORT = 24065;
 
 // The web site's pager interface as far as a bot uses it: sections, new
 // topics and replies, kept in memory; every call must carry the account.

@@ -25,8 +25,8 @@
 namespace {
 
 // Ports of this test program's own servers.
-constexpr int HTTP_PORT = 34061;
-constexpr int CLOSED_PORT = 34062;
+constexpr int HTTP_PORT = 24061;
+constexpr int CLOSED_PORT = 24062;
 
 struct Call {
     std::string path, body;

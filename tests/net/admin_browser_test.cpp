@@ -21,10 +21,10 @@ TEST(AdminBrowser, logs_in_through_the_form_and_kicks_a_connected_player) {
     if (!BrowserPipe::available()) GTEST_SKIP() << "no /usr/bin/chromium";
     TestDir dir;
     ServerProcess server;
-    server.admin_port = 34025;
+    server.admin_port = 24025;
     ASSERT_TRUE(server.start(dir.path, {"--server", "--world=" + (dir.path / "w.json").string(), "--admin-pass=Тайна-42"}))
         << server.log();
-    ASSERT_TRUE(server.wait_for("[admin] служебный вход на 127.0.0.1:34025", 10.0)) << server.log();
+    ASSERT_TRUE(server.wait_for("[admin] служебный вход на 127.0.0.1:24025", 10.0)) << server.log();
 
     // The player's program, as a player starts it from the command line.
     ChildProcess player;
@@ -41,7 +41,7 @@ TEST(AdminBrowser, logs_in_through_the_form_and_kicks_a_connected_player) {
 
     BrowserPipe browser;
     ASSERT_TRUE(browser.start(dir.path / "profile"));
-    browser.go("http://127.0.0.1:34025/");
+    browser.go("http://127.0.0.1:24025/");
     EXPECT_NE(browser.wait_text("Войти").find("Войти"), std::string::npos);
     // The password typed into the form's field, then its button.
     browser.eval("document.querySelector('input[name=p]').focus()");
@@ -60,7 +60,7 @@ TEST(AdminBrowser, logs_in_through_the_form_and_kicks_a_connected_player) {
     EXPECT_TRUE(player.exited());
     EXPECT_EQ(player.exit_code(), 1);
 
-    browser.go("http://127.0.0.1:34025/");
+    browser.go("http://127.0.0.1:24025/");
     const std::string after = browser.wait_text("выгнан Тест");
     EXPECT_NE(after.find("0 — никого"), std::string::npos) << after;
     EXPECT_NE(after.find("выгнан Тест: решение администратора"), std::string::npos) << after;
@@ -99,13 +99,13 @@ TEST(AdminBrowser, a_strangers_page_on_another_port_neither_acts_nor_locks_the_o
     if (!BrowserPipe::available()) GTEST_SKIP() << "no /usr/bin/chromium";
     TestDir dir;
     ServerProcess server;
-    server.admin_port = 34026;
+    server.admin_port = 24026;
     const std::string site_key = "ключ-сайта";
     ASSERT_TRUE(server.start(dir.path, {"--server", "--world=" + (dir.path / "w.json").string(),
                                         "--admin-pass=Тайна-42", "--site-key=" + site_key}))
         << server.log();
-    ASSERT_TRUE(server.wait_for("[admin] служебный вход на 127.0.0.1:34026", 10.0)) << server.log();
-    const std::string admin = "http://127.0.0.1:34026";
+    ASSERT_TRUE(server.wait_for("[admin] служебный вход на 127.0.0.1:24026", 10.0)) << server.log();
+    const std::string admin = "http://127.0.0.1:24026";
 
     BrowserPipe browser;
     ASSERT_TRUE(browser.start(dir.path / "profile"));
@@ -140,7 +140,7 @@ TEST(AdminBrowser, a_strangers_page_on_another_port_neither_acts_nor_locks_the_o
     const std::string refused = browser.wait_text("чужой страницы");
     EXPECT_NE(refused.find("Запрос пришёл с чужой страницы"), std::string::npos) << refused;
 
-    httplib::Client site("127.0.0.1", 34026);
+    httplib::Client site("127.0.0.1", 24026);
     for (int acc : {4242, 4243, 4244}) {
         auto r = site.Get("/verify?key=" + engine::HttpForm::encode(site_key) + "&acc=" + std::to_string(acc));
         ASSERT_TRUE(r) << acc;

@@ -169,13 +169,13 @@ struct Server {
 // whose nickname holds markup.
 TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
     Server s;
-    ASSERT_TRUE(s.start(34021, {"--admin-pass=" + PASS, "--wipe-key=" + WIPE, "--site-key=" + SITE})) << s.proc.log();
+    ASSERT_TRUE(s.start(24021, {"--admin-pass=" + PASS, "--wipe-key=" + WIPE, "--site-key=" + SITE})) << s.proc.log();
     Gamer p(s.dir.path / "player", s.proc.port, "<b>Жук</b>");
     ASSERT_TRUE(wait_until(10.0, [&] {
         p.frame();
         return p.in;
     }));
-    Admin a(34021);
+    Admin a(24021);
     a.players.push_back(&p);
     const int64_t acc = p.net->account;
     const std::string accs = std::to_string(acc);
@@ -252,9 +252,9 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
     EXPECT_EQ(a.json_post("/g/kick", key_q() + "&id=" + std::to_string(peer))["msg"], "Игрок уже не в игре");
     // /unban and /ban; "+" reads as a blank (sent raw: the client library
     // would escape it).
-    const int raw = dial(34021);
+    const int raw = dial(24021);
     const std::string ban_form = t + "&acc=" + accs + "&why=по+правилам";
-    const std::string ban_req = "POST /ban HTTP/1.1\r\nHost: 127.0.0.1:34021\r\nCookie: s=" + token +
+    const std::string ban_req = "POST /ban HTTP/1.1\r\nHost: 127.0.0.1:24021\r\nCookie: s=" + token +
                                 "\r\nContent-Length: " + std::to_string(ban_form.size()) + "\r\n\r\n" + ban_form;
     ::send(raw, ban_req.data(), ban_req.size(), MSG_NOSIGNAL);
     const std::string banned = answer_of(raw);
@@ -330,17 +330,17 @@ TEST(AdminHttp, a_real_client_walks_every_route_of_a_real_server) {
 // minute, heads and connections bounded, and bad text read harmlessly.
 TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
     Server s;
-    ASSERT_TRUE(s.start(34022, {"--admin-pass=" + PASS, "--site-key=" + SITE})) << s.proc.log();
-    Admin a(34022);
+    ASSERT_TRUE(s.start(24022, {"--admin-pass=" + PASS, "--site-key=" + SITE})) << s.proc.log();
+    Admin a(24022);
 
     // Another site's page that makes the browser call here names its own host.
-    for (const std::string& host : std::vector<std::string>{"evil.example:34022", "127.0.0.1", "localhost:80", "127.0.0.1:34022.evil"}) {
+    for (const std::string& host : std::vector<std::string>{"evil.example:24022", "127.0.0.1", "localhost:80", "127.0.0.1:24022.evil"}) {
         auto r = a.pump([&] { return a.http.Get("/verify?" + key_q(), {{"Host", host}}); });
         ASSERT_TRUE(r) << host;
         EXPECT_EQ(r->status, 403) << host;
         EXPECT_EQ(r->body.find("\"ok\""), std::string::npos) << host;
     }
-    auto local = a.pump([&] { return a.http.Get("/verify?" + key_q(), {{"Host", "localhost:34022"}}); });
+    auto local = a.pump([&] { return a.http.Get("/verify?" + key_q(), {{"Host", "localhost:24022"}}); });
     ASSERT_TRUE(local);
     EXPECT_EQ(local->status, 200);
 
@@ -364,8 +364,8 @@ TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
     EXPECT_FALSE(blocked->has_header("Set-Cookie"));
 
     // A head of 1 MB is closed without an answer.
-    const int big = dial(34022);
-    const std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:34022\r\nX-Pad: " + std::string(1 << 20, 'a') + "\r\n\r\n";
+    const int big = dial(24022);
+    const std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:24022\r\nX-Pad: " + std::string(1 << 20, 'a') + "\r\n\r\n";
     ::send(big, head.data(), head.size(), MSG_NOSIGNAL);
     EXPECT_EQ(answer_of(big), "");
     ::close(big);
@@ -373,7 +373,7 @@ TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
     // A thousand idle connections: beyond 16 each is closed at once, the
     // rest after their five seconds; the server goes on answering.
     std::vector<int> idle;
-    for (int i = 0; i < 1000; ++i) idle.push_back(dial(34022, false));
+    for (int i = 0; i < 1000; ++i) idle.push_back(dial(24022, false));
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(wait_until(8.0, [&] {
         auto r = a.get("/verify?" + key_q());
@@ -390,12 +390,12 @@ TEST(AdminHttp, refuses_what_a_hostile_visitor_sends) {
 // samples: the chart shows the last two hours, 120 bars of 130 samples.
 TEST(AdminHttp, the_chart_of_130_samples_has_120_bars) {
     NetRig rig;
-    rig.admin_port = 34027;
+    rig.admin_port = 24027;
     Net& srv = *rig.start_server({"--admin-pass=" + PASS}).net;
     rig.run(0.1);
     srv.online_log.clear();
     for (int i = 0; i < 130; ++i) srv.online_log.emplace_back(1.8e9 + 60.0 * i, i < 10 ? 9 : i % 3);
-    httplib::Client http("127.0.0.1", 34027);
+    httplib::Client http("127.0.0.1", 24027);
     auto ask = [&](auto call) {
         auto fut = std::async(std::launch::async, call);
         while (fut.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) rig.run(1.0 / 60.0);

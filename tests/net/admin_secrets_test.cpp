@@ -97,7 +97,7 @@ TEST(AdminSecrets, two_servers_serve_their_own_pages_and_the_process_list_holds_
         auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, 1);
         return t ? t->bound_port() : 0;
     };
-    Program first{{}, 34036}, second{{}, 34037};
+    Program first{{}, 24036}, second{{}, 24037};
     const fs::path secrets = dir.path / "second.secrets";
     write_file(secrets, "site-key=второй\n", 0600);
     auto start = [&](Program& p, const std::string& name, std::vector<std::string> extra) {
@@ -119,14 +119,14 @@ TEST(AdminSecrets, two_servers_serve_their_own_pages_and_the_process_list_holds_
     };
     ASSERT_TRUE(start(first, "first", {"--admin-pass=" + pass}));
     ASSERT_TRUE(start(second, "second", {"--secrets-file=" + secrets.string()}));
-    ASSERT_TRUE(first.proc.wait_for("[admin] служебный вход на 127.0.0.1:34036", 20.0)) << first.proc.log();
-    ASSERT_TRUE(second.proc.wait_for("[admin] служебный вход на 127.0.0.1:34037", 20.0)) << second.proc.log();
+    ASSERT_TRUE(first.proc.wait_for("[admin] служебный вход на 127.0.0.1:24036", 20.0)) << first.proc.log();
+    ASSERT_TRUE(second.proc.wait_for("[admin] служебный вход на 127.0.0.1:24037", 20.0)) << second.proc.log();
     EXPECT_NE(first.proc.log().find("--admin-pass в командной строке виден всем"), std::string::npos) << first.proc.log();
     EXPECT_EQ(second.proc.log().find("виден всем"), std::string::npos) << second.proc.log();
 
     std::ifstream cmdline("/proc/" + std::to_string(first.proc.pid()) + "/cmdline", std::ios::binary);
     const std::string list((std::istreambuf_iterator<char>(cmdline)), {});
-    EXPECT_NE(list.find("--admin-port=34036"), std::string::npos);
+    EXPECT_NE(list.find("--admin-port=24036"), std::string::npos);
     EXPECT_EQ(list.find(pass), std::string::npos);
 
     // Each page answers with its own site key only.
@@ -135,7 +135,7 @@ TEST(AdminSecrets, two_servers_serve_their_own_pages_and_the_process_list_holds_
         std::string key;
         int status;
     };
-    const Ask asks[] = {{34036, "первый", 200}, {34036, "второй", 403}, {34037, "второй", 200}, {34037, "первый", 403}};
+    const Ask asks[] = {{24036, "первый", 200}, {24036, "второй", 403}, {24037, "второй", 200}, {24037, "первый", 403}};
     for (const Ask& a : asks) {
         httplib::Client http("127.0.0.1", a.port);
         auto r = http.Get("/verify?key=" + engine::HttpForm::encode(a.key));

@@ -24,7 +24,7 @@ namespace {
 // its command line, so parallel runs never share one.
 int free_port() {
     auto t = engine::EnetTransport::listen_on("127.0.0.1", 0, 1);
-    return t ? t->bound_port() : 33083;
+    return t ? t->bound_port() : 23083;
 }
 
 class GameServer {

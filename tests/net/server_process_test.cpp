@@ -316,7 +316,7 @@ TEST(ServerProcess, a_world_that_cannot_be_saved_at_the_stop_ends_with_an_error)
 // log where the page listens, and never prints the secret; without either (an
 // empty value counts as none) it says why the page is not up.
 TEST(ServerProcess, says_in_its_log_whether_the_admin_page_can_come_up) {
-    const std::string listening = "[admin] служебный вход на 127.0.0.1:34020";
+    const std::string listening = "[admin] служебный вход на 127.0.0.1:24020";
     const std::string not_asked = "[admin] не поднята";
     struct Case {
         const char* arg;
@@ -333,7 +333,7 @@ TEST(ServerProcess, says_in_its_log_whether_the_admin_page_can_come_up) {
         SCOPED_TRACE(c.arg ? c.arg : "no admin argument");
         TestDir dir;
         ServerProcess server;
-        server.admin_port = 34020;
+        server.admin_port = 24020;
         std::vector<std::string> args = {"--server", world_arg(dir.path)};
         if (c.arg) args.emplace_back(c.arg);
         ASSERT_TRUE(server.start(dir.path, args)) << server.log();

@@ -21,9 +21,9 @@ using engine::Json;
 
 // Each test program runs its own service; ctest runs them side by side, so
 // each takes the first free port of FIRST_PORT..LAST_PORT.
-constexpr int FIRST_PORT = 34080;
-constexpr int LAST_PORT = 34087;
-constexpr int SPARE_PORT = 34088;
+constexpr int FIRST_PORT = 24080;
+constexpr int LAST_PORT = 24087;
+constexpr int SPARE_PORT = 24088;
 
 double unix_now() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

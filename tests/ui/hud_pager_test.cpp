@@ -115,7 +115,7 @@ TEST(HudPager, the_forum_tab_says_what_it_lacks) {
     PagerRig r;
     r.hud().toggle_pager(true);
     // Nothing listens at the site's address here: the request fails and says so.
-    r.hud().pager().set_site("http://127.0.0.1:34029");
+    r.hud().pager().set_site("http://127.0.0.1:24029");
     r.hud().pager().set_mode("forum");
     EXPECT_EQ(r.hud().pager().input()->placeholder, "Ответ в тему…");
     EXPECT_EQ(r.hud().pager().forum_status(), "Связь…");

@@ -1,6 +1,6 @@
 // pager_shots OUT_DIR: a player online with the pager open over the game:
 // the contact list and a thread (mail.png), the forum's sections and a topic
-// read from a small stand-in of the web site on 127.0.0.1:34024 (forum.png,
+// read from a small stand-in of the web site on 127.0.0.1:24024 (forum.png,
 // topic.png). Exit code 1 without a display.
 #include <httplib.h>
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int SITE_PORT = 34024;
+constexpr int SITE_PORT = 24024;
 
 // The few answers of the site's pager interface the pictures need.
 void serve_site(httplib::Server& site) {
