@@ -831,7 +831,7 @@ private:
     const std::vector<BotPath::Zone>& guard_zones();
     bool guard_barred(const glm::dvec3& p);
     // The nearest live guard that would take the bot for its target and is
-    // near enough to run from now.
+    // near enough to run from now; else a falling shuttle's spot the bot stands by.
     std::optional<glm::dvec3> _guard_coming() const;
     // Out of every live robot's circle and clear of every spider.
     bool _guard_clear() const;
