@@ -822,6 +822,8 @@ private:
     std::optional<glm::dvec3> _guard_near(const glm::dvec3& at, double r) const;
     // A guard stands close enough to the bot to be what hurt it.
     bool _guard_hurts() const;
+    // The spot nearest the bot, within r, where a shuttle seen falling will land.
+    std::optional<glm::dvec3> _landing_near(double r) const;
     // Its guard still lies by the wreck, or stands within its circle.
     bool _wreck_guarded(CrashedPod& pod) const;
     // Where a walk does not go: a berth round a wreck whose guard still lies
@@ -829,7 +831,7 @@ private:
     const std::vector<BotPath::Zone>& guard_zones();
     bool guard_barred(const glm::dvec3& p);
     // The nearest live guard that would take the bot for its target and is
-    // near enough to run from now.
+    // near enough to run from now; else a falling shuttle's spot the bot stands by.
     std::optional<glm::dvec3> _guard_coming() const;
     // Out of every live robot's circle and clear of every spider.
     bool _guard_clear() const;

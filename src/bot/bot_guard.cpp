@@ -14,6 +14,7 @@
 #include "creatures/creature_sense.h"
 #include "player/player.h"
 #include "structures/crashed_pod.h"
+#include "structures/falling_pod.h"
 #include "world/crash_guards.h"
 #include "world/world.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 // A gunner aims from up to 20 m; its bolts carry a little farther.
 constexpr double GUARD_REACH = Robot::SHOOT_MAX + 4.0;
+// A flight from where a shuttle is falling ends this far from the spot:
+// past the berth its wreck and lying guard will be given.
+constexpr double LANDING_CLEAR = CrashGuard::WAKE_DIST + 6.0;
 // A flight from a spider (which keeps no post) ends once it is this far.
 constexpr double GUARD_CLEAR = Robot::SHOOT_MAX + 10.0;
 // A guard that would take the bot for its target is run from this near:
@@ -71,7 +75,35 @@ void each_live_guard(const World& w, F&& f) {
     });
 }
 
+// Where each shuttle seen falling will lie: its flames set alight whoever
+// stands there when it lands, and its guard's body, thrown out beside it,
+// rises at once at whoever is near. A bot that walked on under a falling
+// shuttle was set burning by the wreck that landed on it, the robot rose
+// beside it, and one blow finished what the flames had left.
+template <typename F>
+void each_landing(const World& w, F&& f) {
+    for (engine::Node* n : w.children()) {
+        const auto* pod = dynamic_cast<const FallingPod*>(n);
+        if (!pod || pod->landed() || n->is_queued_for_deletion() || glm::dot(pod->target, pod->target) < 1.0) continue;
+        f(pod->target);
+    }
+}
+
 }  // namespace
+
+std::optional<glm::dvec3> Bot::_landing_near(double r) const {
+    if (!_world || !_p) return std::nullopt;
+    const glm::dvec3 me = _p->position_d();
+    std::optional<glm::dvec3> best;
+    double best_d = r;
+    each_landing(*_world, [&](const glm::dvec3& spot) {
+        if (const double d = glm::distance(spot, me); d < best_d) {
+            best_d = d;
+            best = spot;
+        }
+    });
+    return best;
+}
 
 std::optional<glm::dvec3> Bot::_guard_near(const glm::dvec3& at, double r) const {
     if (!_world) return std::nullopt;
@@ -129,6 +161,9 @@ std::optional<glm::dvec3> Bot::_guard_coming() const {
         best_d = d;
         best = g.at;
     });
+    // Under a falling shuttle its guard is as good as come: it rises there
+    // at whoever the wreck lands by (a sleeper in its bed, too).
+    if (!best) best = _landing_near(WAKE_BERTH);
     return best;
 }
 
@@ -140,7 +175,7 @@ bool Bot::_guard_clear() const {
         if (g.robot ? glm::distance(g.post, me) < CIRCLE_CLEAR : glm::distance(g.at, me) < GUARD_CLEAR)
             clear = false;
     });
-    return clear;
+    return clear && !_landing_near(LANDING_CLEAR);
 }
 
 const std::vector<BotPath::Zone>& Bot::guard_zones() {
@@ -156,6 +191,8 @@ const std::vector<BotPath::Zone>& Bot::guard_zones() {
         if (_world->part<CrashGuards>() && (pod->guard().has_body() || pod->guard().spider()))
             _guard_zones.push_back({pod->object_position(), WAKE_BERTH});
     }
+    // A shuttle still falling gets its wreck's berth before it lands.
+    each_landing(*_world, [&](const glm::dvec3& spot) { _guard_zones.push_back({spot, WAKE_BERTH}); });
     // A robot's circle is kept out of while its wreck lies there: the robots
     // burn with it. One whose wreck was taken apart guards its post for good,
     // and is only run from when it comes.
@@ -206,6 +243,13 @@ bool Bot::_guard_watch(double delta) {
     _guard_watch_t -= delta;
     if (_guard_watch_t > 0.0 || _mode == "flee_guard" || _mode == "flee_rad" || _mode == "gun") return false;
     _guard_watch_t = WATCH_EVERY;
+    // Under a falling shuttle the bot runs before it lands, out of the berth
+    // its wreck will be given.
+    if (const auto spot = _landing_near(WAKE_BERTH)) {
+        log_once("landing_near", "сюда падает челнок - ухожу", 30.0);
+        _flee_guard_start(*spot);
+        return true;
+    }
     const auto guard = _guard_coming();
     if (!guard) return false;
     log_once("guard_coming", "ко мне идёт охрана челнока - ухожу", 30.0);
@@ -270,5 +314,8 @@ bool Bot::_flee_guard_over() {
     // Run from the nearest guard until out of every circle that holds the
     // bot: stopped within one, the robot walked on and shot it.
     if (const auto guard = _guard_near(_p->position_d(), 2.0 * CIRCLE_CLEAR)) _flee_from = *guard;
+    // The falling shuttle's spot, while the bot is still that near, is what
+    // it runs from: a robot farther off would turn the run back under it.
+    if (const auto spot = _landing_near(LANDING_CLEAR)) _flee_from = *spot;
     return _guard_clear() || _mode_t > FLEE_GUARD_MAX_T;
 }

@@ -28,6 +28,7 @@
 #include "props/placed_prop.h"
 #include "structures/crash_guard.h"
 #include "structures/crashed_pod.h"
+#include "structures/structures_part.h"
 #include "offline_bot.h"
 #include "user_dir.h"
 
@@ -205,3 +206,66 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"in_the_house_25m_building", 25.0, Ground::OPEN, Doing::BUILD},
                       Row{"behind_its_shut_door_10m", 10.0, Ground::OPEN, Doing::SHUT_IN}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A shuttle seen falling onto the bot's ground: where it lands its flames
+// set alight whoever stands there, and its guard's body rises at whoever is
+// within its waking distance. The bot is walking along the way it falls on,
+// timed to be under it as it lands, or to a goal beside it; it is out of
+// that distance before the landing, loses no health, and does not walk back
+// in while the body lies there.
+namespace {
+
+struct LandingRow {
+    const char* name;
+    double spot;  // where the shuttle lands, along +i from the bot
+    double goal;  // where the bot is walking, along +i
+};
+
+}  // namespace
+
+class GuardLanding : public ::testing::TestWithParam<LandingRow> {};
+
+TEST_P(GuardLanding, the_bot_leaves_the_spot_before_the_wreck_lands_and_never_wakes_its_guard) {
+    const LandingRow row = GetParam();
+    Sandbox s;
+    ASSERT_TRUE(s.scene.run_until_idle());
+    s.base = s.scene.spawn_cell();
+    s.top = s.base.y - 3;
+    s.scene.flatten(s.base, s.top, 56, Vox::GRASS);
+    s.bot = add_offline_bot(s.scene, "Беглец", "builder", s.user, 7);
+    s.scene.stand(s.base, s.top);
+    ASSERT_TRUE(s.run(120, [&] { return s.bot->started(); }));
+    BotBuilderTestSeam::kit(s.bot->builder()).skip();
+    s.bot->job = "role";
+    s.bot->enter("rest");
+    s.bot->walker().go_to(s.on_ground(row.goal), "", 1.0);
+    ASSERT_EQ(s.bot->state, "goto");
+    s.run(30, [] { return false; });
+    s.w().part<StructuresPart>()->landing().spawn_falling_pod(s.w(), s.on_ground(row.spot), "", GUNNER_SEED, -1);
+    double least_hp = 20.0;
+    CrashedPod* pod = nullptr;
+    ASSERT_TRUE(s.run(60 * 15, [&] {
+        least_hp = std::min(least_hp, s.hero().health());
+        for (engine::Node* n : s.w().children())
+            if (auto* p = dynamic_cast<CrashedPod*>(n)) pod = p;
+        return pod != nullptr;
+    }));
+    const glm::dvec3 post = pod->object_position();
+    EXPECT_GT(glm::distance(s.hero().position_d(), post), CrashGuard::WAKE_DIST) << "out of reach when it lands";
+    double nearest = 1.0e9;
+    s.run(60 * 60, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        least_hp = std::min(least_hp, s.hero().health());
+        return false;
+    });
+    EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+    EXPECT_TRUE(pod->guard().has_body()) << "its guard still lies by the wreck";
+    EXPECT_EQ(s.robot(), nullptr);
+    EXPECT_EQ(least_hp, 20.0) << "no flames, no blow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GuardLanding,
+                         ::testing::Values(LandingRow{"where_it_is_as_it_lands", 55.0, 60.0},
+                                           LandingRow{"by_its_goal", 50.0, 52.0},
+                                           LandingRow{"ahead_on_its_way", 45.0, 60.0}),
+                         [](const auto& i) { return std::string(i.param.name); });

@@ -39,6 +39,7 @@
 #include "player/hero_life.h"
 #include "structures/crash_guard.h"
 #include "structures/crashed_pod.h"
+#include "structures/structures_part.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
 #include "scene_night.h"
@@ -341,6 +342,39 @@ TEST(BotWrecks, a_sleeping_bot_gets_up_when_a_guard_comes_for_it_and_runs_before
     EXPECT_TRUE(s.said("ко мне идёт охрана челнока - встаю"));
     EXPECT_TRUE(fled) << "state " << s.bot->state << ", health " << s.hero().health();
     EXPECT_FALSE(BotTestSeam::is_sleeping(*s.bot));
+    EXPECT_EQ(least_hp, 20.0);
+}
+
+// A shuttle seen falling 8 m from a sleeping bot: where it lands its flames
+// reach the bed's ground and its guard's body rises at once at a sleeper that
+// near. The bot gets up and is out of the body's waking distance before the
+// landing, and no flame or blow reaches it.
+TEST(BotWrecks, a_sleeping_bot_gets_up_and_leaves_before_a_shuttle_falling_by_it_lands) {
+    Sandbox s;
+    s.make("builder", 48);
+    s.night();
+    if (::testing::Test::HasFatalFailure()) return;
+    s.bot->enter("sleep");
+    s.hero().life().sleep.start_net_sleep(s.hero().position_d());
+    s.run(60, [] { return false; });
+    ASSERT_TRUE(BotTestSeam::is_sleeping(*s.bot));
+    s.w().part<StructuresPart>()->landing().spawn_falling_pod(s.w(), s.on_ground(8.0), "", 17, -1);
+    double least_hp = s.hero().health();
+    CrashedPod* pod = nullptr;
+    ASSERT_TRUE(s.run(60 * 15, [&] {
+        least_hp = std::min(least_hp, s.hero().health());
+        for (engine::Node* n : s.w().children())
+            if (auto* p = dynamic_cast<CrashedPod*>(n)) pod = p;
+        return pod != nullptr;
+    }));
+    EXPECT_TRUE(s.said("ко мне идёт охрана челнока - встаю"));
+    EXPECT_FALSE(BotTestSeam::is_sleeping(*s.bot));
+    EXPECT_GT(glm::distance(s.hero().position_d(), pod->object_position()), CrashGuard::WAKE_DIST);
+    s.run(60 * 20, [&] {
+        least_hp = std::min(least_hp, s.hero().health());
+        return false;
+    });
+    EXPECT_TRUE(pod->guard().has_body()) << "its guard still lies by the wreck";
     EXPECT_EQ(least_hp, 20.0);
 }
 
