@@ -941,7 +941,9 @@ private:
     // -1 when none.
     int _scaffold_block(int at_least = 2) const;
     // Targets for which blocks to raise a scaffold from were fetched once:
-    // a fetch that brought none is not started again and again.
+    // a fetch that brought none is not started again and again. A mark
+    // lives while its target is still to lay: it goes when the block stands,
+    // when the target is given up, and with the plan.
     std::unordered_set<GridCell> _pillar_fetched;
 
     // --- protected zones: the houses of this bot and of the others

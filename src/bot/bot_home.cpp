@@ -167,6 +167,9 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     }
     _skip.clear();
     _retried = false;
+    // Scaffold marks name cells of the plan that was.
+    _pillar_bad.clear();
+    _pillar_fetched.clear();
     _corner_setup();
 }
 

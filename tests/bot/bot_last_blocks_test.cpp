@@ -875,6 +875,63 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
     }
 }
 
+// The same corner laid from a scaffold of dirt dug for it, and then wanted
+// again: the block knocked out with its scaffold, or the plan set up anew at
+// the same site. The dirt fetch made for the first need is no reason to
+// skip the fetch for the second: the bot digs dirt again, raises a new
+// scaffold and lays the corner again.
+TEST_F(LastBlocks, a_corner_wanted_again_gets_its_scaffold_dirt_fetched_again) {
+    struct Case {
+        const char* what;
+        bool new_plan;
+    };
+    const Case cases[] = {{"the corner knocked out", false}, {"the plan set up anew", true}};
+    const HousePlan plan = BotPlans::world_plan("explorer", site);
+    const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
+    const auto left_out = [&](const PlanBlock& e) {
+        return e.cell.y > corner.y || e.cell == corner || e.cell == GridCell{corner.face, corner.i - 1, corner.j, corner.y} ||
+               e.cell == GridCell{corner.face, corner.i, corner.j - 1, corner.y};
+    };
+    int logs = 0;
+    for (const PlanBlock& e : plan.blocks) logs += left_out(e) && e.block == Vox::LOG;
+    int64_t seed = 821;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        ground(Vox::DIRT);
+        BotBuilder& b = house(left_out, {{Vox::LOG, logs}, {Vox::SAND, 20}, {ItemIds::SHOVEL_IRON, 1}, {ItemIds::SHARP_STONE, 1}},
+                              seed++, {}, "explorer");
+        std::vector<GridCell> raised;
+        const auto lay = [&] {
+            bot->next();
+            return run(60 * 60 * 6, [&] {
+                for (const GridCell& s : BotBuilderTestSeam::scaffold(b))
+                    if (std::find(raised.begin(), raised.end(), s) == raised.end()) raised.push_back(s);
+                return bot->ground().block_at(corner) == Vox::LOG;
+            });
+        };
+        ASSERT_TRUE(lay()) << "state " << bot->state;
+        ASSERT_TRUE(logged("копаю землю"));
+        // Wanted again, with no scaffold standing and no dirt in the bag.
+        scene.frames(30);
+        for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
+        w().set_block_ijy(corner.face, corner.i, corner.j, corner.y, Vox::AIR);
+        Player& hero = *scene.player;
+        hero.inv.take_from_bag(Vox::DIRT, 99);
+        hero.inv.give(Vox::LOG, 1);
+        hero.inv.refresh_hotbar();
+        if (c.new_plan) BotBuilderTestSeam::set_site(b, site);
+        scene.frames(2);
+        lines.clear();
+        raised.clear();
+        EXPECT_TRUE(lay()) << "state " << bot->state;
+        EXPECT_TRUE(logged("копаю землю"));
+        EXPECT_FALSE(logged("не смог поставить"));
+        next_case();
+        for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
+    }
+}
+
 // The walls' last two courses still to lay, the bag holding the corners'
 // cobble but no brick for the walls between them, and the furnace still to
 // set: each corner rests on the course below alone and is seen only from a
