@@ -167,8 +167,7 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     }
     _skip.clear();
     _retried = false;
-    // Scaffold marks name cells of the plan that was.
-    _pillar_bad.clear();
+    // The scaffold fetches were for cells of the plan that was.
     _pillar_fetched.clear();
     _corner_setup();
 }
