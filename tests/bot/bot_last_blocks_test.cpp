@@ -828,18 +828,21 @@ TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_
 // no stand, no jump and no stair, only from a scaffold inside. Besides its
 // logs the bag holds sand, which is no scaffold block. The bot gets blocks
 // that hold (dirt dug near by, or logs it has to spare), raises the
-// scaffold and lays the corner.
+// scaffold and lays the corner; also when the need finds it up the stair,
+// four layers over the ground the dirt lies in.
 TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds_sand_but_no_scaffold_block) {
     struct Case {
         const char* what;
         int ground;
         int spare_logs;  // beyond the missing log cells
         int dirt;
+        bool on_stair;
     };
     const Case cases[] = {
-        {"dirt in the bag", Vox::STONE, 0, 4},
-        {"dirt round the house", Vox::DIRT, 0, 0},
-        {"rock round the house, logs to spare", Vox::STONE, 2, 0},
+        {"dirt in the bag", Vox::STONE, 0, 4, false},
+        {"dirt round the house", Vox::DIRT, 0, 0, false},
+        {"dirt round the house, the bot up the stair", Vox::DIRT, 0, 0, true},
+        {"rock round the house, logs to spare", Vox::STONE, 2, 0, false},
     };
     const HousePlan plan = BotPlans::world_plan("explorer", site);
     const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
@@ -859,6 +862,8 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
                                     {ItemIds::SHARP_STONE, 1}};
         if (c.dirt > 0) bag.push_back({Vox::DIRT, c.dirt});
         BotBuilder& b = house(left_out, bag, seed++, {}, "explorer");
+        const PlanOffset step = BotPlans::STAIRS[2];
+        if (c.on_stair) scene.stand(BlockCell{site.face, site.i + step.a, site.j + step.b, 0}, site.y + step.h);
         bot->next();
         std::vector<GridCell> raised;
         const bool laid = run(60 * 60 * 6, [&] {
