@@ -827,22 +827,24 @@ TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_
 // them: the corner rests on the course below alone, whose top is seen from
 // no stand, no jump and no stair, only from a scaffold inside. Besides its
 // logs the bag holds sand, which is no scaffold block. The bot gets blocks
-// that hold (dirt dug near by, or logs it has to spare), raises the
-// scaffold and lays the corner; also when the need finds it up the stair,
-// four layers over the ground the dirt lies in.
+// that hold (dirt dug near by, logs it has to spare, or else stone from
+// the quarry), raises the scaffold and lays the corner; also when the need
+// finds it up the stair, four layers over the ground the dirt lies in.
 TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds_sand_but_no_scaffold_block) {
     struct Case {
         const char* what;
         int ground;
+        int half;  // of the flattened square
         int spare_logs;  // beyond the missing log cells
         int dirt;
         bool on_stair;
     };
     const Case cases[] = {
-        {"dirt in the bag", Vox::STONE, 0, 4, false},
-        {"dirt round the house", Vox::DIRT, 0, 0, false},
-        {"dirt round the house, the bot up the stair", Vox::DIRT, 0, 0, true},
-        {"rock round the house, logs to spare", Vox::STONE, 2, 0, false},
+        {"dirt in the bag", Vox::STONE, 14, 0, 4, false},
+        {"dirt round the house", Vox::DIRT, 14, 0, 0, false},
+        {"dirt round the house, the bot up the stair", Vox::DIRT, 14, 0, 0, true},
+        {"rock round the house, logs to spare", Vox::STONE, 14, 2, 0, false},
+        {"rock far round the house, nothing to spare", Vox::STONE, 30, 0, 0, false},
     };
     const HousePlan plan = BotPlans::world_plan("explorer", site);
     const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
@@ -857,7 +859,7 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lines.clear();
-        ground(c.ground);
+        ground(c.ground, c.half);
         std::vector<ItemRow> bag = {{Vox::LOG, logs + c.spare_logs}, {Vox::SAND, 20}, {ItemIds::SHOVEL_IRON, 1},
                                     {ItemIds::SHARP_STONE, 1}};
         if (c.dirt > 0) bag.push_back({Vox::DIRT, c.dirt});
