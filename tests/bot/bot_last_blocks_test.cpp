@@ -829,7 +829,8 @@ TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_
 // logs the bag holds sand, which is no scaffold block. The bot gets blocks
 // that hold (dirt dug near by, logs it has to spare, or else stone from
 // the quarry), raises the scaffold and lays the corner; also when the need
-// finds it up the stair, four layers over the ground the dirt lies in.
+// finds it up the stair, four layers over the ground the dirt lies in, and
+// when the scaffolds of the seven corners before it still stand.
 TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds_sand_but_no_scaffold_block) {
     struct Case {
         const char* what;
@@ -838,6 +839,7 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         int spare_logs;  // beyond the missing log cells
         int dirt;
         bool on_stair;
+        int standing = 0;  // scaffold blocks already standing from the corners laid before
     };
     const Case cases[] = {
         {"dirt in the bag", Vox::STONE, 14, 0, 4, false},
@@ -845,6 +847,7 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         {"dirt round the house, the bot up the stair", Vox::DIRT, 14, 0, 0, true},
         {"rock round the house, logs to spare", Vox::STONE, 14, 2, 0, false},
         {"rock far round the house, nothing to spare", Vox::STONE, 30, 0, 0, false},
+        {"dirt in the bag, nine scaffold blocks standing", Vox::STONE, 14, 0, 4, false, 9},
     };
     const HousePlan plan = BotPlans::world_plan("explorer", site);
     const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
@@ -866,6 +869,15 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         BotBuilder& b = house(left_out, bag, seed++, {}, "explorer");
         const PlanOffset step = BotPlans::STAIRS[2];
         if (c.on_stair) scene.stand(BlockCell{site.face, site.i + step.a, site.j + step.b, 0}, site.y + step.h);
+        // Three pillars of three by the front wall, out of the way.
+        for (int k = 0; k < c.standing; ++k) {
+            const GridCell s{site.face, site.i + 1 + 4 * (k / 3), site.j - 3, site.y + k % 3};
+            w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::DIRT);
+            BotBuilderTestSeam::scaffold(b).push_back(s);
+        }
+        if (c.standing > 0) {
+            ASSERT_TRUE(scene.run_until_idle());
+        }
         bot->next();
         std::vector<GridCell> raised;
         const bool laid = run(60 * 60 * 6, [&] {
@@ -875,7 +887,7 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         });
         EXPECT_TRUE(laid) << "state " << bot->state;
         EXPECT_FALSE(logged("не смог поставить"));
-        EXPECT_FALSE(raised.empty());
+        EXPECT_GT(int(raised.size()), c.standing);
         for (const GridCell& s : raised) EXPECT_NE(bot->ground().block_at(s), Vox::SAND);
         next_case();
         for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
