@@ -88,7 +88,11 @@ public:
     static constexpr int SURVEY_PER_FRAME = 10;
     static constexpr double CONFIRM_WAIT = 3.0;
     static constexpr int PICK_TREES = 12;
-    static constexpr int SCAFFOLD_MAX = 8;
+    // Scaffold blocks standing beyond which no more are raised. A big
+    // house's eight top corners take one or two a course each, stacked
+    // where the course below had one: at eight the last corners were
+    // given up right after the scaffold before them.
+    static constexpr int SCAFFOLD_MAX = 16;
     static constexpr double APPLE_PAUSE = 120.0;
     static constexpr double APPLE_COLLECT = 10.0;
 
@@ -941,7 +945,9 @@ private:
     // -1 when none.
     int _scaffold_block(int at_least = 2) const;
     // Targets for which blocks to raise a scaffold from were fetched once:
-    // a fetch that brought none is not started again and again.
+    // a fetch that brought none is not started again and again. A mark
+    // lives while its target is still to lay: it goes when the block stands,
+    // when the target is given up, and with the plan.
     std::unordered_set<GridCell> _pillar_fetched;
 
     // --- protected zones: the houses of this bot and of the others

@@ -357,11 +357,15 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
             for (int di = -1; di <= 1; ++di)
                 for (int dj = -1; dj <= 1; ++dj) taken.insert({_site.i + a + di, _site.j + b + dj});
     const int lowest = _site != NO_CELL && _site.face == st.face ? _site.y - 1 : st.y - 1;
+    // Down to the house's ground at least: from the stair or a scaffold the
+    // ground round the house lies more than three layers below the feet,
+    // and a search that saw none of it found no dirt by a grassy site.
+    const int bottom = std::min(st.y - 3, lowest);
     auto column = [&](int i, int j) {
         // Dirt by a guarded wreck is dug from outside its ground or not at all:
         // the walk there was refused, the bot rested and picked it again.
         if (taken.contains({i, j}) || _protected({st.face, i, j, st.y}) || _walk_refused({st.face, i, j, st.y})) return;
-        for (int y = st.y + 3; y >= st.y - 3; --y) {
+        for (int y = st.y + 3; y >= bottom; --y) {
             const GridCell c{st.face, i, j, y};
             const int id = _b.ground().block_at(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;

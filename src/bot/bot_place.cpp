@@ -124,6 +124,7 @@ void BotBuilder::_do_build(double) {
             std::erase_if(_cells, [&failed](const GridCell& c) {
                 return std::find(failed.begin(), failed.end(), c) != failed.end();
             });
+            for (const GridCell& c : failed) _pillar_fetched.erase(c);
             _retried = false;
         }
         _b.next();
@@ -589,6 +590,9 @@ void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         _here_bad.clear();
+        // The scaffold's fetch was for this cell: a later need here (the
+        // block knocked out) fetches again.
+        _pillar_fetched.erase(_cell);
         _fill_again(_cell);
         if (on_floor(_b.player())) _set_still_at = _b.now();
         const int built = _built();

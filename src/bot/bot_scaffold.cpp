@@ -176,14 +176,28 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
         const bool dug = _get_dirt(FETCH_DIRT);
         // A shovel made first is no fetch yet.
         if (dug && _b.state != "dig") return true;
-        _pillar_fetched.insert(t);
         if (dug) {
+            _pillar_fetched.insert(t);
             _b.log(engine::strf("подмости не из чего ставить - копаю землю (до %d,%d,%d)", t.i - _site.i,
                                  t.j - _site.j, t.y - _site.y));
             return true;
         }
         material = _pillar_block();
-        if (material < 0) return false;
+        if (material < 0) {
+            // Nor those: stone from the quarry, once for this target. Failed
+            // for want of a scaffold block, a top corner was given up within
+            // seconds, nothing else being left to lay, and the house stood
+            // finished without it.
+            const bool quarried = _get_stone(FETCH_DIRT + best_k);
+            // A tool made first is no fetch yet.
+            if (quarried && _b.state != "quarry") return true;
+            _pillar_fetched.insert(t);
+            if (quarried)
+                _b.log(engine::strf("подмости не из чего ставить - иду за камнем (до %d,%d,%d)", t.i - _site.i,
+                                     t.j - _site.j, t.y - _site.y));
+            return quarried;
+        }
+        _pillar_fetched.insert(t);
     }
     // Nor from the target's own last blocks: the bot on top would have
     // nothing to lay and leave for more, and find the pillar of no use when

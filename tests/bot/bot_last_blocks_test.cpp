@@ -827,19 +827,27 @@ TEST_F(LastBlocks, the_walls_leave_the_furnace_its_cobble_while_its_floor_waits_
 // them: the corner rests on the course below alone, whose top is seen from
 // no stand, no jump and no stair, only from a scaffold inside. Besides its
 // logs the bag holds sand, which is no scaffold block. The bot gets blocks
-// that hold (dirt dug near by, or logs it has to spare), raises the
-// scaffold and lays the corner.
+// that hold (dirt dug near by, logs it has to spare, or else stone from
+// the quarry), raises the scaffold and lays the corner; also when the need
+// finds it up the stair, four layers over the ground the dirt lies in, and
+// when the scaffolds of the seven corners before it still stand.
 TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds_sand_but_no_scaffold_block) {
     struct Case {
         const char* what;
         int ground;
+        int half;  // of the flattened square
         int spare_logs;  // beyond the missing log cells
         int dirt;
+        bool on_stair;
+        int standing = 0;  // scaffold blocks already standing from the corners laid before
     };
     const Case cases[] = {
-        {"dirt in the bag", Vox::STONE, 0, 4},
-        {"dirt round the house", Vox::DIRT, 0, 0},
-        {"rock round the house, logs to spare", Vox::STONE, 2, 0},
+        {"dirt in the bag", Vox::STONE, 14, 0, 4, false},
+        {"dirt round the house", Vox::DIRT, 14, 0, 0, false},
+        {"dirt round the house, the bot up the stair", Vox::DIRT, 14, 0, 0, true},
+        {"rock round the house, logs to spare", Vox::STONE, 14, 2, 0, false},
+        {"rock far round the house, nothing to spare", Vox::STONE, 30, 0, 0, false},
+        {"dirt in the bag, nine scaffold blocks standing", Vox::STONE, 14, 0, 4, false, 9},
     };
     const HousePlan plan = BotPlans::world_plan("explorer", site);
     const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
@@ -854,11 +862,22 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lines.clear();
-        ground(c.ground);
+        ground(c.ground, c.half);
         std::vector<ItemRow> bag = {{Vox::LOG, logs + c.spare_logs}, {Vox::SAND, 20}, {ItemIds::SHOVEL_IRON, 1},
                                     {ItemIds::SHARP_STONE, 1}};
         if (c.dirt > 0) bag.push_back({Vox::DIRT, c.dirt});
         BotBuilder& b = house(left_out, bag, seed++, {}, "explorer");
+        const PlanOffset step = BotPlans::STAIRS[2];
+        if (c.on_stair) scene.stand(BlockCell{site.face, site.i + step.a, site.j + step.b, 0}, site.y + step.h);
+        // Three pillars of three by the front wall, out of the way.
+        for (int k = 0; k < c.standing; ++k) {
+            const GridCell s{site.face, site.i + 1 + 4 * (k / 3), site.j - 3, site.y + k % 3};
+            w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::DIRT);
+            BotBuilderTestSeam::scaffold(b).push_back(s);
+        }
+        if (c.standing > 0) {
+            ASSERT_TRUE(scene.run_until_idle());
+        }
         bot->next();
         std::vector<GridCell> raised;
         const bool laid = run(60 * 60 * 6, [&] {
@@ -868,8 +887,65 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         });
         EXPECT_TRUE(laid) << "state " << bot->state;
         EXPECT_FALSE(logged("не смог поставить"));
-        EXPECT_FALSE(raised.empty());
+        EXPECT_GT(int(raised.size()), c.standing);
         for (const GridCell& s : raised) EXPECT_NE(bot->ground().block_at(s), Vox::SAND);
+        next_case();
+        for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
+    }
+}
+
+// The same corner laid from a scaffold of dirt dug for it, and then wanted
+// again: the block knocked out with its scaffold, or the plan set up anew at
+// the same site. The dirt fetch made for the first need is no reason to
+// skip the fetch for the second: the bot digs dirt again, raises a new
+// scaffold and lays the corner again.
+TEST_F(LastBlocks, a_corner_wanted_again_gets_its_scaffold_dirt_fetched_again) {
+    struct Case {
+        const char* what;
+        bool new_plan;
+    };
+    const Case cases[] = {{"the corner knocked out", false}, {"the plan set up anew", true}};
+    const HousePlan plan = BotPlans::world_plan("explorer", site);
+    const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
+    const auto left_out = [&](const PlanBlock& e) {
+        return e.cell.y > corner.y || e.cell == corner || e.cell == GridCell{corner.face, corner.i - 1, corner.j, corner.y} ||
+               e.cell == GridCell{corner.face, corner.i, corner.j - 1, corner.y};
+    };
+    int logs = 0;
+    for (const PlanBlock& e : plan.blocks) logs += left_out(e) && e.block == Vox::LOG;
+    int64_t seed = 821;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        ground(Vox::DIRT);
+        BotBuilder& b = house(left_out, {{Vox::LOG, logs}, {Vox::SAND, 20}, {ItemIds::SHOVEL_IRON, 1}, {ItemIds::SHARP_STONE, 1}},
+                              seed++, {}, "explorer");
+        std::vector<GridCell> raised;
+        const auto lay = [&] {
+            bot->next();
+            return run(60 * 60 * 6, [&] {
+                for (const GridCell& s : BotBuilderTestSeam::scaffold(b))
+                    if (std::find(raised.begin(), raised.end(), s) == raised.end()) raised.push_back(s);
+                return bot->ground().block_at(corner) == Vox::LOG;
+            });
+        };
+        ASSERT_TRUE(lay()) << "state " << bot->state;
+        ASSERT_TRUE(logged("копаю землю"));
+        // Wanted again, with no scaffold standing and no dirt in the bag.
+        scene.frames(30);
+        for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
+        w().set_block_ijy(corner.face, corner.i, corner.j, corner.y, Vox::AIR);
+        Player& hero = *scene.player;
+        hero.inv.take_from_bag(Vox::DIRT, 99);
+        hero.inv.give(Vox::LOG, 1);
+        hero.inv.refresh_hotbar();
+        if (c.new_plan) BotBuilderTestSeam::set_site(b, site);
+        scene.frames(2);
+        lines.clear();
+        raised.clear();
+        EXPECT_TRUE(lay()) << "state " << bot->state;
+        EXPECT_TRUE(logged("копаю землю"));
+        EXPECT_FALSE(logged("не смог поставить"));
         next_case();
         for (const GridCell& s : raised) w().set_block_ijy(s.face, s.i, s.j, s.y, Vox::AIR);
     }
