@@ -778,7 +778,7 @@ private:
 public:
 
     // --- wrecks, scavenging, saplings, the fit-out and supply
-    // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
+    // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_sapling_dodge.cpp, bot_fitout.cpp)
     // The fit-out and supply (bot_fitout.h).
     BotFitout& fitout() { return _fitout; }
 private:
@@ -793,6 +793,7 @@ private:
     std::unordered_set<GridCell> _sap_bad;
     int _sap_had = -1;
     double _sap_press_t = -100.0;
+    double _dodge_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
 public:
     // --- crash guards (bot_guard.cpp)
@@ -872,6 +873,8 @@ private:
     bool _plant_step();
     void _plant_over(bool bad);
     void _do_plant(double delta);
+    // A bot standing where a sapling's tree will come up steps out of it.
+    bool _dodge_coming_tree(double delta);
     // Items the bot let fall for someone else are not its loot.
     void _let_fall(ItemId item, bool all);
 public:
