@@ -1019,4 +1019,7 @@ private:
     // Backing off from a wolf, and where the body stood last frame.
     BotKite _kite;
     glm::dvec3 _kite_last{0.0};
+    // How far behind the body the back-step's ground is looked at.
+    static constexpr double KITE_LOOK = 1.0;
+    BotKite::Behind _kite_behind(const glm::dvec3& to_foe, const glm::dvec3& up) const;
 };
