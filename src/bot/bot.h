@@ -778,7 +778,7 @@ private:
 public:
 
     // --- wrecks, scavenging, saplings, the fit-out and supply
-    // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_fitout.cpp)
+    // (bot_wreck.cpp, bot_scavenge.cpp, bot_plant.cpp, bot_sapling_dodge.cpp, bot_fitout.cpp)
     // The fit-out and supply (bot_fitout.h).
     BotFitout& fitout() { return _fitout; }
 private:
@@ -793,6 +793,7 @@ private:
     std::unordered_set<GridCell> _sap_bad;
     int _sap_had = -1;
     double _sap_press_t = -100.0;
+    double _dodge_t = 0.0;
     bool _wreck_skipped(const engine::Node* pod) const;
 public:
     // --- crash guards (bot_guard.cpp)
@@ -874,6 +875,8 @@ private:
     bool _plant_step();
     void _plant_over(bool bad);
     void _do_plant(double delta);
+    // A bot standing where a sapling's tree will come up steps out of it.
+    bool _dodge_coming_tree(double delta);
     // Items the bot let fall for someone else are not its loot.
     void _let_fall(ItemId item, bool all);
 public:
@@ -1018,4 +1021,7 @@ private:
     // Backing off from a wolf, and where the body stood last frame.
     BotKite _kite;
     glm::dvec3 _kite_last{0.0};
+    // How far behind the body the back-step's ground is looked at.
+    static constexpr double KITE_LOOK = 1.0;
+    BotKite::Behind _kite_behind(const glm::dvec3& to_foe, const glm::dvec3& up) const;
 };

@@ -8,7 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_house.h"
 #include "bot/bot_threat.h"
+#include "planet/geom.h"
 #include "creatures/chicken.h"
 #include "creatures/wolf.h"
 #include "creatures/zombie.h"
@@ -218,8 +220,9 @@ void Bot::_do_fight(double delta) {
     // A wall behind is run along, the wolf in front falling behind (a
     // pursuer slower than its prey).
     const bool forward = !wolf && fl > CLOSE_IN;
-    const BotKite::Keys kite = wolf ? _kite.step(fl, glm::distance(me, _kite_last), delta, _p->sprint_speed)
-                                    : BotKite::Keys{};
+    const BotKite::Keys kite =
+        wolf ? _kite.step(fl, glm::distance(me, _kite_last), delta, _p->sprint_speed, _kite_behind(flat, up))
+             : BotKite::Keys{};
     _kite_last = me;
     _body.key(engine::Key::W, forward);
     _body.key(engine::Key::S, kite.back);
@@ -375,4 +378,24 @@ bool Bot::_run_flee_path(double delta) {
     }
     if (jump && _body.jump()) ++stats["jumps"];
     return true;
+}
+
+BotKite::Behind Bot::_kite_behind(const glm::dvec3& to_foe, const glm::dvec3& up) const {
+    // A step behind, at the feet's layer: ground a body stands on there
+    // neither rises nor drops under the back-step.
+    BotKite::Behind b;
+    const GridCell st = _ground.stand_now();
+    const double l = glm::length(to_foe);
+    if (st == BotPath::NO_CELL || l < 1e-9 || !_p) return b;
+    const glm::dvec3 f = to_foe / l;
+    const glm::dvec3 right = glm::normalize(glm::cross(f, up));
+    const glm::dvec3 me = _p->position_d();
+    const auto level = [&](const glm::dvec3& dir) {
+        const BlockCell c = Geom::block_at(me + glm::normalize(dir) * KITE_LOOK);
+        return BotHouse::stand(*_pathf, GridCell{c.face, c.i, c.j, st.y});
+    };
+    b.back = level(-f);
+    b.back_left = level(-f - right);
+    b.back_right = level(-f + right);
+    return b;
 }

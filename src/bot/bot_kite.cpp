@@ -1,6 +1,6 @@
 #include "bot/bot_kite.h"
 
-BotKite::Keys BotKite::step(double flat, double moved, double delta, double pace) {
+BotKite::Keys BotKite::step(double flat, double moved, double delta, double pace, const Behind& behind) {
     Keys k;
     if (!(flat < NEAR) || !(delta > 0.0)) {
         reset();
@@ -20,10 +20,19 @@ BotKite::Keys BotKite::step(double flat, double moved, double delta, double pace
     k.back = !side;
     k.right = side && _side > 0;
     k.left = side && _side < 0;
+    // Backing off toward a bump or a hole, a level side behind is taken.
+    if (k.back && !behind.back) {
+        k.right = behind.back_right;
+        k.left = !behind.back_right && behind.back_left;
+    }
     // A step behind is jumped the moment it stops the backing off.
     k.jump = stopped && k.back;
     _held = true;
     return k;
+}
+
+BotKite::Keys BotKite::step(double flat, double moved, double delta, double pace) {
+    return step(flat, moved, delta, pace, Behind{});
 }
 
 void BotKite::reset() {

@@ -4,7 +4,9 @@
 // the few cells the bot stands on while its feet stand free. No path leads
 // out, the pit's step wants a wall at the feet, and the bot rested there walk
 // after walk while it starved. The leaves are cut instead, by hand if need
-// be, along the straightest lane toward the walk's goal.
+// be, along the straightest lane toward the walk's goal. A sapling grown in
+// the pocket's one gap stands its trunk in the lane's feet and head cells:
+// a tree's trunk is cut as its leaves are (cut at the foot, it falls whole).
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "bot/bot_path.h"
 #include "engine/core/log.h"
 #include "planet/geom.h"
+#include "planet/tree_rules.h"
 #include "planet/vox.h"
 
 namespace {
@@ -38,14 +41,17 @@ bool BotBuilder::leaf_lane() {
     const glm::dvec3 at = BotGround::cell_centre(st);
     const glm::dvec3 up = glm::normalize(at);
     const glm::dvec3 to_goal = flat(_b.walker().goal() - at, up);
-    // Free for a body, or leaves that may be cut; anything else bars the lane.
+    // Free for a body, or a tree's block that may be cut; anything else bars the lane.
     enum class Cell { free, leaves, barred };
-    const auto judge = [this](const GridCell& c) {
+    const TreeRules::Reader read = [this](int f, int i, int j, int y) { return _b.ground().block_at({f, i, j, y}); };
+    const auto judge = [&](const GridCell& c) {
         const int id = _b.ground().block_at(c);
         if (!Vox::is_solid(BlockId(id))) return Cell::free;
-        // Only a tree's leaves, and none on a house's ground or where the
-        // server would refuse the dig: rock and walls are the pit's to judge.
-        if (!Vox::is_leaves(BlockId(id)) || _escape_barred(c) || _protected(c) || _digs_refused(c) ||
+        // Logs from this one up to a crown: a tree's trunk, not a wall of logs.
+        const bool trunk = Vox::is_log(BlockId(id)) && TreeRules::plan_fell(read, c.face, c.i, c.j, c.y - 1).result > 0;
+        // Only a tree's leaves or trunk, and none on a house's ground or where
+        // the server would refuse the dig: rock and walls are the pit's to judge.
+        if ((!Vox::is_leaves(BlockId(id)) && !trunk) || _escape_barred(c) || _protected(c) || _digs_refused(c) ||
             _dig_bad.contains(c) || _water_near(c))
             return Cell::barred;
         return Cell::leaves;

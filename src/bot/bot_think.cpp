@@ -69,6 +69,7 @@ void Bot::_think(double delta) {
         BotFrameTrace::Scope t(_trace, "survive");
         if (_survive(delta)) return;
     }
+    if (_dodge_coming_tree(delta)) return;
     // A site just taken that another bot took in the same moment: the one
     // of the two that gives way surveys anew.
     if (_builder->yield_site(_between_jobs())) {

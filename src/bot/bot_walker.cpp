@@ -1,6 +1,8 @@
 // The walk's target and the cells beside a thing to stand at.
 #include "bot/bot_walker.h"
 
+#include <cstdlib>
+
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
@@ -31,11 +33,18 @@ bool is_furniture(int item) {
 }  // namespace
 
 void BotWalker::go_to(const glm::dvec3& pos, const std::string& after, double near) {
+    _tree_exit = glm::dvec3(0.0);
     _walk(pos, after, near, BotPath::LIMIT);
 }
 
 void BotWalker::go_wide(const glm::dvec3& pos, const std::string& after, double near) {
+    _tree_exit = glm::dvec3(0.0);
     _walk(pos, after, near, WIDE_REACH);
+}
+
+void BotWalker::leave_coming_tree(const glm::dvec3& pos, double near) {
+    _tree_exit = pos;
+    _walk(pos, "", near, BotPath::LIMIT);
 }
 
 void BotWalker::_walk(const glm::dvec3& pos, const std::string& after, double near, int reach) {
@@ -138,7 +147,10 @@ void BotWalker::mark_furniture() {
             pf.blocked.insert(Geom::block_at(p));
         }
     }
-    _mark_saplings(*w, me);
+    // Every cell round a bot stood in a crown still to come may be the
+    // crown's: the walk out crosses them.
+    const bool leaving = _tree_exit != glm::dvec3(0.0) && _goal == _tree_exit && _b.state == "goto";
+    if (!leaving) _mark_saplings(*w, me);
 }
 
 void BotWalker::_mark_saplings(World& w, const glm::dvec3& me) {
@@ -159,6 +171,20 @@ void BotWalker::_mark_saplings(World& w, const glm::dvec3& me) {
             pf.blocked.insert({c.face, c.i, c.j, c.y - 1});
         }
     }
+}
+
+bool BotWalker::in_coming_tree(const GridCell& st) const {
+    World* w = _b.world();
+    const TreesPart* trees = w ? w->part<TreesPart>() : nullptr;
+    if (!trees || st == BotPath::NO_CELL) return false;
+    const TreeRules::Reader read = [w](int f, int i, int j, int y) { return w->get_block_ijy(f, i, j, y); };
+    for (const TreesPart::SaplingRecord& r : trees->saplings()) {
+        // A crown reaches two columns out from its trunk.
+        if (r.gone || r.cell.face != st.face || std::abs(r.cell.i - st.i) > 2 || std::abs(r.cell.j - st.j) > 2) continue;
+        for (const auto& [c, block] : TreeRules::tree_cells(read, r.cell.face, r.cell.i, r.cell.j, r.cell.y, w->world_seed))
+            if (c.i == st.i && c.j == st.j && (c.y == st.y || c.y == st.y + 1)) return true;
+    }
+    return false;
 }
 
 bool BotWalker::goal_above(const GridCell& st) const {

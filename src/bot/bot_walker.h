@@ -28,6 +28,9 @@ public:
     // The same walk planned with a search of WIDE_REACH cells: the way round
     // an obstacle or a kept-out zone wider than an ordinary search covers.
     void go_wide(const glm::dvec3& pos, const std::string& after, double near = 0.0);
+    // Walks out of a coming tree to the stand at `pos`: that walk may cross
+    // the tree's other cells, which are no bar while it is not grown.
+    void leave_coming_tree(const glm::dvec3& pos, double near);
     // Walks to a free cell beside `pos`, entering `after` there.
     void approach(const glm::dvec3& pos, const std::string& after);
     // An approach to `pos` would be refused: the thing lies in ground a walk
@@ -39,6 +42,9 @@ public:
     // walk is a raid.
     void mark_furniture();
     bool free_stand(const GridCell& c) const;
+    // A body standing on `st` would have its feet or its head in the tree
+    // a sapling beside it will grow into.
+    bool in_coming_tree(const GridCell& st) const;
     // The goal's standing cell lies more than a step up from `st`: however
     // near, it is not reached from here (food on the rim of a pit).
     bool goal_above(const GridCell& st) const;
@@ -73,6 +79,8 @@ private:
     double _goto_r = 0.0;
     int _reach = BotPath::LIMIT;
     glm::dvec3 _next_goal{0.0};
+    // The goal of the walk out of a coming tree; zero when none.
+    glm::dvec3 _tree_exit{0.0};
 
     void _walk(const glm::dvec3& pos, const std::string& after, double near, int reach);
     // The cells the trees of the saplings near the bot or the goal will take.

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "planet/geom.h"
+#include "planet/tree_rules.h"
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "world/trees_part.h"
@@ -239,4 +240,69 @@ TEST_F(Grove, a_walk_passes_beside_a_sapling_so_the_tree_it_grows_comes_up_besid
     EXPECT_TRUE(grown);
     EXPECT_EQ(bot->ground().block_at(sap), int(Vox::LOG));
     EXPECT_TRUE(inside.empty()) << inside.size() << " frames with a tree's block in the bot's body";
+}
+
+// Someone else plants a sapling by a bot that stands still at its work (a
+// rest here, as by a furnace). Grown through its feet, the trunk threw the
+// body up onto the crown, six metres and more over the ground, to fall off
+// again; grown round its head as it stood on a step beside, the crown shoved
+// it off the step. The bot steps out of the coming tree before it grows.
+TEST_F(Grove, a_bot_standing_where_a_sapling_will_grow_steps_out_of_the_coming_tree) {
+    struct Case {
+        const char* name;
+        bool on_ledge;  // the bot stands on a ledge beside the sapling, its head in the coming crown
+    };
+    const Case cases[] = {{"under_its_feet", false}, {"its_head_in_the_crown", true}};
+    TreesPart* trees = w().part<TreesPart>();
+    ASSERT_NE(trees, nullptr);
+    const TreeRules::Reader read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Level grass again, the last case's tree gone with the air over it.
+        scene.flatten(base, top, 12, Vox::GRASS);
+        GridCell sap = cell(0, 0, top + 1);
+        int feet = top + 1;
+        if (c.on_ledge) {
+            // The ledge is the half of the ground at di <= 0, its top just
+            // under the layer the crown's lowest leaves over the bot take.
+            sap = cell(1, 0, top + 1);
+            int low = 1000;
+            for (const auto& [t, block] : TreeRules::tree_cells(read, sap.face, sap.i, sap.j, sap.y, w().world_seed))
+                if (block == Vox::LEAVES && t.i == base.i && t.j == base.j) low = std::min(low, t.y);
+            ASSERT_LT(low, 1000);
+            feet = low - 1;
+            for (int di = -12; di <= 0; ++di)
+                for (int dj = -12; dj <= 12; ++dj)
+                    for (int y = top + 1; y < feet; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::GRASS);
+        }
+        scene.stand(base, feet - 1);
+        ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, feet));
+        const double health = scene.player->health();
+        ASSERT_TRUE(trees->plant_sapling(sap.face, sap.i, sap.j, sap.y, TreesPart::GROW_MAX));
+        bot->enter("rest");
+        BotTestSeam::state_t(*bot) = -60.0;
+        run(60 * 3, [] { return false; });
+        EXPECT_FALSE(bot->walker().in_coming_tree(bot->ground().stand_now())) << "state " << bot->state;
+        trees->update_saplings(TreesPart::GROW_MAX + 1.0);
+        ASSERT_EQ(bot->ground().block_at(sap), int(Vox::LOG));
+        const double grown_at = scene.radius();
+        double rise = 0.0, drop = 0.0;
+        int inside = 0, frames = 0;
+        run(60 * 3, [&] {
+            rise = std::max(rise, scene.radius() - grown_at);
+            // The body standing still when the tree came up, a fall in the
+            // first half second is the crown's shove.
+            if (++frames <= 30) drop = std::max(drop, grown_at - scene.radius());
+            const GridCell st = bot->ground().stand_now();
+            for (int h = 0; h <= 1; ++h) {
+                const int b = bot->ground().block_at({st.face, st.i, st.j, st.y + h});
+                inside += Vox::is_log(BlockId(b)) || b == Vox::LEAVES;
+            }
+            return false;
+        });
+        EXPECT_EQ(inside, 0) << "frames with a tree's block in the bot's body";
+        EXPECT_LT(rise, 1.5) << "the body was thrown up onto the crown";
+        EXPECT_LT(drop, 0.5) << "the crown shoved the body off its stand";
+        EXPECT_GE(scene.player->health(), health);
+    }
 }

@@ -65,3 +65,28 @@ TEST(BotKite, backs_off_jumps_a_step_and_runs_along_a_wall) {
         }
     }
 }
+
+// A bump or a hole a step straight behind: the back-step bears off to the
+// side whose ground behind is level, the right one first; with no level
+// side it goes straight back and jumps the step that stops it.
+TEST(BotKite, backs_off_toward_level_ground_behind) {
+    struct Side {
+        const char* what;
+        BotKite::Behind behind;
+        Move side;  // NONE: straight back
+    };
+    const Side sides[] = {
+        {"level_straight_behind", {true, false, false}, NONE},
+        {"a_bump_behind_level_to_the_right", {false, true, true}, RIGHT},
+        {"a_bump_behind_and_to_the_right", {false, true, false}, LEFT},
+        {"rough_all_round", {false, false, false}, NONE},
+    };
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.what);
+        BotKite kite;
+        const BotKite::Keys k = kite.step(3.5, FREE, DT, PACE, s.behind);
+        EXPECT_TRUE(k.back);
+        EXPECT_EQ(k.right, s.side == RIGHT);
+        EXPECT_EQ(k.left, s.side == LEFT);
+    }
+}

@@ -70,6 +70,15 @@ struct LeafGround : SandboxFixture {
         for (int di = 1; di <= 2; ++di)
             for (int y = top + 1; y <= top + 2; ++y) block(di, 0, y, Vox::AIR);
     }
+    // A ring of stone with, toward the house, a sapling's tree grown in its
+    // one gap: the trunk in the inner column of the ring (a crown on it or
+    // none) and leaves at head height in the outer one.
+    void trunk_in_gap(bool crown) {
+        ring(Vox::STONE);
+        for (int y = top + 1; y <= top + 5; ++y) block(0, 2, y, Vox::LOG);
+        block(0, 2, top + 6, crown ? Vox::LEAVES : Vox::AIR);
+        for (int y = top + 2; y <= top + 4; ++y) block(0, 3, y, Vox::LEAVES);
+    }
     bool logged(const std::string& text) const {
         for (const std::string& l : lines)
             if (l.find(text) != std::string::npos) return true;
@@ -160,6 +169,35 @@ TEST_F(LeafGround, only_a_closed_ring_of_leaves_off_house_ground_gets_a_lane) {
         if (c.lane) {
             // Toward the house, the head-high leaves of both columns of the ring.
             EXPECT_EQ(BotBuilderTestSeam::dig_q(b), (std::vector<GridCell>{cell(0, 2, top + 2), cell(0, 3, top + 2)}));
+        }
+    }
+}
+
+// A sapling grew in the one gap of a ring at head height: its trunk stands
+// in the feet and head cells of the way out, its leaves past it. The lane
+// takes a tree's trunk as it takes leaves (cut at its foot, the tree falls
+// whole); a pillar of logs with no crown on it is someone's building, not a
+// tree, and bars the lane as stone does.
+TEST_F(LeafGround, a_trunk_grown_in_the_way_out_is_cut_through_and_a_pillar_of_logs_is_not) {
+    BotBuilder& b = shut_in([&] { ring(Vox::STONE); });
+    struct Case {
+        const char* what;
+        bool crown;  // leaves on top of the logs: a tree
+        bool lane;
+    };
+    const Case cases[] = {{"a tree's trunk", true, true}, {"a pillar of logs", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trunk_in_gap(c.crown);
+        scene.frames(2);
+        BotBuilderTestSeam::zones(b).expire();
+        BotBuilderTestSeam::dig_q(b).clear();
+        bot->walker().set_goal(b.home_center());
+        bot->enter("idle");
+        EXPECT_EQ(BotBuilderTestSeam::leaf_lane(b), c.lane);
+        if (c.lane) {
+            EXPECT_EQ(BotBuilderTestSeam::dig_q(b),
+                      (std::vector<GridCell>{cell(0, 2, top + 1), cell(0, 2, top + 2), cell(0, 3, top + 2)}));
         }
     }
 }

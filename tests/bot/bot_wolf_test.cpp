@@ -38,6 +38,7 @@ struct Case {
     double hp_left;              // the health the bot keeps at least
     bool on_site = false;        // the bot stands on its house site, no wall built yet
     bool rough = false;          // bumps of one block and posts of three about
+    int layout = 0;              // which of the rough grounds' layouts of bumps and posts
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -56,9 +57,13 @@ const Case CASES[] = {
     // rest out; on a site with no walls yet the wolf came that near and bit
     // before the next scan.
     {"axe_on_its_bare_site", true, 20.0, {9.0}, 0, 20.0, true},
-    // Over bumps and posts one bite may land.
-    {"axe_rough_ground", true, 20.0, {9.0}, 0, 10.0, false, true},
-    {"fists_rough_ground", false, 20.0, {9.0}, 0, 10.0, false, true},
+    // Over bumps and posts the back-step bears off to level ground behind:
+    // straight back, the jump over a bump let the wolf close in and bite,
+    // and the blows at it while it hopped struck the posts.
+    {"axe_rough_ground", true, 20.0, {9.0}, 0, 20.0, false, true},
+    {"fists_rough_ground", false, 20.0, {9.0}, 0, 20.0, false, true},
+    {"axe_rough_ground_other_bumps", true, 20.0, {9.0}, 0, 20.0, false, true, 1},
+    {"fists_rough_ground_other_bumps", false, 20.0, {9.0}, 0, 20.0, false, true, 3},
 };
 
 struct WolfScene : ::testing::Test {
@@ -81,7 +86,7 @@ struct WolfScene : ::testing::Test {
     }
     std::filesystem::path user = fresh_user_dir("bot_wolf");
     World& w() { return *scene.world; }
-    void ground(int wall_behind, bool rough = false) {
+    void ground(int wall_behind, bool rough = false, int layout = 0) {
         for (int di = -60; di <= 60; ++di)
             for (int dj = -60; dj <= 60; ++dj) {
                 for (int y = top - 3; y <= top; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
@@ -89,7 +94,7 @@ struct WolfScene : ::testing::Test {
                 // Away from the bot's own column and the wolves' spots ahead
                 // of it; the ground it backs over is rough.
                 if (rough && (std::abs(di) > 1 || std::abs(dj) > 1) && !(di > 1 && dj == 0)) {
-                    const int k = ((di + 60) * 7 + (dj + 60) * 13) % 29;
+                    const int k = ((di + 60) * 7 + (dj + 60) * 13 + layout) % 29;
                     high = k == 0 ? 3 : k % 5 == 0 ? 1 : 0;
                 }
                 for (int y = top + 1; y <= top + 8; ++y)
@@ -141,7 +146,7 @@ struct DeathBy : WolfScene, ::testing::WithParamInterface<Death> {};
 
 TEST_P(WolfFight, an_angry_wolf_is_fought_from_beyond_its_bite) {
     const Case& c = GetParam();
-    ground(c.wall_behind, c.rough);
+    ground(c.wall_behind, c.rough, c.layout);
     scene.stand(base, top);
     ASSERT_TRUE(run(120, [&] { return bot->started(); }));
     if (c.on_site) {
