@@ -832,8 +832,11 @@ private:
     const std::vector<BotPath::Zone>& guard_zones();
     bool guard_barred(const glm::dvec3& p);
     // The nearest live guard that would take the bot for its target and is
-    // near enough to run from now; else a falling shuttle's spot the bot stands by.
+    // near enough to run from now.
     std::optional<glm::dvec3> _guard_coming() const;
+    // A shuttle seen falling will land near enough for its guard to rise at
+    // the bot: as good as a guard come for it.
+    bool _landing_by() const;
     // Out of every live robot's circle and clear of every spider.
     bool _guard_clear() const;
     // Every 0.25 s: a guard coming for the bot starts the flight before its

@@ -161,11 +161,10 @@ std::optional<glm::dvec3> Bot::_guard_coming() const {
         best_d = d;
         best = g.at;
     });
-    // Under a falling shuttle its guard is as good as come: it rises there
-    // at whoever the wreck lands by (a sleeper in its bed, too).
-    if (!best) best = _landing_near(WAKE_BERTH);
     return best;
 }
+
+bool Bot::_landing_by() const { return _landing_near(WAKE_BERTH).has_value(); }
 
 bool Bot::_guard_clear() const {
     if (!_world || !_p) return true;

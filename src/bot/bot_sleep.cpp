@@ -166,6 +166,7 @@ bool Bot::_sleep_tick(double delta) {
     w.fullness = _p->hunger();
     w.creature_near = _nearest_foe(FOE_WAKES).valid();
     w.guard_coming = _guard_coming().has_value();
+    w.landing = _landing_by();
     w.radiation = _radiation() > 0.0;
     const std::string why = BotThreat::wake_reason(w);
     if (why.empty()) return true;

@@ -114,6 +114,7 @@ std::string BotThreat::wake_reason(const Waking& w) {
     if (w.day) return "утро - встаю";
     if (w.fullness < 6.0 - 2.0) return "проголодался - встаю поесть";
     if (w.creature_near) return "рядом зомби - встаю";
+    if (w.landing) return "сюда падает челнок - встаю";
     if (w.guard_coming) return "ко мне идёт охрана челнока - встаю";
     if (w.radiation) return "радиация - встаю";
     if (w.talker_dist >= 0.0 && w.talker_dist < 8.0) return "со мной заговорили - встаю";

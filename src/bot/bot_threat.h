@@ -86,6 +86,9 @@ public:
         // A wreck's guard robot walks up to whoever lies within its circle,
         // and harm does not wake a sleeper: its first bolt takes 12 of 20.
         bool guard_coming = false;
+        // A shuttle seen falling lands by the bed: its flames and its guard
+        // come down with it.
+        bool landing = false;
         bool radiation = false;
         double talker_dist = -1.0;  // < 0: nobody speaks
     };

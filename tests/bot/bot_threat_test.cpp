@@ -539,7 +539,8 @@ TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
         bool creature, rad;
         double talker;
         const char* why;
-        bool guard = false;  // a wreck's guard robot comes for the sleeper
+        bool guard = false;    // a wreck's guard robot comes for the sleeper
+        bool landing = false;  // a shuttle seen falling lands by the bed
     };
     const Case cases[] = {
         {false, 20.0, false, false, -1.0, ""},
@@ -552,6 +553,8 @@ TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
         {false, 10.0, false, false, 9.0, ""},
         {false, 10.0, true, true, 1.0, "рядом зомби - встаю", true},
         {false, 10.0, false, true, 1.0, "ко мне идёт охрана челнока - встаю", true},
+        {false, 10.0, false, true, 1.0, "сюда падает челнок - встаю", false, true},
+        {false, 10.0, false, true, 1.0, "сюда падает челнок - встаю", true, true},
     };
     for (const Case& c : cases) {
         BotThreat::Waking w;
@@ -561,6 +564,7 @@ TEST(BotThreat, a_sleeping_bot_gets_up_for_the_first_reason_that_applies) {
         w.radiation = c.rad;
         w.talker_dist = c.talker;
         w.guard_coming = c.guard;
+        w.landing = c.landing;
         EXPECT_EQ(BotThreat::wake_reason(w), c.why) << c.fullness << " " << c.talker;
     }
 }

@@ -367,7 +367,7 @@ TEST(BotWrecks, a_sleeping_bot_gets_up_and_leaves_before_a_shuttle_falling_by_it
             if (auto* p = dynamic_cast<CrashedPod*>(n)) pod = p;
         return pod != nullptr;
     }));
-    EXPECT_TRUE(s.said("ко мне идёт охрана челнока - встаю"));
+    EXPECT_TRUE(s.said("сюда падает челнок - встаю"));
     EXPECT_FALSE(BotTestSeam::is_sleeping(*s.bot));
     EXPECT_GT(glm::distance(s.hero().position_d(), pod->object_position()), CrashGuard::WAKE_DIST);
     s.run(60 * 20, [&] {
