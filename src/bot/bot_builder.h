@@ -449,6 +449,7 @@ private:
     // The watch over a site just taken, and the giving way: the site, its
     // plan, earthworks and home file are dropped and the empty record published.
     SiteClaim _claim;
+    bool _setting_yard_table() const;
     void _give_way();
     // What a pass judges a column by, gathered once a frame.
     struct SurveyCheck {

@@ -279,9 +279,22 @@ bool BotBuilder::yield_site(bool free) {
             SiteClaim::home_of(_b.options().bot_name, _b.options().role, _site, _home_center());
         _claim.look(me, _b.board().others(_b.options().bot_name, _b.server_key(), _b.planet_index()), SPREAD);
     }
-    if (_claim.yield_to().empty() || !free) return false;
+    const bool table = _setting_yard_table();
+    if (_claim.yield_to().empty() || !(free || table)) return false;
+    if (table) _use.reset();
     _give_way();
     return true;
+}
+
+// The yard table on its way down is no errand to finish first: set down on
+// the site given up, it stays behind there, and at the next site the bot
+// has no table to make its shovel at, and no cobble to make another. Once
+// the press is out, the table is the server's to set down: that one waits.
+bool BotBuilder::_setting_yard_table() const {
+    if (!_use || _use->kind != "prop" || _use->item != Vox::TABLE || _use->tag != "table") return false;
+    if (_use->pressed > -100.0) return false;
+    const std::string& st = _b.state;
+    return st == "use" || ((st == "goto" || st == "walk") && _b.walker().after() == "use");
 }
 
 void BotBuilder::_give_way() {

@@ -145,6 +145,31 @@ TEST_F(ClaimSandbox, the_later_name_of_two_bots_on_one_new_site_gives_it_up_and_
     }
 }
 
+// The kit's work table was set down on a site given up a moment later and
+// stayed there: 75 m on, with no table and no cobble for one, the miner never
+// made its shovel and ended shut in a pit on its new site. The table on its
+// way down is given up with the site and stays in the bag.
+TEST_F(ClaimSandbox, a_bot_that_gives_way_while_setting_its_yard_table_down_keeps_the_table) {
+    bot = start("miner");
+    ASSERT_TRUE(bot);
+    BotBuilder& b = bot->builder();
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.give(ItemIds::METAL_FRAGMENT, 2);
+    hero.inv.give(Vox::PLANKS, 6);
+    bot->board().all();
+    bot->enter("survey");
+    ASSERT_TRUE(run(120, [&] { return b.has_site(); })) << bot->state;
+    const GridCell first = b.site();
+    const glm::dvec3 first_home = b.home_center();
+    publish_rival("Агат");
+    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != first; })) << bot->state;
+    scene.frames(30);
+    EXPECT_EQ(bot->crafter().count(Vox::TABLE), 1);
+    EXPECT_EQ(bot->crafter().station_near("table", first_home), nullptr);
+}
+
 // A house under way is never given up, nor one the bot found again in its
 // home file: only a site untouched since its survey moments ago.
 TEST_F(ClaimSandbox, a_bot_that_has_laid_a_block_or_came_back_to_its_home_keeps_its_site) {
