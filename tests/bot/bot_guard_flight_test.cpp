@@ -71,6 +71,21 @@ struct Sandbox {
         }
         return false;
     }
+    // Level grass round the spawn, `shape` done to it, and the bot started
+    // there at rest, its kit's errands skipped.
+    void start(const std::function<void()>& shape = {}) {
+        ASSERT_TRUE(scene.run_until_idle());
+        base = scene.spawn_cell();
+        top = base.y - 3;
+        scene.flatten(base, top, 56, Vox::GRASS);
+        if (shape) shape();
+        bot = add_offline_bot(scene, "Беглец", "builder", user, 7);
+        scene.stand(base, top);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+        BotBuilderTestSeam::kit(bot->builder()).skip();
+        bot->job = "role";
+        bot->enter("rest");
+    }
     bool said(std::string_view text) const { return any_line_has(lines, text); }
     const Robot* robot() const {
         const Robot* out = nullptr;
@@ -92,23 +107,15 @@ class GuardFlight : public ::testing::TestWithParam<Row> {};
 TEST_P(GuardFlight, the_bot_runs_out_of_the_circle_by_a_way_it_can_take_before_the_first_bolt_and_stays_out) {
     const Row row = GetParam();
     Sandbox s;
-    ASSERT_TRUE(s.scene.run_until_idle());
-    s.base = s.scene.spawn_cell();
-    s.top = s.base.y - 3;
-    s.scene.flatten(s.base, s.top, 56, Vox::GRASS);
-    if (row.ground == Ground::HILL) {
+    s.start([&] {
+        if (row.ground != Ground::HILL) return;
         // Away from the wreck the ground climbs a layer a column, a jump at
         // every step, eight layers up.
         for (int di = -56; di <= -2; ++di)
             for (int dj = -56; dj <= 56; ++dj)
                 for (int y = s.top + 1; y <= s.top + std::min(8, -1 - di); ++y) s.set(di, dj, y, Vox::DIRT);
-    }
-    s.bot = add_offline_bot(s.scene, "Беглец", "builder", s.user, 7);
-    s.scene.stand(s.base, s.top);
-    ASSERT_TRUE(s.run(120, [&] { return s.bot->started(); }));
-    BotBuilderTestSeam::kit(s.bot->builder()).skip();
-    s.bot->job = "role";
-    s.bot->enter("rest");
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     if (row.ground == Ground::PIT) {
         // A pit four deep right behind the bot, as a quarry leaves one: a
         // run straight away drops in and cannot climb out.
@@ -228,16 +235,8 @@ class GuardLanding : public ::testing::TestWithParam<LandingRow> {};
 TEST_P(GuardLanding, the_bot_leaves_the_spot_before_the_wreck_lands_and_never_wakes_its_guard) {
     const LandingRow row = GetParam();
     Sandbox s;
-    ASSERT_TRUE(s.scene.run_until_idle());
-    s.base = s.scene.spawn_cell();
-    s.top = s.base.y - 3;
-    s.scene.flatten(s.base, s.top, 56, Vox::GRASS);
-    s.bot = add_offline_bot(s.scene, "Беглец", "builder", s.user, 7);
-    s.scene.stand(s.base, s.top);
-    ASSERT_TRUE(s.run(120, [&] { return s.bot->started(); }));
-    BotBuilderTestSeam::kit(s.bot->builder()).skip();
-    s.bot->job = "role";
-    s.bot->enter("rest");
+    s.start();
+    if (::testing::Test::HasFatalFailure()) return;
     s.bot->walker().go_to(s.on_ground(row.goal), "", 1.0);
     ASSERT_EQ(s.bot->state, "goto");
     s.run(30, [] { return false; });
