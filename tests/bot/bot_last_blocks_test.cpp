@@ -64,6 +64,23 @@ struct LastBlocks : SandboxFixture {
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top);
     }
+    // An explorer's top log corner, on the walls' fourth course: left out with
+    // the wall cells beside it and everything above, it rests on the course
+    // below alone and is seen only from a scaffold inside.
+    GridCell top_corner() const {
+        return {site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
+    }
+    static bool corner_left_out(const GridCell& corner, const PlanBlock& e) {
+        return e.cell.y > corner.y || e.cell == corner || e.cell == GridCell{corner.face, corner.i - 1, corner.j, corner.y} ||
+               e.cell == GridCell{corner.face, corner.i, corner.j - 1, corner.y};
+    }
+    // The logs of the cells left out round that corner.
+    int corner_logs(const GridCell& corner) const {
+        int logs = 0;
+        for (const PlanBlock& e : BotPlans::world_plan("explorer", site).blocks)
+            logs += corner_left_out(corner, e) && e.block == Vox::LOG;
+        return logs;
+    }
     // The bot goes with its table; the tree stands again, what lay about is cleared away.
     void next_case() {
         bot->queue_free();
@@ -849,14 +866,9 @@ TEST_F(LastBlocks, a_corner_seen_only_from_a_scaffold_is_laid_when_the_bag_holds
         {"rock far round the house, nothing to spare", Vox::STONE, 30, 0, 0, false},
         {"dirt in the bag, nine scaffold blocks standing", Vox::STONE, 14, 0, 4, false, 9},
     };
-    const HousePlan plan = BotPlans::world_plan("explorer", site);
-    const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
-    const auto left_out = [&](const PlanBlock& e) {
-        return e.cell.y > corner.y || e.cell == corner || e.cell == GridCell{corner.face, corner.i - 1, corner.j, corner.y} ||
-               e.cell == GridCell{corner.face, corner.i, corner.j - 1, corner.y};
-    };
-    int logs = 0;
-    for (const PlanBlock& e : plan.blocks) logs += left_out(e) && e.block == Vox::LOG;
+    const GridCell corner = top_corner();
+    const auto left_out = [&](const PlanBlock& e) { return corner_left_out(corner, e); };
+    const int logs = corner_logs(corner);
     ASSERT_EQ(BotPlans::style("explorer").corner, Vox::LOG);
     int64_t seed = 811;
     for (const Case& c : cases) {
@@ -905,14 +917,9 @@ TEST_F(LastBlocks, a_corner_wanted_again_gets_its_scaffold_dirt_fetched_again) {
         bool new_plan;
     };
     const Case cases[] = {{"the corner knocked out", false}, {"the plan set up anew", true}};
-    const HousePlan plan = BotPlans::world_plan("explorer", site);
-    const GridCell corner{site.face, site.i + BotPlans::BIG_W - 1, site.j + BotPlans::BIG_D - 1, site.y + 4};
-    const auto left_out = [&](const PlanBlock& e) {
-        return e.cell.y > corner.y || e.cell == corner || e.cell == GridCell{corner.face, corner.i - 1, corner.j, corner.y} ||
-               e.cell == GridCell{corner.face, corner.i, corner.j - 1, corner.y};
-    };
-    int logs = 0;
-    for (const PlanBlock& e : plan.blocks) logs += left_out(e) && e.block == Vox::LOG;
+    const GridCell corner = top_corner();
+    const auto left_out = [&](const PlanBlock& e) { return corner_left_out(corner, e); };
+    const int logs = corner_logs(corner);
     int64_t seed = 821;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
