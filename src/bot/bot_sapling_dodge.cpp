@@ -47,11 +47,13 @@ bool Bot::_dodge_coming_tree(double delta) {
             for (int dy = -1; dy <= 1; ++dy) {
                 const GridCell c{st.face, st.i + di, st.j + dj, st.y + dy};
                 if (!_walker.free_stand(c) || _walker.in_coming_tree(c)) continue;
-                const double d = glm::distance(BotGround::cell_centre(c), me);
-                if (d < best_d) {
-                    best_d = d;
-                    best = c;
-                }
+                const glm::dvec3 ctr = BotGround::cell_centre(c);
+                const double d = glm::distance(ctr, me);
+                // A stand in a guard's ground or a fire's berth is a walk
+                // refused: the bot rested where it stood and chose it again.
+                if (d >= best_d || !walk_barred(ctr, "").empty()) continue;
+                best_d = d;
+                best = c;
             }
     if (best == BotPath::NO_CELL) return false;
     log_once("sapling_dodge", "здесь вырастет дерево - отхожу в сторону", 30.0);

@@ -251,8 +251,9 @@ TEST_F(Grove, a_bot_standing_where_a_sapling_will_grow_steps_out_of_the_coming_t
     struct Case {
         const char* name;
         bool on_ledge;  // the bot stands on a ledge beside the sapling, its head in the coming crown
+        bool barred_beside = false;  // a guard's ground over the four stands beside the bot's
     };
-    const Case cases[] = {{"under_its_feet", false}, {"its_head_in_the_crown", true}};
+    const Case cases[] = {{"under_its_feet", false}, {"its_head_in_the_crown", true}, {"the_stands_beside_barred", false, true}};
     TreesPart* trees = w().part<TreesPart>();
     ASSERT_NE(trees, nullptr);
     const TreeRules::Reader read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
@@ -278,6 +279,10 @@ TEST_F(Grove, a_bot_standing_where_a_sapling_will_grow_steps_out_of_the_coming_t
         scene.stand(base, feet - 1);
         ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, feet));
         const double health = scene.player->health();
+        // Kept as it is for the case (the cache never refreshed), none otherwise.
+        BotTestSeam::guard_zones_cache(*bot).clear();
+        BotTestSeam::guard_zones_t(*bot) = c.barred_beside ? 1e18 : -1e18;
+        if (c.barred_beside) BotTestSeam::guard_zones_cache(*bot).push_back({BotGround::cell_centre(cell(0, 0, feet)), 1.2});
         ASSERT_TRUE(trees->plant_sapling(sap.face, sap.i, sap.j, sap.y, TreesPart::GROW_MAX));
         bot->enter("rest");
         BotTestSeam::state_t(*bot) = -60.0;
