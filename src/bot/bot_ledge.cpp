@@ -113,6 +113,18 @@ bool BotBuilder::_hop_down(const GridCell& st) {
     return false;
 }
 
+bool BotBuilder::_on_top(const GridCell& st) const {
+    if (st == NO_CELL) return false;
+    for (const BotPath::Step& t : _b.path_finder().steps(st))
+        if ((t.cell.i != st.i || t.cell.j != st.j) && _b.walker().free_stand(t.cell)) return false;
+    for (const auto& s : SIDES) {
+        const int i = st.i + s[0], j = st.j + s[1];
+        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+        if (!_b.ground().solid_at({st.face, i, j, st.y}) && !_b.ground().solid_at({st.face, i, j, st.y + 1})) return true;
+    }
+    return false;
+}
+
 void BotBuilder::_do_hop(double delta) {
     Player* p = _b.player();
     if (!p || !_hop) {

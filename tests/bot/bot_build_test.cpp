@@ -1485,6 +1485,7 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         Way way;
         bool cut_off;  // the last search ran out of cells
         int pit = 0;   // the bot stands at the bottom of a shaft this deep
+        int top_of = 0;  // or on top of a one-column pillar this tall
     };
     // An ordinary search that runs out proves nothing: from afar it was
     // taken as a way, and the bot walked to a ledge no step climbs onto. The
@@ -1493,12 +1494,15 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
     // there is a detour many times the walk), and one farther off is kept,
     // not ruled out: nothing is known of it. Nor does a search that finds no
     // way out of a pit far from the stand rule it out: the walk climbs out
-    // first.
+    // first. Nor, likewise, does one from the top of a pillar raised out of
+    // a pit: no step leads off it, and the walk hops down first.
     const Case cases[] = {
         {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
         {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
         {"a ledge, twenty columns off", 31, -17, far_ledge, Way::NO_WAY, false},
         {"open ground, from a shaft twenty columns off", 31, -17, ground, Way::UNKNOWN, false, 3},
+        {"open ground, from the top of a four-layer pillar nine columns off", 31, -6, ground, Way::UNKNOWN, false, 0, 4},
+        {"the ledge, from open ground beside that pillar", 31, -5, ledge, Way::NO_WAY, false},
         {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::NO_WAY, true},
         {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
@@ -1511,11 +1515,12 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
             BotBuilderTestSeam::clear_bad_spots(b);
         }
         for (int y = top - c.pit + 1; y <= top; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::AIR);
-        if (c.pit > 0) {
+        for (int y = top + 1; y <= top + c.top_of; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::STONE);
+        if (c.pit > 0 || c.top_of > 0) {
             ASSERT_TRUE(scene.run_until_idle());
         }
         scene.player->set_position_d(
-            HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top - c.pit));
+            HeroScene::standing_on(BlockCell{base.face, base.i + c.from_i, base.j, 0}, top - c.pit + c.top_of));
         scene.player->velocity = glm::dvec3(0.0);
         EXPECT_EQ(BotBuilderTestSeam::walkable_spot(b, c.stand), c.way);
         EXPECT_EQ(bot->path_finder().last_cut_off(), c.cut_off) << bot->path_finder().last_expanded() << " cells";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <map>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -1103,4 +1104,49 @@ TEST_F(LastBlocks, top_corners_that_wait_for_the_ceiling_keep_no_one_in_the_buil
     });
     EXPECT_TRUE(laid);
     EXPECT_LE(built_for, 30.0) << "in the build " << built_for << " s, missing " << b.missing().size();
+}
+
+// Raised on a pillar out of a pit, the bot stands on a top no step leads
+// off until the hop down: every stand for the house's upper cells was ruled
+// out from up there, each cell given up in turn, and the house counted
+// finished without them. From the top the walk to a stand hops down first,
+// and the cells are laid from the ground.
+TEST_F(LastBlocks, upper_cells_are_laid_after_the_hop_off_a_pillar_not_given_up_from_its_top) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const int layer = site.y + 4;
+    const auto left_out = [&](const PlanBlock& e) { return e.cell.y >= layer; };
+    std::map<int, int> want;
+    std::vector<GridCell> upper;
+    for (const PlanBlock& e : plan.blocks)
+        if (e.cell.y == layer && e.block != Vox::AIR) {
+            ++want[e.block];
+            upper.push_back(e.cell);
+        }
+    ASSERT_FALSE(upper.empty());
+    std::vector<ItemRow> bag{{ItemIds::SHOVEL_IRON, 1}, {ItemIds::PICK_IRON, 1}};
+    for (const auto& [block, n] : want) bag.push_back({ItemId(block), n + 8});
+    // A one-column pillar four layers tall, six columns off the house's wall.
+    const int pillar = 4;
+    for (int y = top + 1; y <= top + pillar; ++y) block(0, -1, y, Vox::DIRT);
+    ASSERT_TRUE(scene.run_until_idle());
+    BotBuilder& b = house(left_out, bag, 821);
+    scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i, base.j - 1, 0}, top + pillar));
+    scene.player->velocity = glm::dvec3(0.0);
+    scene.frames(10);
+    const GridCell pillar_top{base.face, base.i, base.j - 1, top + pillar + 1};
+    ASSERT_EQ(bot->ground().stand_now(), pillar_top);
+    lines.clear();
+    bot->next();
+    bool given_up_on_top = false;
+    const auto laid = [&] {
+        return std::all_of(upper.begin(), upper.end(), [&](const GridCell& c) { return bot->ground().solid_at(c); });
+    };
+    const bool done = run(60 * 60 * 3, [&] {
+        if (bot->ground().stand_now() == pillar_top && logged("неоткуда дотянуться")) given_up_on_top = true;
+        return given_up_on_top || laid();
+    });
+    EXPECT_FALSE(given_up_on_top) << "cells given up from the pillar's top";
+    EXPECT_TRUE(done && laid()) << "state " << bot->state << ", " << b.missing().size() << " missing";
+    EXPECT_TRUE(logged("спрыгиваю вниз"));
 }
