@@ -432,6 +432,14 @@ private:
     std::unordered_map<GridCell, double> _use_wait;
     static constexpr double USE_WAIT = 60.0;
     bool _use_waits(const GridCell& c) const;
+    // The yard table no stand reached yet (trunks and leaves of the site's
+    // own cut round its spot): tried again once the cut had a while (now,
+    // seconds); a spot still walled after a few minutes is given up as before,
+    // or a blocker no cut takes would hold the finished house for good.
+    double _table_later = 0.0;
+    int _table_later_tries = 0;
+    static constexpr int TABLE_LATER_TRIES = 5;
+    bool _table_waits() const { return _b.now() < _table_later; }
     std::optional<glm::dvec3> _use_aim(const glm::dvec3& eye) const;
     std::optional<glm::dvec3> _aim_prop_face(const glm::dvec3& eye, const GridCell& t, const GridCell& n) const;
     void _do_use(double delta);

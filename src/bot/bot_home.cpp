@@ -562,6 +562,7 @@ bool BotBuilder::_build_step() {
     if (_bp.yard) {
         const PlanProp* table = _prop_by_tag("table");
         if (table && !_prop_at(table->cell, Vox::TABLE) && !_props_bad.contains("table") && !_guard_kept(table->cell) &&
+            !_table_waits() &&
             _b.crafter().count(Vox::TABLE) > 0) {
             engine::Node* near = _b.crafter().station_node("table");
             const bool near_home =
@@ -627,12 +628,16 @@ bool BotBuilder::_build_step() {
     // 4. The scaffolds come down once the blocks stand.
     if (missing.empty() && _scaffold_cleanup()) return true;
     // 5. The props of the bare house.
-    bool held = false;
+    bool held = false, table_held = false;
     for (const PlanProp& prop : _bp.props) {
         if (prop.late || _props_bad.contains(prop.tag)) continue;
         if (_prop_at(prop.cell, prop.item)) continue;
         if (_guard_kept(prop.cell)) {
             held = true;
+            continue;
+        }
+        if (prop.tag == "table" && _table_waits()) {
+            table_held = true;
             continue;
         }
         if (!_bed_half_free(prop) && _bed_half_blocked(prop, false)) return true;
@@ -644,6 +649,10 @@ bool BotBuilder::_build_step() {
     // for the wreck to burn down, outside its guard's ground.
     if (held) {
         _b.log_once("home_guard_wait", "у дома охрана челнока - жду, пока обломки догорят", 60.0);
+        _b.enter("rest");
+        return true;
+    }
+    if (table_held) {
         _b.enter("rest");
         return true;
     }

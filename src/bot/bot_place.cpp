@@ -754,6 +754,18 @@ void BotBuilder::_use_go() {
         _b.next();
         return;
     }
+    // The yard table is the shovel's station: given up for good, the bot
+    // carries it the whole hour and digs no dirt. Its spot walled by the
+    // site's trees is freed by the cut, so it is tried again later.
+    if (best == NO_CELL && job.kind == "prop" && job.tag == "table" && !job.early &&
+        _table_later_tries < TABLE_LATER_TRIES) {
+        ++_table_later_tries;
+        _b.log_once("table_later", "«Верстак» пока неоткуда поставить - попробую позже", 60.0);
+        _table_later = _b.now() + USE_WAIT;
+        _use.reset();
+        _b.next();
+        return;
+    }
     if (best == NO_CELL) {
         _use_fail("неоткуда дотянуться");
         return;

@@ -915,6 +915,37 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
     EXPECT_TRUE(BotBuilderTestSeam::scaffold(b).empty());
 }
 
+// On a site in a wood the yard table is tried before the cut fells the
+// trees round its spot: with no stand reaching it then, the table was given
+// up for good, and the bot carried it the whole hour with no station to make
+// its shovel at. A spot walled at first is tried again once it is freed.
+TEST_F(BuildSandbox, a_yard_table_walled_at_first_by_a_tree_is_set_down_once_its_spot_is_freed) {
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("warrior"));
+    give_warrior_house_bag();
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const PlanProp* table = b.prop_by_tag("table");
+    ASSERT_NE(table, nullptr);
+    const GridCell t = table->cell;
+    // A trunk over the spot and leaves all round it: no eye sees the ground
+    // the table would stand on.
+    std::vector<std::tuple<int, int, int, BlockId>> wall;
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int dy : {0, 1})
+                if (di || dj || dy) wall.push_back({di, dj, dy, di == 0 && dj == 0 ? Vox::LOG : Vox::LEAVES});
+    for (const auto& [di, dj, dy, id] : wall) w().set_block_ijy(t.face, t.i + di, t.j + dj, t.y + dy, id);
+    bot->next();
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return logged("неоткуда") || bot->job == "role"; })) << "state " << bot->state;
+    EXPECT_EQ(b.prop_node("table"), nullptr);
+    // The cut fells the tree.
+    for (const auto& [di, dj, dy, id] : wall) w().set_block_ijy(t.face, t.i + di, t.j + dj, t.y + dy, Vox::AIR);
+    const bool set = run(60 * 60 * 6, [&] { return b.prop_node("table") != nullptr || bot->job == "role"; });
+    ASSERT_TRUE(set) << "state " << bot->state;
+    EXPECT_NE(b.prop_node("table"), nullptr);
+}
+
 // A bed set in makes the player's home point, and the night's bed is the
 // home point's: with the bed left to the build's end, each night of the build
 // was a walk to the town's bed, often more than 100 m off, and back. The bed
