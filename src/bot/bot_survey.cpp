@@ -308,6 +308,8 @@ void BotBuilder::_give_way() {
     _quarry.reset();
     _pending_until = 0.0;
     _no_dirt = false;
+    _table_later = 0.0;
+    _table_later_tries = 0;
     // The old site's ground is no longer this bot's to keep others off.
     _zones.expire();
     _b.home_centre.reset();
