@@ -88,10 +88,11 @@ public:
     static constexpr int SURVEY_PER_FRAME = 10;
     static constexpr double CONFIRM_WAIT = 3.0;
     static constexpr int PICK_TREES = 12;
-    // Scaffold blocks standing beyond which no more are raised. A big
-    // house's eight top corners take one or two a course each, stacked
-    // where the course below had one: at eight the last corners were
-    // given up right after the scaffold before them.
+    // The most scaffold blocks that stand at once, a pillar about to be
+    // raised counted with them. A big house's eight top corners take one
+    // or two a course each, stacked where the course below had one: at
+    // eight the last corners were given up right after the scaffold before
+    // them.
     static constexpr int SCAFFOLD_MAX = 16;
     static constexpr double APPLE_PAUSE = 120.0;
     static constexpr double APPLE_COLLECT = 10.0;

@@ -95,7 +95,10 @@ bool BotBuilder::_keep_free(const GridCell& s) const {
 
 bool BotBuilder::_try_pillar(const GridCell& t) {
     Player* p = _b.player();
-    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || int(_scaffold.size()) > SCAFFOLD_MAX) return false;
+    // The limit counts the pillar about to go up: near it only a one-block
+    // column still fits, and none at all once it is reached.
+    const int room = std::min(2, SCAFFOLD_MAX - int(_scaffold.size()));
+    if (!p || _site == NO_CELL || _pillar_bad.contains(t) || room < 1) return false;
     if (t.y - _site.y < 3) return false;
     // Once dirt was fetched for this target, whatever pillar material the
     // bag holds: without dirt near by that is the plan's own blocks.
@@ -124,7 +127,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
                 break;
             }
             if (s0 == NO_CELL) continue;
-            for (int k = 1; k <= 2; ++k) {
+            for (int k = 1; k <= room; ++k) {
                 const GridCell top{s0.face, s0.i, s0.j, s0.y + k};
                 if (_b.ground().solid_at(top) || _b.ground().solid_at({top.face, top.i, top.j, top.y + 1}) ||
                     _b.ground().solid_at({top.face, top.i, top.j, top.y + 2}))

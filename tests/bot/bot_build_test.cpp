@@ -1304,6 +1304,54 @@ TEST_F(BuildSandbox, a_scaffold_base_is_never_chosen_inside_a_guards_ground) {
     EXPECT_NE(bot->state, "rest");
 }
 
+// The scaffold's limit counts the pillar about to go up: a top corner that
+// takes two blocks, asked for with one block of room left, must not leave
+// one more standing than the limit; with two left it goes up as before.
+TEST_F(BuildSandbox, a_scaffold_never_stands_higher_than_its_limit_with_the_pillar_about_to_go_up) {
+    ASSERT_TRUE(start_on_flat("warrior"));
+    BotBuilder& b = bot->builder();
+    const GridCell site = flat_site();
+    BotBuilderTestSeam::set_site(b, site);
+    scene.player->inv.give(Vox::COBBLE, 20);
+    std::vector<GridCell> high;
+    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b)) {
+        if (c.y >= site.y + 5) high.push_back(c);
+        else w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::COBBLE);
+    }
+    ASSERT_TRUE(scene.run_until_idle());
+    std::sort(high.begin(), high.end(), [](const GridCell& a, const GridCell& c) {
+        return a.y != c.y ? a.y > c.y : std::tie(a.i, a.j) < std::tie(c.i, c.j);
+    });
+    // A cell whose cheapest pillar is two blocks.
+    GridCell target = BotPath::NO_CELL;
+    for (const GridCell& c : high) {
+        bot->enter("build");
+        const bool raised = BotBuilderTestSeam::try_pillar(b, c) && BotBuilderTestSeam::pillar_blocks(b) == 2;
+        BotBuilderTestSeam::drop_pillar(b);
+        if (raised) {
+            target = c;
+            break;
+        }
+    }
+    ASSERT_NE(target, BotPath::NO_CELL) << high.size() << " high cells";
+    struct Row {
+        int standing;
+        int blocks;  // the pillar's blocks then; -1: one block or none
+    };
+    constexpr int MAX = BotBuilder::SCAFFOLD_MAX;
+    for (const Row& r : {Row{MAX - 2, 2}, Row{MAX - 1, -1}, Row{MAX, 0}}) {
+        std::vector<GridCell>& scaffold = BotBuilderTestSeam::scaffold(b);
+        scaffold.clear();
+        for (int n = 0; n < r.standing; ++n) scaffold.push_back({site.face, site.i - 30, site.j - 30, site.y + n});
+        bot->enter("build");
+        BotBuilderTestSeam::try_pillar(b, target);
+        const int blocks = BotBuilderTestSeam::pillar_blocks(b);
+        BotBuilderTestSeam::drop_pillar(b);
+        EXPECT_LE(r.standing + blocks, MAX) << r.standing << " standing";
+        if (r.blocks >= 0) EXPECT_EQ(blocks, r.blocks) << r.standing << " standing";
+    }
+}
+
 TEST_F(BuildSandbox, a_scaffold_teardown_with_an_overfilled_bag_or_by_water_ends_once_and_the_house_is_done) {
     const GridCell site{base.face, base.i - 5, base.j + 5, top + 1};
     scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
