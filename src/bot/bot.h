@@ -825,6 +825,10 @@ private:
     bool _guard_hurts() const;
     // The spot nearest the bot, within r, where a shuttle seen falling will land.
     std::optional<glm::dvec3> _landing_near(double r) const;
+    // Where a bot racing for the shuttle still falling at `spot` waits: just
+    // outside the berth its wreck is given, on the bot's side; none once
+    // nothing falls there.
+    std::optional<glm::dvec3> _landing_edge(const glm::dvec3& spot) const;
     // Its guard still lies by the wreck, or stands within its circle.
     bool _wreck_guarded(CrashedPod& pod) const;
     // Where a walk does not go: a berth round a wreck whose guard still lies

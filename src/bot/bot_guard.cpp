@@ -39,6 +39,11 @@ constexpr double CIRCLE_BERTH = Robot::GUARD_R + 2.0;
 // Nearer than its waking distance to the wreck, a lying guard rises (the
 // wreck looks every 0.5 s, a walk covers under 2 m meanwhile).
 constexpr double WAKE_BERTH = CrashGuard::WAKE_DIST + 2.0;
+// A bot racing for a falling shuttle waits this far past its berth: out of
+// the flight the berth starts, with its walk's slack to spare.
+constexpr double EDGE_PAST = 3.0;
+// A falling shuttle whose spot lies this near the one raced for is that one.
+constexpr double SAME_SPOT = 3.0;
 // From the middle of the circle out past its edge at a run, with detours.
 constexpr double FLEE_GUARD_MAX_T = 45.0;
 // A flight's path ends this far past the edge, so its last cells lie out.
@@ -103,6 +108,20 @@ std::optional<glm::dvec3> Bot::_landing_near(double r) const {
         }
     });
     return best;
+}
+
+std::optional<glm::dvec3> Bot::_landing_edge(const glm::dvec3& spot) const {
+    if (!_world || !_p) return std::nullopt;
+    bool falling = false;
+    each_landing(*_world, [&](const glm::dvec3& s) { falling = falling || glm::distance(s, spot) < SAME_SPOT; });
+    if (!falling) return std::nullopt;
+    const glm::dvec3 me = _p->position_d();
+    const glm::dvec3 up = glm::normalize(spot);
+    glm::dvec3 away = me - spot;
+    away -= up * glm::dot(away, up);
+    // Right under it: any side will do.
+    if (glm::dot(away, away) < 1e-6) away = glm::cross(up, std::abs(up.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0));
+    return glm::normalize(spot + glm::normalize(away) * (WAKE_BERTH + EDGE_PAST)) * glm::length(me);
 }
 
 std::optional<glm::dvec3> Bot::_guard_near(const glm::dvec3& at, double r) const {

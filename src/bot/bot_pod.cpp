@@ -31,6 +31,8 @@ constexpr double POD_MAX_AGE = 600.0;
 constexpr double WRECK_NEAR = 25.0;
 constexpr double GUN_RANGE = 55.0;
 constexpr double GUN_COVER_HP = 12.0;
+// Within this of its waiting point by a falling shuttle a bot is there.
+constexpr double EDGE_NEAR = 4.0;
 // The bot's draw comes within the last seconds before the world's own.
 constexpr double DRAW_WINDOW = 2.5;
 constexpr double DRAW_NEAR = 70.0, DRAW_FAR = 160.0;
@@ -199,6 +201,17 @@ bool Bot::_pod_step() {
     if (age > REPLACE_AFTER) {
         _pod_target = false;
         return false;
+    }
+    // While it falls its spot is already the wreck's berth (the flames, the
+    // guard's body thrown out beside it) and a walk in is refused: the bot
+    // waits at the edge until the wreck lies there.
+    if (const auto edge = _landing_edge(_pod_pos)) {
+        if (glm::distance(_p->position_d(), *edge) > EDGE_NEAR) {
+            _walker.go_to(*edge, "", EDGE_NEAR - 1.0);
+            return true;
+        }
+        enter("rest");
+        return true;
     }
     if (glm::distance(_p->position_d(), _pod_pos) > 8.0) {
         _walker.go_to(_pod_pos, "", 6.0);

@@ -1348,7 +1348,9 @@ TEST_F(BuildSandbox, a_scaffold_never_stands_higher_than_its_limit_with_the_pill
         const int blocks = BotBuilderTestSeam::pillar_blocks(b);
         BotBuilderTestSeam::drop_pillar(b);
         EXPECT_LE(r.standing + blocks, MAX) << r.standing << " standing";
-        if (r.blocks >= 0) EXPECT_EQ(blocks, r.blocks) << r.standing << " standing";
+        if (r.blocks >= 0) {
+            EXPECT_EQ(blocks, r.blocks) << r.standing << " standing";
+        }
     }
 }
 

@@ -30,6 +30,7 @@
 #include "structures/crashed_pod.h"
 #include "structures/structures_part.h"
 #include "offline_bot.h"
+#include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
@@ -267,4 +268,62 @@ INSTANTIATE_TEST_SUITE_P(Rows, GuardLanding,
                          ::testing::Values(LandingRow{"where_it_is_as_it_lands", 55.0, 60.0},
                                            LandingRow{"by_its_goal", 50.0, 52.0},
                                            LandingRow{"ahead_on_its_way", 45.0, 60.0}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// An armed bot sees a shuttle falling 35 m off and races for it. Its spot is
+// the wreck's berth from the moment it is seen, so the walk there would be
+// refused: the bot waits at the berth's edge instead, out of the guard's
+// waking distance when it lands and near enough to be first there. Then a
+// wreck whose guard lies by it is left alone, and one without is walked up to.
+namespace {
+
+struct RaceRow {
+    const char* name;
+    bool guarded;
+};
+
+}  // namespace
+
+class GuardRace : public ::testing::TestWithParam<RaceRow> {};
+
+TEST_P(GuardRace, an_armed_bot_waits_at_the_edge_of_a_falling_shuttles_berth_and_goes_on_once_it_lands) {
+    const RaceRow row = GetParam();
+    Sandbox s;
+    s.start();
+    if (::testing::Test::HasFatalFailure()) return;
+    s.hero().inv.give(ItemIds::BLASTER, 1);
+    s.hero().inv.give(ItemIds::ENERGY_CELL, 3);
+    ASSERT_TRUE(BotTestSeam::gun_ready(*s.bot));
+    const glm::dvec3 spot = s.on_ground(35.0);
+    s.w().part<StructuresPart>()->landing().spawn_falling_pod(s.w(), spot, "", GUNNER_SEED, -1);
+    BotTestSeam::pod_notice(*s.bot, spot, std::string("race"));
+    ASSERT_TRUE(BotTestSeam::pod_target(*s.bot));
+    CrashedPod* pod = nullptr;
+    ASSERT_TRUE(s.run(60 * 15, [&] {
+        for (engine::Node* n : s.w().children())
+            if (auto* p = dynamic_cast<CrashedPod*>(n)) pod = p;
+        return pod != nullptr;
+    }));
+    const glm::dvec3 post = pod->object_position();
+    EXPECT_FALSE(s.said("туда пока не иду - там охрана челнока"));
+    const double at_landing = glm::distance(s.hero().position_d(), post);
+    EXPECT_GT(at_landing, CrashGuard::WAKE_DIST) << "out of the guard's reach as it lands";
+    EXPECT_LT(at_landing, CrashGuard::WAKE_DIST + 10.0) << "waiting at the edge";
+    if (!row.guarded) pod->guard().take_guard_away();
+    double nearest = 1.0e9;
+    s.run(60 * 40, [&] {
+        nearest = std::min(nearest, glm::distance(s.hero().position_d(), post));
+        return false;
+    });
+    if (row.guarded) {
+        EXPECT_GT(nearest, CrashGuard::WAKE_DIST);
+        EXPECT_EQ(s.robot(), nullptr);
+    } else {
+        EXPECT_LT(nearest, 8.0) << "by the wreck";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GuardRace,
+                         ::testing::Values(RaceRow{"its_guard_lies_by_the_wreck", true},
+                                           RaceRow{"no_guard_by_the_wreck", false}),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -192,6 +192,10 @@ struct BotTestSeam {
         return b._pod_daily(std::forward<A>(a)...);
     }
     template <class... A>
+    static decltype(auto) pod_notice(Bot& b, A&&... a) {
+        return b._pod_notice(std::forward<A>(a)...);
+    }
+    template <class... A>
     static decltype(auto) pod_tick(Bot& b, A&&... a) {
         return b._pod_tick(std::forward<A>(a)...);
     }
