@@ -225,3 +225,34 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
     for (GridCell c = best; c != start; c = seen[c].pred) path.push_back(seen[c].centre);
     return {path.rbegin(), path.rend()};
 }
+
+GridCell BotPath::nearest(const glm::dvec3& from, const std::function<bool(const GridCell&)>& wanted,
+                          int limit) const {
+    const GridCell start = stand_cell(from);
+    if (start == NO_CELL) return NO_CELL;
+    // Cheapest first, with no goal to draw the search on: the first stand
+    // taken is the nearest by the walk.
+    std::unordered_map<GridCell, Visit> seen;
+    Heap open;
+    seen[start];
+    open.push(0.0, start);
+    int expanded = 0;
+    while (!open.empty() && expanded < limit) {
+        const GridCell c = open.pop();
+        Visit& v = seen[c];
+        if (v.closed) continue;
+        v.closed = true;
+        ++expanded;
+        if (c != start && wanted(c)) return c;
+        const double cost = v.cost;
+        for (const Step& st : steps(c)) {
+            auto [it, fresh] = seen.try_emplace(st.cell);
+            Visit& n = it->second;
+            const double nc = cost + st.cost;
+            if (n.closed || (!fresh && nc >= n.cost)) continue;
+            n.cost = nc;
+            open.push(nc, st.cell);
+        }
+    }
+    return NO_CELL;
+}

@@ -89,6 +89,11 @@ public:
     // the reached cell nearest it; empty when there is no way nearer. At
     // most `limit` cells are expanded.
     std::vector<glm::dvec3> find(const glm::dvec3& from, const glm::dvec3& to, int limit = LIMIT) const;
+    // The stand nearest `from` by the walk (the steps' own costs) that
+    // `wanted` takes, the start itself left out; NO_CELL when none lies
+    // within `limit` expanded cells. The furniture and the zones are the
+    // caller's to judge in `wanted`.
+    GridCell nearest(const glm::dvec3& from, const std::function<bool(const GridCell&)>& wanted, int limit) const;
     // Expanded cells of the last search (benchmarks report it).
     int last_expanded() const { return _expanded; }
     // The last search stopped at its limit with cells still to expand and

@@ -168,6 +168,8 @@ bool Bot::_sleep_tick(double delta) {
     w.guard_coming = _guard_coming().has_value();
     w.landing = _landing_by();
     w.radiation = _radiation() > 0.0;
+    // Up, and the step out of the tree follows from where it stands.
+    w.tree_coming = _walker.in_coming_tree(_ground.stand_now());
     const std::string why = BotThreat::wake_reason(w);
     if (why.empty()) return true;
     _p->life().sleep.stop_net_sleep();

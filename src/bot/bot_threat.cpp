@@ -117,6 +117,7 @@ std::string BotThreat::wake_reason(const Waking& w) {
     if (w.landing) return "сюда падает челнок - встаю";
     if (w.guard_coming) return "ко мне идёт охрана челнока - встаю";
     if (w.radiation) return "радиация - встаю";
+    if (w.tree_coming) return "здесь вырастет дерево - встаю";
     if (w.talker_dist >= 0.0 && w.talker_dist < 8.0) return "со мной заговорили - встаю";
     return {};
 }

@@ -90,6 +90,8 @@ public:
         // come down with it.
         bool landing = false;
         bool radiation = false;
+        // A sapling beside the bed will grow into the sleeper's body.
+        bool tree_coming = false;
         double talker_dist = -1.0;  // < 0: nobody speaks
     };
     static std::string wake_reason(const Waking& w);

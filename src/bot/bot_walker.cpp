@@ -118,7 +118,7 @@ GridCell BotWalker::_reach_stand(const GridCell& c, const glm::dvec3& pos, const
     return best;
 }
 
-void BotWalker::mark_furniture() {
+void BotWalker::mark_furniture(bool saplings) {
     BotPath& pf = _b.path_finder();
     pf.blocked.clear();
     pf.hot.clear();
@@ -150,7 +150,7 @@ void BotWalker::mark_furniture() {
     // Every cell round a bot stood in a crown still to come may be the
     // crown's: the walk out crosses them.
     const bool leaving = _tree_exit != glm::dvec3(0.0) && _goal == _tree_exit && _b.state == "goto";
-    if (!leaving) _mark_saplings(*w, me);
+    if (saplings && !leaving) _mark_saplings(*w, me);
 }
 
 void BotWalker::_mark_saplings(World& w, const glm::dvec3& me) {

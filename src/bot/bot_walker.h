@@ -38,9 +38,10 @@ public:
     // reach of it, and the bot is not within reach already.
     bool approach_barred(const glm::dvec3& pos, const std::string& after);
     // Blocks the cells of furniture near the bot or the goal, and of the
-    // trees its saplings will grow into, and the radiation zones unless the
-    // walk is a raid.
-    void mark_furniture();
+    // trees its saplings will grow into (not with `saplings` false: the
+    // walk out of a coming tree crosses them), and the radiation zones
+    // unless the walk is a raid.
+    void mark_furniture(bool saplings = true);
     bool free_stand(const GridCell& c) const;
     // A body standing on `st` would have its feet or its head in the tree
     // a sapling beside it will grow into.

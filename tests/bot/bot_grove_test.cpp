@@ -23,6 +23,7 @@
 #include "world/trees_part.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
+#include "scene_night.h"
 #include "user_dir.h"
 
 namespace {
@@ -243,17 +244,29 @@ TEST_F(Grove, a_walk_passes_beside_a_sapling_so_the_tree_it_grows_comes_up_besid
 }
 
 // Someone else plants a sapling by a bot that stands still at its work (a
-// rest here, as by a furnace). Grown through its feet, the trunk threw the
-// body up onto the crown, six metres and more over the ground, to fall off
-// again; grown round its head as it stood on a step beside, the crown shoved
-// it off the step. The bot steps out of the coming tree before it grows.
+// rest here, as by a furnace, a dig, a night's sleep). Grown through its
+// feet, the trunk threw the body up onto the crown, six metres and more over
+// the ground, to fall off again; grown round its head as it stood on a step
+// beside, the crown shoved it off the step. The bot steps out of the coming
+// tree before it grows, to the stand its walk reaches soonest: in a
+// corridor the stands nearest in a straight line lie behind its walls, and
+// the walk round to one of them took longer than the tree.
 TEST_F(Grove, a_bot_standing_where_a_sapling_will_grow_steps_out_of_the_coming_tree) {
+    enum class Doing { REST, DIG, SLEEP };
     struct Case {
         const char* name;
         bool on_ledge;  // the bot stands on a ledge beside the sapling, its head in the coming crown
         bool barred_beside = false;  // a guard's ground over the four stands beside the bot's
+        bool corridor = false;       // walls round the bot but ahead, its floor a step up past the bot's column
+        Doing doing = Doing::REST;
     };
-    const Case cases[] = {{"under_its_feet", false}, {"its_head_in_the_crown", true}, {"the_stands_beside_barred", false, true}};
+    const Case cases[] = {{"under_its_feet", false},
+                          {"its_head_in_the_crown", true},
+                          {"the_stands_beside_barred", false, true},
+                          {"the_stands_nearest_in_a_line_behind_walls", false, false, true},
+                          {"digging", false, false, false, Doing::DIG},
+                          // Last: the night stays.
+                          {"asleep", false, false, false, Doing::SLEEP}};
     TreesPart* trees = w().part<TreesPart>();
     ASSERT_NE(trees, nullptr);
     const TreeRules::Reader read = [this](int f, int i, int j, int y) { return w().get_block_ijy(f, i, j, y); };
@@ -276,6 +289,31 @@ TEST_F(Grove, a_bot_standing_where_a_sapling_will_grow_steps_out_of_the_coming_t
                 for (int dj = -12; dj <= 12; ++dj)
                     for (int y = top + 1; y < feet; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::GRASS);
         }
+        const auto set = [&](int di, int dj, int y) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::DIRT); };
+        if (c.corridor) {
+            // Open along +i only, where its floor's first two columns, a
+            // step up, still put the head in the crown; the back and the
+            // sides three high.
+            for (int di = 1; di <= 2; ++di) set(di, 0, top + 1);
+            for (int di = -1; di <= 8; ++di)
+                for (int y = top + 1; y <= top + 4; ++y) set(di, -1, y), set(di, 1, y);
+            for (int y = top + 1; y <= top + 3; ++y) set(-1, 0, y);
+        }
+        // Walls of dirt on both sides of the bot to dig with its shovel, more
+        // than the tree's wait takes.
+        std::vector<GridCell> dig;
+        if (c.doing == Doing::DIG) {
+            scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+            for (int di : {2, -2})
+                for (int dj = -2; dj <= 2; ++dj)
+                    for (int y = top + 1; y <= top + 3; ++y) {
+                        set(di, dj, y);
+                        dig.push_back(cell(di, dj, y));
+                    }
+        }
+        // Still while it is put there: the last case's work would walk it off.
+        bot->enter("rest");
+        BotTestSeam::state_t(*bot) = -60.0;
         scene.stand(base, feet - 1);
         ASSERT_EQ(bot->ground().stand_now(), cell(0, 0, feet));
         const double health = scene.player->health();
@@ -284,10 +322,31 @@ TEST_F(Grove, a_bot_standing_where_a_sapling_will_grow_steps_out_of_the_coming_t
         BotTestSeam::guard_zones_t(*bot) = c.barred_beside ? 1e18 : -1e18;
         if (c.barred_beside) BotTestSeam::guard_zones_cache(*bot).push_back({BotGround::cell_centre(cell(0, 0, feet)), 1.2});
         ASSERT_TRUE(trees->plant_sapling(sap.face, sap.i, sap.j, sap.y, TreesPart::GROW_MAX));
-        bot->enter("rest");
-        BotTestSeam::state_t(*bot) = -60.0;
-        run(60 * 3, [] { return false; });
+        if (c.doing == Doing::DIG) {
+            BotBuilderTestSeam::dig_q(bot->builder()) = dig;
+            bot->enter("dig");
+        } else if (c.doing == Doing::SLEEP) {
+            ASSERT_TRUE(set_scene_midnight(scene));
+            bot->enter("sleep");
+            scene.player->life().sleep.start_net_sleep(scene.player->position_d());
+        } else {
+            bot->enter("rest");
+            BotTestSeam::state_t(*bot) = -60.0;
+        }
+        // The way out as it is planned: the bot's first walk.
+        double way = -1.0;
+        run(60 * 3, [&] {
+            if (way < 0.0 && bot->state == "goto" && !BotTestSeam::walk_path(*bot).empty()) {
+                const std::vector<glm::dvec3>& path = BotTestSeam::walk_path(*bot);
+                way = glm::distance(scene.player->position_d(), path.front());
+                for (size_t k = 1; k < path.size(); ++k) way += glm::distance(path[k - 1], path[k]);
+            }
+            return false;
+        });
         EXPECT_FALSE(bot->walker().in_coming_tree(bot->ground().stand_now())) << "state " << bot->state;
+        EXPECT_FALSE(BotTestSeam::is_sleeping(*bot));
+        EXPECT_GE(way, 0.0) << "no walk out";
+        EXPECT_LT(way, 6.0) << "a walk round, not a step aside";
         trees->update_saplings(TreesPart::GROW_MAX + 1.0);
         ASSERT_EQ(bot->ground().block_at(sap), int(Vox::LOG));
         const double grown_at = scene.radius();

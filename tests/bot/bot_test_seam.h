@@ -67,6 +67,7 @@ struct BotTestSeam {
     static auto& wreck(Bot& b) { return b._wreck; }
     static BotFrameTrace& trace(const Bot& b) { return b.trace(); }
     static bool is_sleeping(const Bot& b) { return b.is_sleeping(); }
+    static const std::vector<glm::dvec3>& walk_path(const Bot& b) { return b.walk_path(); }
     static int colony_index(const SolarSystem& sys) { return Bot::colony_index(sys); }
     static int wiggles(const Bot& b) { return b.wiggles(); }
     static bool pad_ramp_ok(const Bot& b, const GridCell& site) { return b.pad_ramp_ok(site); }
