@@ -1156,7 +1156,7 @@ TEST_F(LastBlocks, upper_cells_are_laid_after_the_hop_off_a_pillar_not_given_up_
 // The walks were given up one pair after another, the bot resting between
 // them for the whole hour; a player with the planks and cobble sets his
 // own table down where he stands, and so does the bot.
-TEST_F(LastBlocks, the_bricks_are_cut_at_a_table_set_down_beside_the_bot_when_no_walk_reaches_the_house_s) {
+TEST_F(LastBlocks, a_table_no_walk_reaches_gives_way_to_one_set_down_beside_the_bot_for_the_last_bricks) {
     ground();
     BotBuilder& b = house(last_cells(BotPlans::world_plan("explorer", site), Vox::STONE_BRICK, 8),
                           {{Vox::COBBLE, 40}, {Vox::LOG, 4}}, 81, {}, "explorer");
