@@ -173,6 +173,10 @@ public:
     void retry_prop(const std::string& tag) { _props_bad.erase(tag); }
     void start_prop(const PlanProp* record) { _start_prop(record); }
     void start_use(const UseJob& job);
+    // The walks to the house's work table ended out of its reach: a table
+    // of the bot's own set down beside its feet, when the bag pays for it
+    // and for `item` made at it. False, with nothing started, otherwise.
+    bool table_here(ItemId item);
     // A prop's or garden bed's cell the errands pass over for now: a bed
     // given up, or a cell that no stand outside a guard's ground reaches.
     bool held_back(const GridCell& cell) const { return _plant_bad.contains(cell) || _guard_kept(cell); }
@@ -815,7 +819,12 @@ private:
     // set down beside the feet, when the bag makes both it and the tool.
     // False, with nothing started, otherwise.
     bool _pit_table(const GridCell& st, std::string_view lacking);
-    // The cell beside `st` the table goes in, turned from the goal; NO_CELL when none.
+    // A work table set down beside `st` under `tag` for `item` made at it,
+    // `why` logged with the item's name; false, with nothing started, when
+    // the bag cannot pay for both or no cell beside takes the table.
+    bool _table_beside(const GridCell& st, ItemId item, const char* tag, const char* why);
+    // The cell beside `st` the table goes in, turned from the goal and out
+    // of the house's cells; NO_CELL when none.
     GridCell _pit_table_cell(const GridCell& st) const;
     // The pillar out of the pit from `st`: its blocks, 0 when none can be
     // raised there (no room, no rim in reach, a step up already out), and

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int UNLOCK_DEPTH_MAX = 3;
 constexpr double STATION_RANGE = 18.0;
+// How near a station stands to the one the craft walks could not reach to be that one.
+constexpr double UNREACHED_SAME = 0.5;
 
 bool any_log(ItemId item) { return item == Vox::LOG || item == Items::ANY_LOG; }
 bool any_planks(ItemId item) { return item == Vox::PLANKS || item == Items::ANY_PLANKS; }
@@ -235,18 +237,25 @@ engine::Node* BotCrafter::station_near(std::string_view st, const glm::dvec3& ce
     else if (st == "furnace") want = Vox::FURNACE;
     else if (st == "cutter") want = Vox::CUTTER;
     else return nullptr;
+    // The one the craft walks could not reach counts only when it is the only one.
     PlacedProp* best = nullptr;
+    PlacedProp* unreached = nullptr;
     double best_d = STATION_RANGE;
     for (engine::Node* n : _b.world()->children()) {
         auto* prop = dynamic_cast<PlacedProp*>(n);
         if (!prop || prop->item != want) continue;
         const double d = glm::distance(prop->position, centre);
+        if (d >= STATION_RANGE) continue;
+        if (glm::distance(prop->position, _unreached) < UNREACHED_SAME) {
+            unreached = prop;
+            continue;
+        }
         if (d < best_d) {
             best_d = d;
             best = prop;
         }
     }
-    return best;
+    return best ? best : unreached;
 }
 
 void BotCrafter::do_craft() {
@@ -272,6 +281,14 @@ void BotCrafter::do_craft() {
         if (_craft_far >= CRAFT_WALKS_MOST) {
             _craft_far = 0;
             _craft_want = -1;
+            // A player with the planks and cobble sets his own table down
+            // where he stands. That table is the one the next craft walks
+            // to, not the one no walk reached.
+            const int k = recipe(item);
+            if (k >= 0 && Items::recipe(k)->station == Station::TABLE) {
+                if (engine::Node* far = station_node("table")) _unreached = static_cast<PlacedProp*>(far)->position;
+                if (_b.builder().table_here(item)) return;
+            }
             _b.log_once("craftfar", engine::strf("ОТЧЁТ: не могу подойти к станции, чтобы сделать «%s»",
                                                std::string(Items::name_of(item)).c_str()),
                       600.0);

@@ -37,7 +37,8 @@ public:
     // Cobble the stone bricks leave in the bag (a furnace still to set down).
     void keep_cobble(int n) { _cobble_keep = n; }
     // The placed work table or furnace nearest the house (without a house,
-    // nearest the bot) within 18 m; null without one.
+    // nearest the bot) within 18 m, passing over a table the craft walks
+    // gave up on while another stands there; null without one.
     engine::Node* station_node(std::string_view st) const;
     // The same, nearest `centre`.
     engine::Node* station_near(std::string_view st, const glm::dvec3& centre) const;
@@ -54,6 +55,8 @@ private:
     ItemId _craft_want = -1;
     // Walks to a station in a row that ended out of its reach.
     int _craft_far = 0;
+    // Where the table stands that those walks last gave up on; zero for none.
+    glm::dvec3 _unreached{0.0};
     ItemId _lack = -1;
     int _cobble_keep = 0;
     int _unlock_depth = 0;

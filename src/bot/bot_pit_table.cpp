@@ -3,7 +3,9 @@
 // walk there fails from down here as the walk out did. A player carrying
 // the planks and cobble makes a table where he stands, the tool at it, and
 // cuts his steps; so does the bot. A bag that cannot pay for both sets
-// nothing down: the table alone would only cost it the planks.
+// nothing down: the table alone would only cost it the planks. The same
+// table is set down wherever the walks to the house's table end out of
+// its reach: crafting there beats standing about for the way.
 #include <cmath>
 #include <string>
 
@@ -25,35 +27,48 @@ namespace {
 // of a shaft three deep.
 constexpr int TABLE_RISE = 3;
 constexpr char TABLE_TAG[] = "pit_table";
+constexpr char SPARE_TAG[] = "spare_table";
 
 }  // namespace
 
 bool BotBuilder::_pit_table(const GridCell& st, std::string_view lacking) {
-    Player* p = _b.player();
-    if (!p || _props_bad.contains(TABLE_TAG)) return false;
+    if (_props_bad.contains(TABLE_TAG)) return false;
     const ItemId tool = _tool_to_make(std::string(lacking));
-    const int k = tool >= 0 ? _b.crafter().recipe(tool) : -1;
+    return tool >= 0 &&
+           _table_beside(st, tool, TABLE_TAG, "в яме - ставлю верстак прямо здесь, сделаю «%s» и прорублю ступеньки");
+}
+
+bool BotBuilder::table_here(ItemId item) {
+    const GridCell st = _b.ground().stand_now();
+    if (st == NO_CELL || _props_bad.contains(SPARE_TAG)) return false;
+    return _table_beside(st, item, SPARE_TAG, "до верстака не дойти - ставлю свой прямо здесь, сделаю «%s»");
+}
+
+bool BotBuilder::_table_beside(const GridCell& st, ItemId item, const char* tag, const char* why) {
+    Player* p = _b.player();
+    if (!p) return false;
+    const int k = _b.crafter().recipe(item);
     const Recipe* row = k >= 0 ? Items::recipe(k) : nullptr;
     if (!row || row->station != Station::TABLE || !Items::recipe_unlocked(k, p->inv.craft_state())) return false;
     const bool has_table = _b.crafter().count(Vox::TABLE) > 0;
     const int t = _b.crafter().recipe(Vox::TABLE);
     const Recipe* table_row = t >= 0 ? Items::recipe(t) : nullptr;
     if (!has_table && (!table_row || !Items::recipe_unlocked(t, p->inv.craft_state()))) return false;
-    const auto count = [this](ItemId item) { return _b.crafter().count(item); };
+    const auto count = [this](ItemId it) { return _b.crafter().count(it); };
     if (!TableBag::affords(has_table ? nullptr : table_row, *row, count)) return false;
     const GridCell cell = _pit_table_cell(st);
     if (cell == NO_CELL) return false;
     if (!has_table && _b.crafter().craft_item(Vox::TABLE) != 0) return false;
-    _b.log(engine::strf("в яме - ставлю верстак прямо здесь, сделаю «%s» и прорублю ступеньки",
-                        std::string(Items::name_of(tool)).c_str()));
+    _b.log(engine::strf(why, std::string(Items::name_of(item)).c_str()));
     UseJob job;
     job.kind = "prop";
     job.item = Vox::TABLE;
     job.cell = cell;
     job.stand = st;
-    job.tag = TABLE_TAG;
-    // The failed walk is taken up again once the table stands, and fails
-    // into the cut of a step with the tool made at it.
+    job.tag = tag;
+    // The failed walk is taken up again once the table stands: out of a
+    // pit it fails into the cut of a step with the tool made at it, and a
+    // craft given up is made at the table beside.
     start_use(job);
     return true;
 }
@@ -76,6 +91,8 @@ GridCell BotBuilder::_pit_table_cell(const GridCell& st) const {
                 const GridCell c{st.face, i, j, y}, under{st.face, i, j, y - 1};
                 if (_b.ground().solid_at(c) || !_b.ground().solid_at(under)) continue;
                 if (_b.ground().block_at(c) == Vox::WATER || _digs_refused(c) || _prop_at(c, -1)) break;
+                // Not in a cell the house will lay, nor on a prop's place or stand.
+                if (_blk.contains(c) || _keep_free(c)) break;
                 if (!_aim_prop_face(eye, c, under)) break;
                 glm::dvec3 side = BotGround::cell_centre(c) - centre;
                 side -= up * glm::dot(side, up);

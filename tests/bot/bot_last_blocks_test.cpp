@@ -1150,3 +1150,44 @@ TEST_F(LastBlocks, upper_cells_are_laid_after_the_hop_off_a_pillar_not_given_up_
     EXPECT_TRUE(done && laid()) << "state " << bot->state << ", " << b.missing().size() << " missing";
     EXPECT_TRUE(logged("спрыгиваю вниз"));
 }
+
+// The last bricks of the ceiling and cobble to cut them from, and the only
+// work table near home sealed in rock: no walk comes within its reach.
+// The walks were given up one pair after another, the bot resting between
+// them for the whole hour; a player with the planks and cobble sets his
+// own table down where he stands, and so does the bot.
+TEST_F(LastBlocks, a_table_no_walk_reaches_gives_way_to_one_set_down_beside_the_bot_for_the_last_bricks) {
+    ground();
+    BotBuilder& b = house(last_cells(BotPlans::world_plan("explorer", site), Vox::STONE_BRICK, 8),
+                          {{Vox::COBBLE, 40}, {Vox::LOG, 4}}, 81, {}, "explorer");
+    // A bot this far on has made its planks, sticks and a table before.
+    for (ItemId made : {ItemId(Vox::PLANKS), ItemIds::STICK, ItemId(Vox::TABLE)})
+        scene.player->inv.craft_state().mark_crafted(made);
+    // The yard's table given up; the bot's table is in the rock west of the yard.
+    BotBuilderTestSeam::props_bad(b).insert("table");
+    for (engine::Node* n : w().children())
+        if (auto* t = dynamic_cast<PlacedProp*>(n); t && t->item == Vox::TABLE) t->queue_free();
+    scene.frames(2);
+    const GridCell t{site.face, site.i - 8, site.j + 4, site.y};
+    for (int di = -4; di <= 4; ++di)
+        for (int dj = -4; dj <= 4; ++dj)
+            for (int h = -1; h <= 4; ++h)
+                if (di || dj || h) w().set_block_ijy(t.face, t.i + di, t.j + dj, t.y + h, Vox::STONE);
+    auto* table = w().make_child<PlacedProp>();
+    table->position = Geom::block_center(t.face, t.i, t.j, t.y);
+    table->setup(Vox::TABLE);
+    table->set_cell(t);
+    table->align_to_surface();
+    scene.stand(BlockCell{site.face, site.i + 2, site.j + 2, 0}, site.y);
+    ASSERT_EQ(bot->crafter().station_node("table"), table);
+    bot->next();
+    const bool done = run(60 * 60 * 4, [&] { return bot->job == "role"; });
+    EXPECT_TRUE(done) << "state " << bot->state << ", missing " << b.missing().size();
+    EXPECT_TRUE(logged("дом готов!"));
+    EXPECT_TRUE(logged("до верстака не дойти - ставлю свой прямо здесь, сделаю «Каменная кладка»"));
+    // The table set down is the one later crafts go to, and none of the plan's cells holds it.
+    engine::Node* own = bot->crafter().station_node("table");
+    ASSERT_NE(own, table);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(b.home_has(Geom::block_at(static_cast<PlacedProp*>(own)->position)));
+}
