@@ -569,6 +569,10 @@ private:
     double _pick_at = -1000.0;
     // No walk to the shore for a sharp stone before this time.
     double _shore_next = -1.0;
+    // The cobble of a sharp stone taken from the house's chest, when it holds
+    // it: true when the chest job began.
+    bool _stone_from_chest();
+    double _chest_stone_next = -1.0;
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);

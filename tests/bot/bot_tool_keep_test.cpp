@@ -12,6 +12,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
 #include "bot_builder_test_seam.h"
 #include "items/items.h"
 #include "items/natural_pickups.h"
@@ -19,6 +20,7 @@
 #include "planet/vox.h"
 #include "player/player.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 
@@ -191,6 +193,35 @@ TEST_F(ToolKeep, a_shore_walk_that_found_no_beach_stone_is_not_made_again_and_a_
     home_again();
     EXPECT_EQ(count("иду за острым камнем на пляж"), 1) << "state " << bot->state;
     ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().count(ItemIds::SHARP_STONE) > 0; })) << "state " << bot->state;
+}
+
+// Cobble the bot put away in its house's chest is what a sharp stone is made
+// of: it is taken out before any walk to the shore.
+TEST_F(ToolKeep, the_cobble_in_the_house_chest_makes_the_sharp_stone_before_any_walk_to_the_shore) {
+    ASSERT_TRUE(start_on_flat("builder"));
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, {base.face, base.i + 3, base.j + 3, top + 1});
+    const PlanProp* row = nullptr;
+    for (const PlanProp& p : b.home().props)
+        if (p.tag == "chest") row = &p;
+    ASSERT_NE(row, nullptr);
+    auto* chest = w().make_child<PlacedProp>();
+    chest->position = BotHouse::floor_point(row->cell);
+    chest->setup(Items::CHEST);
+    chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
+    chest->align_to_surface();
+    chest->bio[Vox::COBBLE] = 5;
+    scene.frame();
+    ASSERT_TRUE(bot->own_chest());
+    const std::string shore = "иду к воде искать острые камни";
+    bot->next();
+    EXPECT_TRUE(count("беру булыжник из сундука") == 1) << "state " << bot->state;
+    ASSERT_TRUE(run(60 * 60, [&] { return bot->crafter().count(ItemIds::SHARP_STONE) > 0; })) << "state " << bot->state;
+    EXPECT_TRUE(count("взял из сундука булыжник") == 1);
+    EXPECT_EQ(count(shore), 0);
+    EXPECT_EQ(chest->bio[Vox::COBBLE], 0);
 }
 
 }  // namespace
