@@ -572,6 +572,12 @@ private:
     // (a load the furnace refused, a table not reached).
     int _pick_last = -1;
     double _pick_at = -1000.0;
+    // No walk to the shore for a sharp stone before this time.
+    double _shore_next = -1.0;
+    // The cobble of a sharp stone taken from the house's chest, when it holds
+    // it: true when the chest job began.
+    bool _stone_from_chest();
+    double _chest_stone_next = -1.0;
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);
@@ -958,8 +964,9 @@ private:
     void _do_pillar(double delta);
     bool _scaffold_cleanup();
     bool _keep_free(const GridCell& s) const;
-    // The first pillar material carried `at_least` times, -1 when none.
-    int _pillar_block(int at_least = 2) const;
+    // The first pillar material carried `at_least` times beyond `cobble_kept`
+    // for cobble, -1 when none. A way out of a pit takes the whole bag.
+    int _pillar_block(int at_least = 2, int cobble_kept = 0) const;
     // A house scaffold's block: a pillar material, else a plan block of a
     // kind that holds, carried `at_least` times beyond what the plan's
     // missing cells still want (and cobble beyond what the bag keeps back);

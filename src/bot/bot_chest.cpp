@@ -144,7 +144,7 @@ void Bot::_do_chest(double delta) {
     if (_chest_t > 0.0) return;
     _chest_t = _rng.randf_range(0.35, 0.6);
     const std::string& mode = _chest_job.mode;
-    if (mode == "take_food" || mode == "loot" || mode == "take_fit" || mode == "take_rocket") {
+    if (mode == "take_food" || mode == "loot" || mode == "take_fit" || mode == "take_rocket" || mode == "take_stone") {
         if (mode == "take_food" && _food_points() >= FOOD_ENOUGH) {
             _close_chest("взял еду из сундука");
             return;
@@ -156,6 +156,7 @@ void Bot::_do_chest(double delta) {
             if (mode == "take_food" && !Items::is_food(row.item)) continue;
             if (mode == "take_fit" && !_fitout.fitout_needs(row.item)) continue;
             if (mode == "take_rocket" && !RocketRules::rocket_item(row.item)) continue;
+            if (mode == "take_stone" && row.item != Vox::COBBLE) continue;
             hud->pod_panel().take_back(int(k));
             return;
         }
@@ -165,6 +166,8 @@ void Bot::_do_chest(double delta) {
         } else if (mode == "take_rocket") {
             _rocket_next = _now + 60.0;
             _close_chest("взял из сундука то, что нужно для ракеты");
+        } else if (mode == "take_stone") {
+            _close_chest("взял из сундука булыжник");
         } else {
             _close_chest(mode == "loot" ? "обчистил чужой сундук" : "взял еду из сундука");
         }

@@ -102,6 +102,25 @@ ItemId BotCrafter::tool_for(int block) const {
     return best;
 }
 
+int BotCrafter::tool_cobble() const {
+    const Player* p = _b.player();
+    if (!p) return 0;
+    int left = 0;
+    for (const auto& [item, n] : p->inv.inventory) {
+        if (n <= 0 || !Items::tool_fits(item, "stone")) continue;
+        const int full = Items::durability_of(item);
+        // A tool that never wears needs no spare.
+        if (full <= 0) return 0;
+        left += (n - 1) * full + ToolWear::left_of(p->tool_wear, item);
+    }
+    if (left > TOOL_NEAR_END) return 0;
+    const int k = recipe(Items::SHARP_STONE);
+    if (const Recipe* row = k >= 0 ? Items::recipe(k) : nullptr)
+        for (const ItemCount& in : row->inputs())
+            if (in.item == Vox::COBBLE) return in.count;
+    return 0;
+}
+
 int BotCrafter::recipe(ItemId item, ItemId input) const {
     // Planks from logs: the first kind of log in the bag makes its own planks.
     if (any_planks(item) && any_log(input) && _b.player() &&
@@ -169,6 +188,11 @@ int BotCrafter::craft_item(ItemId item) {
                 continue;
             }
             _lack = any_planks(in.item) ? ItemId(Vox::PLANKS) : any_log(in.item) ? ItemId(Vox::LOG) : in.item;
+            return 2;
+        }
+        // Nor from the cobble kept back for the next sharp stone.
+        if (in.item == Vox::COBBLE && item != Items::SHARP_STONE && count(Vox::COBBLE) - in.count < tool_cobble()) {
+            _lack = Vox::COBBLE;
             return 2;
         }
     }

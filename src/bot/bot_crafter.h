@@ -18,6 +18,8 @@ class Node;
 class BotCrafter {
 public:
     static constexpr int CRAFT_WALKS_MOST = 2;
+    // Uses left, over all the bag's stone tools, from which they count as near their end.
+    static constexpr int TOOL_NEAR_END = 10;
 
     explicit BotCrafter(Bot& bot) : _b(bot) {}
 
@@ -36,6 +38,12 @@ public:
     void more_stone_bricks(int want);
     // Cobble the stone bricks leave in the bag (a furnace still to set down).
     void keep_cobble(int n) { _cobble_keep = n; }
+    // The cobble held back for a sharp stone: its recipe's count while the
+    // tools in the bag that break stone are gone or near their end, else 0.
+    // Stone is broken with a stone tool only, and a sharp stone is the one
+    // that is made by hand: a bot that lays its last cobble once the last
+    // tool broke can never break stone again.
+    int tool_cobble() const;
     // The placed work table or furnace nearest the house (without a house,
     // nearest the bot) within 18 m, passing over a table the craft walks
     // gave up on while another stands there; null without one.

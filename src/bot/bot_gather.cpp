@@ -3,6 +3,7 @@
 // something (a state, a walk, a craft on the spot) and false when the
 // material cannot be had now.
 #include <algorithm>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -25,6 +26,10 @@ constexpr int DIRT_AT_ONCE = 12;
 constexpr int DIRT_R = 12;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
+// Seconds before a walk to the shore that found no beach stone is made again.
+constexpr double SHORE_AGAIN = 1800.0;
+// Seconds before cobble is fetched from the chest again.
+constexpr double CHEST_STONE_AGAIN = 60.0;
 // The same step toward the jackhammer is not taken again sooner.
 constexpr double PICK_AGAIN = 60.0;
 // A furnace's cobble.
@@ -113,7 +118,8 @@ bool BotBuilder::_get_material(int block, int n) {
         case Vox::GLASS: return _get_glass(n);
         case Vox::BRICK: return _get_brick(n);
         case Vox::STONE_BRICK: {
-            if (_b.crafter().count(Vox::COBBLE) < 4 + _cobble_keep) return _get_stone(std::max(n, 4) + _cobble_keep);
+            const int kept = _cobble_keep + _b.crafter().tool_cobble();
+            if (_b.crafter().count(Vox::COBBLE) < 4 + kept) return _get_stone(std::max(n, 4) + kept);
             const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
             if (res == 1) return true;
             if (res != 0) return false;
@@ -190,6 +196,20 @@ bool BotBuilder::_make_tool(const std::string& work) {
             _b.walker().go_to(stone->object_position(), "forage", BEACH_STONE_NEAR);
             return true;
         }
+        if (_stone_from_chest()) return true;
+        // One walk to the shore in a while: the goal is drawn afresh each
+        // time, and a bot that found no stone there walked out and back to
+        // new goals for the rest of the hour, its house standing still.
+        // Stones lie there again only after a long while; until then it
+        // says once why it waits and does what needs no tool.
+        if (_b.now() < _shore_next) {
+            _b.log_once("noshore",
+                        "ОТЧЁТ: у воды острых камней не нашёл, а сделать не из чего - жду, пока попадётся "
+                        "острый камень, и делаю то, что можно без инструмента",
+                        SHORE_AGAIN);
+            return false;
+        }
+        _shore_next = _b.now() + SHORE_AGAIN;
         _b.log_once("toshore", "нет ни инструмента, ни камня - иду к воде искать острые камни", 300.0);
         _b.walker().set_next_goal(_b.shore_goal());
         _b.enter("walk");
@@ -203,6 +223,23 @@ bool BotBuilder::_make_tool(const std::string& work) {
     }
     if (res == 2 && _b.crafter().lack() != ItemIds::METAL_FRAGMENT) return _lack_material();
     return res == 1;
+}
+
+bool BotBuilder::_stone_from_chest() {
+    // Cobble put away in the house's chest makes the tool: fetched before
+    // any walk out for a beach stone.
+    const Player* p = _b.player();
+    const std::optional<glm::dvec3> at = _b.own_chest();
+    const PlacedProp* chest = at ? _b.chest_near(*at) : nullptr;
+    if (!p || !chest || _b.now() < _chest_stone_next || p->inv.bag_room(Vox::COBBLE) <= 0) return false;
+    const auto it = chest->bio.find(Vox::COBBLE);
+    const int want = _b.crafter().tool_cobble() - _b.crafter().count(Vox::COBBLE);
+    if (it == chest->bio.end() || want <= 0 || it->second < want) return false;
+    // A job that came back without it is not walked again at once.
+    _chest_stone_next = _b.now() + CHEST_STONE_AGAIN;
+    _b.log("нет ни инструмента, ни камня - беру булыжник из сундука");
+    _b.start_chest_job(chest->position, "take_stone");
+    return true;
 }
 
 bool BotBuilder::_long_dig() const {

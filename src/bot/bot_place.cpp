@@ -663,7 +663,7 @@ bool BotBuilder::_lack_material() {
     const ItemId lack = _b.crafter().lack();
     bool out = false;
     if (lack == Vox::STONE_BRICK) {
-        if (_b.crafter().count(Vox::COBBLE) >= 4) {
+        if (_b.crafter().count(Vox::COBBLE) >= 4 + _b.crafter().tool_cobble()) {
             const int res = _b.crafter().craft_item(Vox::STONE_BRICK);
             if (res == 0) _b.enter("idle");
             out = res == 0 || res == 1;

@@ -46,9 +46,11 @@ constexpr int FETCH_DIRT = 2;
 
 }  // namespace
 
-int BotBuilder::_pillar_block(int at_least) const {
-    for (int b : PILLAR_MATERIALS)
-        if (_b.crafter().count(ItemId(b)) >= at_least) return b;
+int BotBuilder::_pillar_block(int at_least, int cobble_kept) const {
+    for (int b : PILLAR_MATERIALS) {
+        const int kept = b == Vox::COBBLE ? cobble_kept : 0;
+        if (_b.crafter().count(ItemId(b)) - kept >= at_least) return b;
+    }
     return -1;
 }
 
@@ -102,7 +104,10 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     if (t.y - _site.y < 3) return false;
     // Once dirt was fetched for this target, whatever pillar material the
     // bag holds: without dirt near by that is the plan's own blocks.
-    int material = _pillar_fetched.contains(t) ? _pillar_block() : _scaffold_block();
+    // Not from the cobble a sharp stone is kept back for: a scaffold of it
+    // is dug back with a stone tool only.
+    const int tool_cobble = _b.crafter().tool_cobble();
+    int material = _pillar_fetched.contains(t) ? _pillar_block(2, tool_cobble) : _scaffold_block();
     if (material < 0 && _pillar_fetched.contains(t)) return false;
     const auto read = reader();
     struct Column {
@@ -185,7 +190,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
                                  t.j - _site.j, t.y - _site.y));
             return true;
         }
-        material = _pillar_block();
+        material = _pillar_block(2, tool_cobble);
         if (material < 0) {
             // Nor those: stone from the quarry, once for this target. Failed
             // for want of a scaffold block, a top corner was given up within

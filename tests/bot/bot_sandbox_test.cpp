@@ -219,7 +219,8 @@ TEST_F(Sandbox, crafts_birch_logs_into_planks_a_workbench_and_tools_by_the_item_
     Player& hero = *scene.player;
     hero.inv.inventory.clear();
     hero.inv.give(Vox::BIRCH_LOG, 3);
-    hero.inv.give(Vox::COBBLE, 4);
+    // The bench's four and the two a bag without a stone tool keeps for a sharp stone.
+    hero.inv.give(Vox::COBBLE, 6);
     hero.inv.give(ItemIds::IRON_INGOT, 1);
     // The workbench's recipe opens once planks and sticks were made: the bot
     // makes them from the birch logs on the way.
