@@ -722,6 +722,9 @@ private:
     // will smelt (sand for panes the house lacks, ore for the jackhammer):
     // set it down now, fuel or none, before the walls take the cobble.
     bool _furnace_ahead(const std::vector<GridCell>& missing);
+    // The panes' errand started ahead of the house's end (_glass_ahead),
+    // asked for by the house step and between two cells of a build alike.
+    bool _panes_ahead(const std::vector<GridCell>& missing);
     // The same furnace, while its floor waits for wood: the walls leave its
     // cobble in the bag, or they took every load of it before the floor
     // under the furnace could be laid. 0 or FURNACE_COBBLE.

@@ -600,13 +600,7 @@ bool BotBuilder::_build_step() {
         if (_pick_step()) return true;
         if (_furnace_ahead(missing)) return true;
         if (_fill_ahead()) return true;
-        // Glass fetched only once nothing else can be built leaves the bot
-        // idle by the furnace for the whole smelt; started while the last
-        // walls go up, the panes smelt while it lays them.
-        if (_glass_ahead(missing) && _get_glass(_need_counts(missing).at(Vox::GLASS))) {
-            ++_ahead_starts;
-            return true;
-        }
+        if (_panes_ahead(missing)) return true;
         if (_bed_corner_bricks()) return true;
         if (_corner_bricks()) return true;
         if (_have_any_for(missing)) {

@@ -300,6 +300,17 @@ bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
     return _furnace_down(*place, true);
 }
 
+bool BotBuilder::_panes_ahead(const std::vector<GridCell>& missing) {
+    // Glass fetched only once nothing else can be built leaves the bot
+    // idle by the furnace for the whole smelt; started while the last
+    // walls go up, the panes smelt while it lays them.
+    if (_glass_ahead(missing) && _get_glass(_need_counts(missing).at(Vox::GLASS))) {
+        ++_ahead_starts;
+        return true;
+    }
+    return false;
+}
+
 bool BotBuilder::_get_brick(int n) {
     if (_smelt_fail > 3) return false;
     if (!_furnace()) {

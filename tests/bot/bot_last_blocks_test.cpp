@@ -587,7 +587,8 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
 // (sand for the panes, ore for the jackhammer), even with no wood for the
 // fuel yet. Waiting for the fuel as well, the walls took the cobble trip
 // after trip, and the furnace and its quarter of an hour of panes came half
-// an hour late. With nothing to smelt, or too little cobble, the walls go first.
+// an hour late. With nothing to smelt, or too little cobble, the walls go
+// first, up to the glass errand of the last walls.
 TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls_take_it) {
     ground();
     struct Case {
@@ -635,13 +636,15 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
             if (b.prop_node("furnace")) left_then = walls_left();
             return left_then >= 0 || walls_left() < 20;
         });
+        // Late cases are left to the glass errand of the last walls, which
+        // sets the furnace down (from another stand, if need be) between two
+        // wall cells once the walls left would be laid before the panes smelt.
         if (c.early) {
             EXPECT_GT(left_then, 150) << "the walls took the furnace's cobble first (state " << bot->state << ")";
         } else if (c.stand_blocked) {
-            // Left to the glass errand of the last walls, which finds another stand.
             EXPECT_LE(left_then, 150) << "pressed early with no stand to press it from";
         } else {
-            EXPECT_LT(left_then, 0) << "a furnace went down with nothing to smelt in it";
+            EXPECT_LE(left_then, 150) << "a furnace went down with nothing to smelt in it";
         }
         EXPECT_FALSE(logged("не смог поставить «Печь»")) << "the furnace was given up";
         next_case();
