@@ -250,10 +250,14 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // Late, the glass may send the bot for sand, stone or wood. Before
     // that, only a load the bag holds goes in: the furnace takes a pane per
     // 45 s and eight jobs at a time, so a house's windows keep it busy for
-    // a quarter of an hour, longer than its last walls take.
+    // a quarter of an hour, longer than its last walls take. A furnace that
+    // stands by sand in the bag has its fuel fetched, wood being close to
+    // any house: left cold for want of it, the furnace stood idle for
+    // minutes beside the panes' sand, and the panes were late for the walls.
     const bool late = _panes_late(missing);
     const PlacedProp* f = _furnace();
-    if (!late && !_glass_from_bag(f)) return false;
+    const bool sand_by = f && _b.crafter().count(Vox::SAND) > 0;
+    if (!late && !sand_by && !_glass_from_bag(f)) return false;
     int done = 0, queued = 0;
     if (f) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;

@@ -415,6 +415,7 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         int queued;  // glass jobs in the furnace
         bool sand;   // eighteen sand in the bag
         bool load;   // the glass errand goes now
+        bool wood = true;  // logs for the fuel in the bag
     };
     const Case cases[] = {
         {"an empty furnace", 0, true, true},
@@ -422,6 +423,7 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         {"five panes smelting, room for three", 5, true, false},
         {"a full furnace", 8, true, false},
         {"an empty furnace, no sand in the bag", 0, false, false},
+        {"an empty furnace, the sand but no fuel in the bag", 0, true, true, false},
     };
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
@@ -429,8 +431,8 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
     int64_t seed = 131;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<ItemRow> bag = {
-            {Vox::LOG, 10}, {Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+        std::vector<ItemRow> bag = {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+        if (c.wood) bag.push_back({Vox::LOG, 10});
         if (c.sand) bag.push_back({Vox::SAND, 18});
         BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
         furnace(b);
@@ -441,6 +443,40 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         EXPECT_EQ(BotBuilderTestSeam::glass_ahead(b), c.load);
         next_case();
     }
+}
+
+// Two hundred walls and the eighteen windows left, the furnace standing, the
+// panes' sand in the bag but nothing to burn: the bot fells the tree by the
+// site for the fuel and loads the furnace while most walls are still to lay.
+// Left cold for want of fuel until the last walls, the furnace stood idle
+// for minutes beside the sand, and the house waited on its panes at the end.
+TEST_F(LastBlocks, a_furnace_by_sand_but_no_fuel_has_its_wood_fetched_and_smelts_while_most_walls_are_to_lay) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
+    std::vector<GridCell> wall_cells;
+    for (const PlanBlock& e : plan.blocks)
+        if (walls(e)) wall_cells.push_back(e.cell);
+    BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
+                          {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}, {Vox::SAND, 18}}, 141);
+    furnace(b);
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    const auto walls_left = [&] {
+        return int(std::count_if(wall_cells.begin(), wall_cells.end(),
+                                 [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+    };
+    bot->next();
+    int left_at_load = -1;
+    run(60 * 60 * 15, [&] {
+        const bool panes_in = std::any_of(f->smelt_jobs.begin(), f->smelt_jobs.end(),
+                                          [](const PlacedProp::SmeltJob& j) { return j.out == Vox::GLASS; });
+        if (panes_in) left_at_load = walls_left();
+        return left_at_load >= 0 || walls_left() < 20;
+    });
+    // The walls left once the last walls' glass errand would start: eight a pane.
+    EXPECT_GT(left_at_load, 18 * 8) << "the furnace stood cold till the last walls (state " << bot->state << ")";
 }
 
 // Twelve windows are all the house lacks, the furnace standing with some of
