@@ -224,6 +224,8 @@ private:
     HousePlan _bp;
     std::vector<GridCell> _cells;
     std::unordered_map<GridCell, int> _blk;
+    // The plan's window cells, for the sand the fill leaves in the bag.
+    std::vector<GridCell> _pane_cells;
     std::unordered_map<GridCell, int> _phase;
     std::unordered_map<GridCell, int> _skip;
     bool _retried = false;

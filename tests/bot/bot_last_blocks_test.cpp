@@ -616,6 +616,32 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
     }
 }
 
+// The same fill on bare rock with the eighteen windows still to lay and
+// their sand in the bag: the cobble fills it and the sand is kept for the
+// panes. Spent on the fill, it left the furnace cold until the last walls
+// sent the bot to dig sand again.
+TEST_F(LastBlocks, the_fill_without_dirt_leaves_the_windows_sand_in_the_bag) {
+    ground(Vox::STONE, 30);
+    const std::vector<GridCell> fill = yard_fill();
+    for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    BotBuilder& b = house(last_cells(plan, Vox::GLASS, 18),
+                          {{Vox::SAND, 18}, {Vox::COBBLE, 16}, {ItemIds::SHOVEL_IRON, 1}}, 71, fill);
+    ASSERT_EQ(b.missing().size(), fill.size() + 18);
+    bot->next();
+    const auto filled = [&] {
+        return std::all_of(fill.begin(), fill.end(), [this](const GridCell& g) { return bot->ground().solid_at(g); });
+    };
+    ASSERT_TRUE(run(60 * 60 * 4, filled)) << "state " << bot->state;
+    for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), Vox::COBBLE);
+    // The glass errand may have set the furnace down from the rest of the
+    // cobble and loaded some of the sand meanwhile.
+    int sand = bot->crafter().count(Vox::SAND);
+    if (const auto* f = static_cast<const PlacedProp*>(b.prop_node("furnace")))
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) sand += j.out == Vox::GLASS ? j.count : 0;
+    EXPECT_EQ(sand, 18) << "the fill took the windows' sand";
+}
+
 
 // Most walls and all eighteen windows left, no furnace yet, the bag just back
 // from the quarry with the furnace's cobble: the furnace goes down before the
