@@ -251,9 +251,9 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // that, only a load the bag holds goes in: the furnace takes a pane per
     // 45 s and eight jobs at a time, so a house's windows keep it busy for
     // a quarter of an hour, longer than its last walls take. A furnace that
-    // stands by sand in the bag has its fuel fetched, wood being close to
-    // any house: left cold for want of it, the furnace stood idle for
-    // minutes beside the panes' sand, and the panes were late for the walls.
+    // stands by sand in the bag has its fuel fetched, as the late load has:
+    // left cold for want of it, the furnace stood idle for minutes beside
+    // the panes' sand, and the panes came after the walls.
     const bool late = _panes_late(missing);
     const PlacedProp* f = _furnace();
     const bool sand_by = f && _b.crafter().count(Vox::SAND) > 0;
