@@ -229,6 +229,8 @@ private:
     HousePlan _bp;
     std::vector<GridCell> _cells;
     std::unordered_map<GridCell, int> _blk;
+    // The plan's window cells, for the sand the fill leaves in the bag.
+    std::vector<GridCell> _pane_cells;
     std::unordered_map<GridCell, int> _phase;
     std::unordered_map<GridCell, int> _skip;
     bool _retried = false;
@@ -733,6 +735,9 @@ private:
     // will smelt (sand for panes the house lacks, ore for the jackhammer):
     // set it down now, fuel or none, before the walls take the cobble.
     bool _furnace_ahead(const std::vector<GridCell>& missing);
+    // The panes' errand started ahead of the house's end (_glass_ahead),
+    // asked for by the house step and between two cells of a build alike.
+    bool _panes_ahead(const std::vector<GridCell>& missing);
     // The same furnace, while its floor waits for wood: the walls leave its
     // cobble in the bag, or they took every load of it before the floor
     // under the furnace could be laid. 0 or FURNACE_COBBLE.

@@ -158,11 +158,13 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     _bp = plan;
     _cells.clear();
     _blk.clear();
+    _pane_cells.clear();
     _phase.clear();
     for (const PlanBlock& e : plan.blocks) {
         if (_blk.contains(e.cell)) continue;
         _cells.push_back(e.cell);
         _blk[e.cell] = e.block;
+        if (e.block == Vox::GLASS) _pane_cells.push_back(e.cell);
         if (e.phase > 1) _phase[e.cell] = e.phase;
     }
     _skip.clear();
@@ -249,8 +251,15 @@ int BotBuilder::_fill_stand_in() const {
     // fill waited for it for ever and the house was never done; sand or
     // cobble from the bag fills it instead.
     if (_b.crafter().count(Vox::DIRT) > 0) return Vox::DIRT;
-    if (_b.crafter().count(Vox::SAND) > 0) return Vox::SAND;
+    // The sand of the windows still to lay goes in last: spent on the fill
+    // before the cobble, it left the furnace without its panes' sand until
+    // the last walls sent the bot to dig it again.
+    const int sand = _b.crafter().count(Vox::SAND);
+    const int panes = int(std::count_if(_pane_cells.begin(), _pane_cells.end(),
+                                        [this](const GridCell& c) { return !_seen_laid(c); }));
+    if (sand > panes - _b.crafter().count(Vox::GLASS)) return Vox::SAND;
     if (_have_block(Vox::COBBLE)) return Vox::COBBLE;
+    if (sand > 0) return Vox::SAND;
     return Vox::DIRT;
 }
 
@@ -600,13 +609,7 @@ bool BotBuilder::_build_step() {
         if (_pick_step()) return true;
         if (_furnace_ahead(missing)) return true;
         if (_fill_ahead()) return true;
-        // Glass fetched only once nothing else can be built leaves the bot
-        // idle by the furnace for the whole smelt; started while the last
-        // walls go up, the panes smelt while it lays them.
-        if (_glass_ahead(missing) && _get_glass(_need_counts(missing).at(Vox::GLASS))) {
-            ++_ahead_starts;
-            return true;
-        }
+        if (_panes_ahead(missing)) return true;
         if (_bed_corner_bricks()) return true;
         if (_corner_bricks()) return true;
         if (_have_any_for(missing)) {

@@ -91,6 +91,11 @@ void BotBuilder::_do_build(double) {
     if (_corner_bricks()) return;
     // The fill's dirt before the floor over it, between two cells too.
     if (_fill_ahead()) return;
+    // The furnace and its panes between two cells too: with the walls'
+    // blocks in the bag a build runs for minutes without the house step,
+    // and the furnace went down only after the last wall, a quarter of an
+    // hour of panes before the house could end.
+    if (const std::vector<GridCell> missing = _missing(); _furnace_ahead(missing) || _panes_ahead(missing)) return;
     const int phase = _phase_now();
     GridCell pick = _bed_corner_pick(phase);
     const bool corner = pick != NO_CELL;

@@ -250,10 +250,14 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // Late, the glass may send the bot for sand, stone or wood. Before
     // that, only a load the bag holds goes in: the furnace takes a pane per
     // 45 s and eight jobs at a time, so a house's windows keep it busy for
-    // a quarter of an hour, longer than its last walls take.
+    // a quarter of an hour, longer than its last walls take. A furnace that
+    // stands by sand in the bag has its fuel fetched, as the late load has:
+    // left cold for want of it, the furnace stood idle for minutes beside
+    // the panes' sand, and the panes came after the walls.
     const bool late = _panes_late(missing);
     const PlacedProp* f = _furnace();
-    if (!late && !_glass_from_bag(f)) return false;
+    const bool sand_by = f && _b.crafter().count(Vox::SAND) > 0;
+    if (!late && !sand_by && !_glass_from_bag(f)) return false;
     int done = 0, queued = 0;
     if (f) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
@@ -298,6 +302,17 @@ bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {
     // A block in its cell this early is the rough ground, which the cut takes.
     if (_b.ground().solid_at(place->cell)) return false;
     return _furnace_down(*place, true);
+}
+
+bool BotBuilder::_panes_ahead(const std::vector<GridCell>& missing) {
+    // Glass fetched only once nothing else can be built leaves the bot
+    // idle by the furnace for the whole smelt; started while the last
+    // walls go up, the panes smelt while it lays them.
+    if (_glass_ahead(missing) && _get_glass(_need_counts(missing).at(Vox::GLASS))) {
+        ++_ahead_starts;
+        return true;
+    }
+    return false;
 }
 
 bool BotBuilder::_get_brick(int n) {

@@ -415,6 +415,7 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         int queued;  // glass jobs in the furnace
         bool sand;   // eighteen sand in the bag
         bool load;   // the glass errand goes now
+        bool wood = true;  // logs for the fuel in the bag
     };
     const Case cases[] = {
         {"an empty furnace", 0, true, true},
@@ -422,6 +423,7 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         {"five panes smelting, room for three", 5, true, false},
         {"a full furnace", 8, true, false},
         {"an empty furnace, no sand in the bag", 0, false, false},
+        {"an empty furnace, the sand but no fuel in the bag", 0, true, true, false},
     };
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
@@ -429,8 +431,8 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
     int64_t seed = 131;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<ItemRow> bag = {
-            {Vox::LOG, 10}, {Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+        std::vector<ItemRow> bag = {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
+        if (c.wood) bag.push_back({Vox::LOG, 10});
         if (c.sand) bag.push_back({Vox::SAND, 18});
         BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, bag, seed++);
         furnace(b);
@@ -441,6 +443,40 @@ TEST_F(LastBlocks, the_furnace_is_topped_up_with_panes_while_most_walls_are_stil
         EXPECT_EQ(BotBuilderTestSeam::glass_ahead(b), c.load);
         next_case();
     }
+}
+
+// Two hundred walls and the eighteen windows left, the furnace standing, the
+// panes' sand in the bag but nothing to burn: the bot fells the tree by the
+// site for the fuel and loads the furnace while most walls are still to lay.
+// Left cold for want of fuel until the last walls, the furnace stood idle
+// for minutes beside the sand, and the house waited on its panes at the end.
+TEST_F(LastBlocks, a_furnace_by_sand_but_no_fuel_has_its_wood_fetched_and_smelts_while_most_walls_are_to_lay) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const auto panes = last_cells(plan, Vox::GLASS, 18);
+    const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
+    std::vector<GridCell> wall_cells;
+    for (const PlanBlock& e : plan.blocks)
+        if (walls(e)) wall_cells.push_back(e.cell);
+    BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
+                          {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}, {Vox::SAND, 18}}, 141);
+    furnace(b);
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    const auto walls_left = [&] {
+        return int(std::count_if(wall_cells.begin(), wall_cells.end(),
+                                 [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+    };
+    bot->next();
+    int left_at_load = -1;
+    run(60 * 60 * 15, [&] {
+        const bool panes_in = std::any_of(f->smelt_jobs.begin(), f->smelt_jobs.end(),
+                                          [](const PlacedProp::SmeltJob& j) { return j.out == Vox::GLASS; });
+        if (panes_in) left_at_load = walls_left();
+        return left_at_load >= 0 || walls_left() < 20;
+    });
+    // The walls left once the last walls' glass errand would start: eight a pane.
+    EXPECT_GT(left_at_load, 18 * 8) << "the furnace stood cold till the last walls (state " << bot->state << ")";
 }
 
 // Twelve windows are all the house lacks, the furnace standing with some of
@@ -580,6 +616,32 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
     }
 }
 
+// The same fill on bare rock with the eighteen windows still to lay and
+// their sand in the bag: the cobble fills it and the sand is kept for the
+// panes. Spent on the fill, it left the furnace cold until the last walls
+// sent the bot to dig sand again.
+TEST_F(LastBlocks, the_fill_without_dirt_leaves_the_windows_sand_in_the_bag) {
+    ground(Vox::STONE, 30);
+    const std::vector<GridCell> fill = yard_fill();
+    for (const GridCell& g : fill) w().set_block_ijy(g.face, g.i, g.j, g.y, Vox::AIR);
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    BotBuilder& b = house(last_cells(plan, Vox::GLASS, 18),
+                          {{Vox::SAND, 18}, {Vox::COBBLE, 16}, {ItemIds::SHOVEL_IRON, 1}}, 71, fill);
+    ASSERT_EQ(b.missing().size(), fill.size() + 18);
+    bot->next();
+    const auto filled = [&] {
+        return std::all_of(fill.begin(), fill.end(), [this](const GridCell& g) { return bot->ground().solid_at(g); });
+    };
+    ASSERT_TRUE(run(60 * 60 * 4, filled)) << "state " << bot->state;
+    for (const GridCell& g : fill) EXPECT_EQ(bot->ground().block_at(g), Vox::COBBLE);
+    // The glass errand may have set the furnace down from the rest of the
+    // cobble and loaded some of the sand meanwhile.
+    int sand = bot->crafter().count(Vox::SAND);
+    if (const auto* f = static_cast<const PlacedProp*>(b.prop_node("furnace")))
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) sand += j.out == Vox::GLASS ? j.count : 0;
+    EXPECT_EQ(sand, 18) << "the fill took the windows' sand";
+}
+
 
 // Most walls and all eighteen windows left, no furnace yet, the bag just back
 // from the quarry with the furnace's cobble: the furnace goes down before the
@@ -587,7 +649,8 @@ TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_ba
 // (sand for the panes, ore for the jackhammer), even with no wood for the
 // fuel yet. Waiting for the fuel as well, the walls took the cobble trip
 // after trip, and the furnace and its quarter of an hour of panes came half
-// an hour late. With nothing to smelt, or too little cobble, the walls go first.
+// an hour late. With nothing to smelt, or too little cobble, the walls go
+// first, up to the glass errand of the last walls.
 TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls_take_it) {
     ground();
     struct Case {
@@ -635,13 +698,15 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
             if (b.prop_node("furnace")) left_then = walls_left();
             return left_then >= 0 || walls_left() < 20;
         });
+        // Late cases are left to the glass errand of the last walls, which
+        // sets the furnace down (from another stand, if need be) between two
+        // wall cells once the walls left would be laid before the panes smelt.
         if (c.early) {
             EXPECT_GT(left_then, 150) << "the walls took the furnace's cobble first (state " << bot->state << ")";
         } else if (c.stand_blocked) {
-            // Left to the glass errand of the last walls, which finds another stand.
             EXPECT_LE(left_then, 150) << "pressed early with no stand to press it from";
         } else {
-            EXPECT_LT(left_then, 0) << "a furnace went down with nothing to smelt in it";
+            EXPECT_LE(left_then, 150) << "a furnace went down with nothing to smelt in it";
         }
         EXPECT_FALSE(logged("не смог поставить «Печь»")) << "the furnace was given up";
         next_case();
