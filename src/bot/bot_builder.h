@@ -155,6 +155,8 @@ public:
     const std::vector<GridCell>& shelters() const { return _shelters; }
     int built() const { return _built(); }
     std::vector<GridCell> missing() const { return _missing(); }
+    // A trip for wood goes on to another tree before the walk home.
+    bool wood_trip_on() const { return _wood_trip_tree().has_value(); }
     std::map<int, int> need_counts(const std::vector<GridCell>& cells) const { return _need_counts(cells); }
     // Until then a house reported done waits for the server's word.
     double pending_until() const { return _pending_until; }
@@ -593,6 +595,10 @@ private:
     // felling one); none starts before _no_apple_until.
     bool _tree_apple = false;
     double _no_apple_until = 0.0;
+    // When the last tree fell: a walk home within WOOD_TRIP_GAP of it is the
+    // end of a trip for wood, which may take the next tree near it first.
+    double _felled_at = -1000.0;
+    static constexpr double WOOD_TRIP_GAP = 60.0;
     std::unordered_set<GridCell> _bad_trees;
     GridCell _tree = NO_CELL;
     GridCell _tree_spot = NO_CELL;
@@ -610,6 +616,12 @@ private:
     void _pick_tree();
     // A stand from which `trunk` can be struck, and the walk to it; false without one.
     bool _go_fell(const GridCell& trunk, const glm::dvec3& me);
+    // Out in the wood after a felling with room for more of the logs the
+    // house lacks: the next remembered tree near the bot (and not much
+    // farther from home), none when the trip is over.
+    std::optional<GridCell> _wood_trip_tree() const;
+    // The walk to that tree; false when the trip is over.
+    bool _wood_trip_next();
     // A lane to `trunk` through its leaves, and the walk to its start; false
     // without one.
     bool _plan_clear(const GridCell& trunk);

@@ -461,6 +461,9 @@ void BotBuilder::_house_step() {
             _b.enter("quarry");
             return;
         }
+        // Out in the wood, the tree beside the one just felled goes home
+        // with it rather than costing a walk of its own.
+        if (_work.empty() && _wood_trip_next()) return;
         // The walk home would be refused: the bot waits out of the guard's
         // ground, with all it can carry for the house.
         if (barred) {

@@ -109,6 +109,9 @@ GridCell Bot::_plant_spot() {
 
 bool Bot::_plant_step() {
     if (!_p || _crafter.count(ItemIds::SAPLING) <= 0 || _night()) return false;
+    // Planted round the home, the sapling would take the bot there now with
+    // the trees of its wood trip still standing: it goes home with the logs.
+    if (_builder->wood_trip_on()) return false;
     // With a home the fresh ground round it comes first. A tree grown on a
     // stump out in the wood cost the long walk there and home with the logs
     // each time it was felled, where one round the home is felled and laid

@@ -35,6 +35,8 @@ constexpr double HOP_NOWHERE = 8.0;
 constexpr double SEEN_DIRECT = SEEN_LEFT + HOP_MAX;
 // A tree passed over for barred ground is looked at again after this long.
 constexpr double BARRED_RECHECK = 60.0;
+// Planks sawn from one log.
+constexpr int PLANKS_PER_LOG = 4;
 
 
 }  // namespace
@@ -194,6 +196,37 @@ bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
     return true;
 }
 
+std::optional<GridCell> BotBuilder::_wood_trip_tree() const {
+    const Player* p = _b.player();
+    const World* w = _b.world();
+    if (!p || !w || _site == NO_CELL || _tree_apple || _b.now() - _felled_at > WOOD_TRIP_GAP) return std::nullopt;
+    const glm::dvec3 me = p->position_d();
+    const glm::dvec3 home = _home_center();
+    const double out = glm::distance(me, home);
+    if (out <= FAR_HOME) return std::nullopt;
+    const std::map<int, int> need = _need_counts(_missing());
+    const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
+    const int lacking = of(Vox::LOG) + (of(Vox::PLANKS) + PLANKS_PER_LOG - 1) / PLANKS_PER_LOG;
+    const int carried = _b.crafter().count(Vox::LOG) + _b.crafter().count(Vox::PLANKS) / PLANKS_PER_LOG;
+    if (!SiteWood::trip_wants_more(lacking, carried) || p->inv.bag_room(Vox::LOG) <= 0) return std::nullopt;
+    // Farther out only by half a step: a row of trees leading away would
+    // take the bot on from one to the next with the house behind it.
+    return _trees.nearest_seen(me, [&](const GridCell& t) {
+        const glm::dvec3 at = BotGround::cell_centre(t);
+        return glm::distance(at, me) <= SiteWood::TRIP_NEXT &&
+               glm::distance(at, home) <= out + SiteWood::TRIP_NEXT / 2.0 && w->chunk_ready_at(at) &&
+               w->may_touch(at) && _seen_tree(t);
+    });
+}
+
+bool BotBuilder::_wood_trip_next() {
+    const std::optional<GridCell> next = _wood_trip_tree();
+    const Player* p = _b.player();
+    if (!next || !p || !_go_fell(*next, p->position_d())) return false;
+    _b.log_once("woodtrip", "рядом ещё дерево - срублю и его, потом домой", 60.0);
+    return true;
+}
+
 std::optional<glm::dvec3> BotBuilder::wood_seen(const glm::dvec3& me, double beyond, double within,
                                                 const std::function<bool(const glm::dvec3&)>& skip) const {
     const std::optional<GridCell> t = _trees.nearest_seen(me, [&](const GridCell& c) {
@@ -321,6 +354,7 @@ void BotBuilder::_do_chop(double delta) {
         _b.body().mouse(false);
         if (_tree != NO_CELL) {
             ++_b.stats["trees"];
+            _felled_at = _b.now();
             _tree_at = BotGround::cell_centre(_tree);
             _stumps.push_back(_tree);
             if (_stumps.size() > STUMPS) _stumps.erase(_stumps.begin());

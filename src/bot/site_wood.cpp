@@ -22,6 +22,8 @@ int SiteWood::trees_wanted(int logs) {
     return std::clamp((logs + LOGS_PER_TREE - 1) / LOGS_PER_TREE, TREES, RICH);
 }
 
+bool SiteWood::trip_wants_more(int lacking, int carried) { return carried < std::min(lacking, TRIP_LOAD); }
+
 std::optional<glm::dvec3> SiteWood::nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me,
                                                   const std::function<bool(const glm::dvec3&)>& usable, int trees,
                                                   double r) {

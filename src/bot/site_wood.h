@@ -25,6 +25,13 @@ public:
     // an hour and walked 120 to 220 m for each of the trees left.
     static constexpr int LOGS_PER_TREE = 4;
     static constexpr int RICH = 24;
+    // A tree felled out beyond the house's ground is followed by the next
+    // one within TRIP_NEXT metres of the bot while the bag holds fewer logs
+    // than the house lacks, up to TRIP_LOAD: a log house took a walk home
+    // and out again for each tree's four to six logs, and those walks were
+    // a third of its waking hour.
+    static constexpr int TRIP_LOAD = 32;
+    static constexpr double TRIP_NEXT = 20.0;
 
     static bool by_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre);
     // The trunks within NEAR of `centre`.
@@ -32,6 +39,8 @@ public:
     // The trunks a site wants within NEAR for a plan of `logs` log blocks:
     // at least TREES, at most RICH.
     static int trees_wanted(int logs);
+    // A trip carrying `carried` logs for a house lacking `lacking` fells one more tree.
+    static bool trip_wants_more(int lacking, int carried);
     // The trunk of the wood nearest `me` that `usable` takes; none when no
     // such wood is known. A wood is `trees` trunks (itself counted) within
     // `r` metres of that trunk.

@@ -586,6 +586,60 @@ TEST_F(Gather, a_tree_given_up_out_in_the_wood_is_followed_by_a_look_from_there_
     }
 }
 
+// A log house lacks hundreds of logs. Out in a wood beyond its ground, the
+// tree a few metres from the one just felled is felled too before the logs
+// go home; a bag that holds a trip's load with the first tree's logs takes
+// them home at once, and so does a bot whose next tree stands well farther
+// from home. Each row: the logs in the bag beforehand, the second trunk's
+// columns (the first stands 4 columns out, 31 m from the house), and the
+// trees felled before the walk home.
+TEST_F(Gather, out_in_the_wood_the_tree_beside_the_felled_one_is_felled_before_the_walk_home_until_a_load) {
+    scene.flatten(base, top, 36, Vox::GRASS);
+    scene.stand(base, top);
+    start("farmer");
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::kit(b).skip();
+    BotBuilderTestSeam::set_site(b, {base.face, base.i - 32, base.j, top + 1});
+    bot->job = "home";
+    const auto trunk_at = [&](int di, int dj, bool standing) {
+        for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, standing ? Vox::LOG : Vox::AIR);
+        block(di, dj, top + 6, standing ? Vox::LEAVES : Vox::AIR);
+    };
+    struct Case {
+        const char* what;
+        int logs;
+        int di, dj;
+        int trees;
+    };
+    const Case cases[] = {
+        {"an empty bag", 0, 9, 4, 2},
+        {"a load but for the first tree", SiteWood::TRIP_LOAD - 4, 9, 4, 1},
+        {"the next tree 13 m farther out", 0, 17, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Case& o : cases) trunk_at(o.di, o.dj, false);
+        trunk_at(4, 0, true);
+        trunk_at(c.di, c.dj, true);
+        ASSERT_TRUE(scene.run_until_idle());
+        scene.stand(base, top);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::SHARP_STONE, 1);
+        scene.player->inv.give(Items::APPLE, 20);
+        if (c.logs > 0) scene.player->inv.give(Vox::LOG, c.logs);
+        BotBuilderTestSeam::bad_trees(b).clear();
+        BotBuilderTestSeam::tree_apple(b) = false;
+        ASSERT_GT(glm::distance(scene.player->position_d(), b.home_center()), BotBuilder::FAR_HOME + 4.0);
+        const int before = bot->stats["trees"];
+        bot->enter("seek_tree");
+        const auto home = [&] { return glm::distance(scene.player->position_d(), b.home_center()) < BotBuilder::FAR_HOME; };
+        ASSERT_TRUE(run(60 * 120, [&] { return home() || bot->stats["trees"] - before >= 2; }))
+            << "state " << bot->state << ", trees " << bot->stats["trees"] - before;
+        EXPECT_EQ(bot->stats["trees"] - before, c.trees);
+        bot->enter("idle");
+    }
+}
+
 // Thirteen trees in the spawn town, nearer than the one outside it: the look
 // passes the town's trunks by and the bot walks to the tree it may fell. Were
 // they found and given up only when picked, the dozen nearest would end the
