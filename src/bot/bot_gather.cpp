@@ -247,34 +247,48 @@ bool BotBuilder::_pick_step() {
     const PickRules::Step step = PickRules::next(s, true);
     if (step == PickRules::Step::NONE || !_long_dig()) return false;
     const int furnace = _furnace() ? 2 : (_b.crafter().count(Vox::FURNACE) > 0 ? 1 : 0);
-    const int key = int(step) * 3 + furnace;
+    // The wood the step wants: fuel for the load, sticks for the tool. With
+    // it come into the bag the step is tried again at once, not a minute on.
+    const BotCrafter& bag = _b.crafter();
+    const bool wood = step == PickRules::Step::LOAD ? CraftRules::fuel_available(p->inv.inventory) >= 1 ||
+                                                          bag.count(Vox::LOG) > 0
+                                                    : bag.count(ItemIds::STICK) >= 2 || bag.count(Vox::PLANKS) >= 2 ||
+                                                          bag.count(Vox::LOG) > 0;
+    const int key = (int(step) * 3 + furnace) * 2 + (wood ? 1 : 0);
     if (key == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
     _pick_last = key;
     _pick_at = _b.now();
     if (step == PickRules::Step::CRAFT) {
         if (!fits_when_made(*p, ItemIds::PICK_IRON, _b.crafter().recipe(ItemIds::PICK_IRON))) return false;
+        // The sticks are wood: without any the tool waited for wood fetched
+        // for something else, and the stair was cut with the sharp stone
+        // meanwhile, a trip after trip. A tree is felled for them first.
+        if (!wood) return _get_wood();
         const int res = _b.crafter().craft_item(ItemIds::PICK_IRON);
         if (res == 0) _b.log(engine::strf("сделал: %s", std::string(Items::name_of(ItemIds::PICK_IRON)).c_str()));
         // Made here, the dig goes on with it at once; a walk to the table is the frame's work.
         return res == 1;
     }
-    // Ore is loaded only with fuel for it: the furnace would refuse the job.
     if (_smelt_fail > 3) return false;
-    if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
-        _b.crafter().count(Vox::LOG) <= 0)
-        return false;
     if (FurnaceGuard::held(*this, _b)) return false;
-    if (const PlacedProp* f = _furnace()) {
-        _b.walker().approach(f->position, "smelt");
-        return true;
-    }
+    const PlacedProp* f = _furnace();
     // The house's furnace is set down for the ore, well ahead of the panes it
     // is otherwise first wanted for; not before its footing and its stand
     // stand (pressed without them the placing was given up), nor without the
     // cobble to make it.
-    const PlanProp* place = _prop_by_tag("furnace");
-    if (!place || _props_bad.contains(place->tag) || _b.ground().solid_at(place->cell)) return false;
-    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    const PlanProp* place = f ? nullptr : _prop_by_tag("furnace");
+    if (!f) {
+        if (!place || _props_bad.contains(place->tag) || _b.ground().solid_at(place->cell)) return false;
+        if (bag.count(Vox::FURNACE) <= 0 && bag.count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    }
+    // Ore is loaded only with fuel for it: the furnace would refuse the job.
+    // The wood for it is fetched first, as for the panes: waiting for wood
+    // brought in for other work, the ore rode in the bag for many trips.
+    if (step == PickRules::Step::LOAD && !wood) return _get_wood();
+    if (f) {
+        _b.walker().approach(f->position, "smelt");
+        return true;
+    }
     return _furnace_down(*place, true);
 }
 
