@@ -27,6 +27,8 @@ constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
 // The same step toward the jackhammer is not taken again sooner.
 constexpr double PICK_AGAIN = 60.0;
+// The stair left for the jackhammer is not left for it again sooner.
+constexpr double PICK_HOME_AGAIN = 300.0;
 // A furnace's cobble.
 constexpr int FURNACE_COBBLE = 8;
 // Planks sawn from one log.
@@ -243,6 +245,9 @@ bool BotBuilder::_pick_step() {
     // trip broken off down the stair digs on with what it has.
     if (!p || _site == NO_CELL || glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
     const PickRules::Stock s = _pick_stock();
+    // The walk up from the stair for the tool paid: a later one (this one
+    // worn out) may call the bot up again.
+    if (s.has_pick) _pick_home_at = -1000.0;
     // The plan's stone is counted only once the bag holds the tool's metal.
     const PickRules::Step step = PickRules::next(s, true);
     if (step == PickRules::Step::NONE || !_long_dig()) return false;
@@ -290,6 +295,28 @@ bool BotBuilder::_pick_step() {
         return true;
     }
     return _furnace_down(*place, true);
+}
+
+bool BotBuilder::_pick_calls_home() {
+    Player* p = _b.player();
+    if (!p || _site == NO_CELL) return false;
+    // Only the last steps, the tool from the ingots in the bag or those
+    // waiting in the furnace: ore still smelting would be a wait, not a walk.
+    const PickRules::Stock stock = _pick_stock();
+    if (stock.has_pick) {
+        _pick_home_at = -1000.0;
+        return false;
+    }
+    const PickRules::Step step = PickRules::next(stock, true);
+    if (step != PickRules::Step::CRAFT && step != PickRules::Step::TAKE) return false;
+    if (!_long_dig()) return false;
+    // The rest of the trip cut with the sharp stone takes some four times the
+    // jackhammer's blows: from a stone or two short of the load the walk up
+    // and back would cost more than it wins.
+    const int left = std::max(_stone_want, _plan_stone_wanted()) - _b.crafter().count(Vox::COBBLE);
+    if (left < PickRules::WORTH || _b.now() < _pick_home_at + PICK_HOME_AGAIN) return false;
+    _pick_home_at = _b.now();
+    return true;
 }
 
 BeachStone* BotBuilder::_beach_stone(double r) const {

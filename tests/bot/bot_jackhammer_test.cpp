@@ -332,3 +332,49 @@ TEST_F(Jackhammer, with_no_wood_for_the_jackhammer_s_step_a_tree_is_felled_befor
         ASSERT_TRUE(scene.run_until_idle());
     }
 }
+
+// The tool's ingots come to hand while the bot is down its stair (the last
+// one out of the furnace, or the ingots carried once a failed step is
+// past): the rest of a long trip used to be cut with the sharp stone, at
+// some four times the jackhammer's blows. The bot goes up for the tool and
+// digs on with it.
+TEST_F(Jackhammer, ingots_come_to_hand_during_a_long_stair_trip_and_the_rest_is_cut_with_the_tool) {
+    BotBuilder& b = warrior_at_home();
+    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
+    prop(Vox::TABLE, 2, -8);
+    const Inventory kept = hero().inv.inventory;
+    struct Case {
+        const char* what;
+        bool in_bag;  // else waiting in the furnace's output
+    };
+    for (const Case& c : {Case{"ingots in the bag", true}, Case{"ingots out of the furnace", false}}) {
+        SCOPED_TRACE(c.what);
+        hero().inv.inventory = kept;
+        furnace->smelt_jobs.clear();
+        furnace->bio.clear();
+        scene.stand(base, FLOOR);
+        bot->enter("idle");
+        scene.frames(2);
+        BotBuilderTestSeam::quarry(b).reset();
+        ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 120));
+        ASSERT_EQ(bot->state, "quarry");
+        ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 4; })) << bot->state;
+        if (c.in_bag) {
+            hero().inv.give(ItemIds::IRON_INGOT, PickRules::IRON);
+            hero().inv.give(ItemIds::COPPER_INGOT, PickRules::COPPER);
+        } else {
+            furnace->bio[ItemIds::IRON_INGOT] = PickRules::IRON;
+            furnace->bio[ItemIds::COPPER_INGOT] = PickRules::COPPER;
+        }
+        const int cobble = bot->crafter().count(Vox::COBBLE);
+        const bool made = run(60 * 240, [&] {
+            return bot->crafter().count(ItemIds::PICK_IRON) > 0 || bot->crafter().count(Vox::COBBLE) >= cobble + 60;
+        });
+        ASSERT_TRUE(made) << bot->state;
+        EXPECT_GT(bot->crafter().count(ItemIds::PICK_IRON), 0)
+            << "cobble dug with the sharp stone meanwhile: " << bot->crafter().count(Vox::COBBLE) - cobble;
+        EXPECT_LT(bot->crafter().count(Vox::COBBLE), cobble + 16);
+        // The bot goes on from the house with the tool.
+        run(60 * 10, [] { return false; });
+    }
+}
