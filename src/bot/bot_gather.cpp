@@ -27,6 +27,8 @@ constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
 // The same step toward the jackhammer is not taken again sooner.
 constexpr double PICK_AGAIN = 60.0;
+// Nor a wood search for its step that came back without wood.
+constexpr double PICK_WOOD_AGAIN = 300.0;
 // The stair left for the jackhammer is not left for it again sooner.
 constexpr double PICK_HOME_AGAIN = 300.0;
 // A furnace's cobble.
@@ -260,7 +262,9 @@ bool BotBuilder::_pick_step() {
                                                     : bag.count(ItemIds::STICK) >= 2 || bag.count(Vox::PLANKS) >= 2 ||
                                                           bag.count(Vox::LOG) > 0;
     const int key = (int(step) * 3 + furnace) * 2 + (wood ? 1 : 0);
-    if (key == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
+    // A wood search that brought none is not begun again for a while: far
+    // from any wood it would send the bot off each minute instead of digging.
+    if (key == _pick_last && _b.now() < _pick_at + (wood ? PICK_AGAIN : PICK_WOOD_AGAIN)) return false;
     _pick_last = key;
     _pick_at = _b.now();
     if (step == PickRules::Step::CRAFT) {
