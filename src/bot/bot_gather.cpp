@@ -244,7 +244,8 @@ PickRules::Stock BotBuilder::_pick_stock() const {
 bool BotBuilder::_pick_step() {
     Player* p = _b.player();
     // Only from the house: the furnace and the table stand there, and a
-    // trip broken off down the stair digs on with what it has.
+    // trip broken off down the stair digs on with what it has (unless the
+    // tool's ingots are all to hand, when the stair sends the bot up).
     if (!p || _site == NO_CELL || glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
     const PickRules::Stock s = _pick_stock();
     // The walk up from the stair for the tool paid: a later one (this one
@@ -315,8 +316,8 @@ bool BotBuilder::_pick_calls_home() {
     if (step != PickRules::Step::CRAFT && step != PickRules::Step::TAKE) return false;
     if (!_long_dig()) return false;
     // The rest of the trip cut with the sharp stone takes some four times the
-    // jackhammer's blows: from a stone or two short of the load the walk up
-    // and back would cost more than it wins.
+    // jackhammer's blows: with less than a long dig's stone of it left the
+    // walk up and back would cost more than it wins.
     const int left = std::max(_stone_want, _plan_stone_wanted()) - _b.crafter().count(Vox::COBBLE);
     if (left < PickRules::WORTH || _b.now() < _pick_home_at + PICK_HOME_AGAIN) return false;
     _pick_home_at = _b.now();
