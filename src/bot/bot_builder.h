@@ -582,6 +582,11 @@ private:
     // it: true when the chest job began.
     bool _stone_from_chest();
     double _chest_stone_next = -1.0;
+    // The stair is left for the jackhammer once its ingots are all to hand
+    // and the trip has a long dig left; not again soon after, so that a tool
+    // that could not be made does not send the bot up and down the stair.
+    bool _pick_calls_home();
+    double _pick_home_at = -1000.0;
     bool _get_dirt(int n);
     std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
     static int _gather_rank(int block);

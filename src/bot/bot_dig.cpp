@@ -512,6 +512,14 @@ void BotBuilder::_quarry_step() {
         return;
     }
     q.walked = false;
+    // The jackhammer's ingots came to hand while the stair was dug: the
+    // rest of it is cut with the tool, made at the house (the trip is taken
+    // up again from there).
+    if (_pick_calls_home()) {
+        _b.log("слитки для отбойного молотка готовы - схожу за ним к дому");
+        _leave_pit();
+        return;
+    }
     for (const GridCell& c : q.cells)
         if (_b.ground().solid_at(c) && _dig_bad.contains(c)) {
             give_up();

@@ -32,6 +32,10 @@ constexpr double SHORE_AGAIN = 1800.0;
 constexpr double CHEST_STONE_AGAIN = 60.0;
 // The same step toward the jackhammer is not taken again sooner.
 constexpr double PICK_AGAIN = 60.0;
+// Nor a wood search for its step that came back without wood.
+constexpr double PICK_WOOD_AGAIN = 300.0;
+// The stair left for the jackhammer is not left for it again sooner.
+constexpr double PICK_HOME_AGAIN = 300.0;
 // A furnace's cobble.
 constexpr int FURNACE_COBBLE = 8;
 // Planks sawn from one log.
@@ -277,42 +281,84 @@ PickRules::Stock BotBuilder::_pick_stock() const {
 bool BotBuilder::_pick_step() {
     Player* p = _b.player();
     // Only from the house: the furnace and the table stand there, and a
-    // trip broken off down the stair digs on with what it has.
+    // trip broken off down the stair digs on with what it has (unless the
+    // tool's ingots are all to hand, when the stair sends the bot up).
     if (!p || _site == NO_CELL || glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
     const PickRules::Stock s = _pick_stock();
+    // The walk up from the stair for the tool paid: a later one (this one
+    // worn out) may call the bot up again.
+    if (s.has_pick) _pick_home_at = -1000.0;
     // The plan's stone is counted only once the bag holds the tool's metal.
     const PickRules::Step step = PickRules::next(s, true);
     if (step == PickRules::Step::NONE || !_long_dig()) return false;
     const int furnace = _furnace() ? 2 : (_b.crafter().count(Vox::FURNACE) > 0 ? 1 : 0);
-    const int key = int(step) * 3 + furnace;
-    if (key == _pick_last && _b.now() < _pick_at + PICK_AGAIN) return false;
+    // The wood the step wants: fuel for the load, sticks for the tool. With
+    // it come into the bag the step is tried again at once, not a minute on.
+    const BotCrafter& bag = _b.crafter();
+    const bool wood = step == PickRules::Step::LOAD ? CraftRules::fuel_available(p->inv.inventory) >= 1 ||
+                                                          bag.count(Vox::LOG) > 0
+                                                    : bag.count(ItemIds::STICK) >= 2 || bag.count(Vox::PLANKS) >= 2 ||
+                                                          bag.count(Vox::LOG) > 0;
+    const int key = (int(step) * 3 + furnace) * 2 + (wood ? 1 : 0);
+    // A wood search that brought none is not begun again for a while: far
+    // from any wood it would send the bot off each minute instead of digging.
+    if (key == _pick_last && _b.now() < _pick_at + (wood ? PICK_AGAIN : PICK_WOOD_AGAIN)) return false;
     _pick_last = key;
     _pick_at = _b.now();
     if (step == PickRules::Step::CRAFT) {
         if (!fits_when_made(*p, ItemIds::PICK_IRON, _b.crafter().recipe(ItemIds::PICK_IRON))) return false;
+        // The sticks are wood: without any the tool waited for wood fetched
+        // for something else, and the stair was cut with the sharp stone
+        // meanwhile, a trip after trip. A tree is felled for them first.
+        if (!wood) return _get_wood();
         const int res = _b.crafter().craft_item(ItemIds::PICK_IRON);
         if (res == 0) _b.log(engine::strf("сделал: %s", std::string(Items::name_of(ItemIds::PICK_IRON)).c_str()));
         // Made here, the dig goes on with it at once; a walk to the table is the frame's work.
         return res == 1;
     }
-    // Ore is loaded only with fuel for it: the furnace would refuse the job.
     if (_smelt_fail > 3) return false;
-    if (step == PickRules::Step::LOAD && CraftRules::fuel_available(p->inv.inventory) < 1 &&
-        _b.crafter().count(Vox::LOG) <= 0)
-        return false;
     if (FurnaceGuard::held(*this, _b)) return false;
-    if (const PlacedProp* f = _furnace()) {
-        _b.walker().approach(f->position, "smelt");
-        return true;
-    }
+    const PlacedProp* f = _furnace();
     // The house's furnace is set down for the ore, well ahead of the panes it
     // is otherwise first wanted for; not before its footing and its stand
     // stand (pressed without them the placing was given up), nor without the
     // cobble to make it.
-    const PlanProp* place = _prop_by_tag("furnace");
-    if (!place || _props_bad.contains(place->tag) || _b.ground().solid_at(place->cell)) return false;
-    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    const PlanProp* place = f ? nullptr : _prop_by_tag("furnace");
+    if (!f) {
+        if (!place || _props_bad.contains(place->tag) || _b.ground().solid_at(place->cell)) return false;
+        if (bag.count(Vox::FURNACE) <= 0 && bag.count(Vox::COBBLE) < FURNACE_COBBLE) return false;
+    }
+    // Ore is loaded only with fuel for it: the furnace would refuse the job.
+    // The wood for it is fetched first, as for the panes: waiting for wood
+    // brought in for other work, the ore rode in the bag for many trips.
+    if (step == PickRules::Step::LOAD && !wood) return _get_wood();
+    if (f) {
+        _b.walker().approach(f->position, "smelt");
+        return true;
+    }
     return _furnace_down(*place, true);
+}
+
+bool BotBuilder::_pick_calls_home() {
+    Player* p = _b.player();
+    if (!p || _site == NO_CELL) return false;
+    // Only the last steps, the tool from the ingots in the bag or those
+    // waiting in the furnace: ore still smelting would be a wait, not a walk.
+    const PickRules::Stock stock = _pick_stock();
+    if (stock.has_pick) {
+        _pick_home_at = -1000.0;
+        return false;
+    }
+    const PickRules::Step step = PickRules::next(stock, true);
+    if (step != PickRules::Step::CRAFT && step != PickRules::Step::TAKE) return false;
+    if (!_long_dig()) return false;
+    // The rest of the trip cut with the sharp stone takes some four times the
+    // jackhammer's blows: with less than a long dig's stone of it left the
+    // walk up and back would cost more than it wins.
+    const int left = std::max(_stone_want, _plan_stone_wanted()) - _b.crafter().count(Vox::COBBLE);
+    if (left < PickRules::WORTH || _b.now() < _pick_home_at + PICK_HOME_AGAIN) return false;
+    _pick_home_at = _b.now();
+    return true;
 }
 
 BeachStone* BotBuilder::_beach_stone(double r) const {

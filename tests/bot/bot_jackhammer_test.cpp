@@ -275,3 +275,106 @@ TEST_F(Jackhammer, a_trip_down_a_deep_stair_brings_a_load_of_two_bag_cells_or_wh
         EXPECT_EQ(cobble_lying(), 0);
     }
 }
+
+// A bag with the tool's ore but no wood to burn, or its ingots but no wood
+// for its sticks: the step toward the jackhammer used to wait for wood the
+// bot never went for, and every trip down the stair was cut with the sharp
+// stone meanwhile. A tree is felled first, and the ore goes in, or the tool
+// is made, before any stone is struck.
+TEST_F(Jackhammer, with_no_wood_for_the_jackhammer_s_step_a_tree_is_felled_before_the_stair) {
+    BotBuilder& b = warrior_at_home();
+    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
+    prop(Vox::TABLE, 2, -8);
+    for (int y = FLOOR + 1; y <= FLOOR + 5; ++y) block(9, 6, y, Vox::LOG);
+    for (int di = 8; di <= 10; ++di)
+        for (int dj = 5; dj <= 7; ++dj) block(di, dj, FLOOR + 6, Vox::LEAVES);
+    ASSERT_TRUE(scene.run_until_idle());
+    const auto no_wood = [&] {
+        for (ItemId item : {ItemId(Vox::LOG), ItemId(Vox::PLANKS), ItemIds::STICK})
+            hero().inv.take_from_bag(item, bot->crafter().count(item));
+    };
+    no_wood();
+    const Inventory kept = hero().inv.inventory;
+    struct Case {
+        const char* what;
+        std::map<ItemId, int> bag;
+        std::function<bool()> done;  // the step the wood was wanted for
+    };
+    const std::vector<Case> cases = {
+        {"ore for the whole tool, nothing to burn",
+         {{Vox::IRON_ORE, PickRules::IRON}, {Vox::COPPER_ORE, PickRules::COPPER}},
+         [&] { return smelting(*furnace, ItemIds::IRON_INGOT) == PickRules::IRON; }},
+        {"ingots for it, nothing for the sticks",
+         {{ItemIds::IRON_INGOT, PickRules::IRON}, {ItemIds::COPPER_INGOT, PickRules::COPPER}},
+         [&] { return bot->crafter().count(ItemIds::PICK_IRON) > 0; }},
+    };
+    ASSERT_GE(stone_missing(b), PickRules::WORTH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero().inv.inventory = kept;
+        for (const auto& [item, n] : c.bag) hero().inv.give(item, n);
+        ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 64));
+        EXPECT_EQ(bot->state, "seek_tree");
+        const int dug = bot->stats["dug"];
+        const int trees = bot->stats["trees"];
+        const bool done = run(60 * 120, [&] { return c.done() || bot->stats["dug"] > dug + 4; });
+        EXPECT_EQ(bot->stats["trees"], trees + 1);
+        EXPECT_TRUE(done && c.done()) << bot->state << ", dug " << bot->stats["dug"] - dug << ", logs "
+                                      << bot->crafter().count(Vox::LOG);
+        EXPECT_LE(bot->stats["dug"], dug + 4) << "stone struck before the step";
+        // The next case begins from the house again, with no wood.
+        scene.stand(base, FLOOR);
+        bot->enter("idle");
+        scene.frames(2);
+        BotBuilderTestSeam::quarry(b).reset();
+        furnace->smelt_jobs.clear();
+        for (int y = FLOOR + 1; y <= FLOOR + 5; ++y) block(9, 6, y, Vox::LOG);
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+}
+
+// The tool's ingots come to hand while the bot is down its stair (the last
+// one out of the furnace, or the ingots carried once a failed step is
+// past): the rest of a long trip used to be cut with the sharp stone, at
+// some four times the jackhammer's blows. The bot goes up for the tool and
+// digs on with it.
+TEST_F(Jackhammer, ingots_come_to_hand_during_a_long_stair_trip_and_the_rest_is_cut_with_the_tool) {
+    BotBuilder& b = warrior_at_home();
+    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
+    prop(Vox::TABLE, 2, -8);
+    const Inventory kept = hero().inv.inventory;
+    struct Case {
+        const char* what;
+        bool in_bag;  // else waiting in the furnace's output
+    };
+    for (const Case& c : {Case{"ingots in the bag", true}, Case{"ingots out of the furnace", false}}) {
+        SCOPED_TRACE(c.what);
+        hero().inv.inventory = kept;
+        furnace->smelt_jobs.clear();
+        furnace->bio.clear();
+        scene.stand(base, FLOOR);
+        bot->enter("idle");
+        scene.frames(2);
+        BotBuilderTestSeam::quarry(b).reset();
+        ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 120));
+        ASSERT_EQ(bot->state, "quarry");
+        ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 4; })) << bot->state;
+        if (c.in_bag) {
+            hero().inv.give(ItemIds::IRON_INGOT, PickRules::IRON);
+            hero().inv.give(ItemIds::COPPER_INGOT, PickRules::COPPER);
+        } else {
+            furnace->bio[ItemIds::IRON_INGOT] = PickRules::IRON;
+            furnace->bio[ItemIds::COPPER_INGOT] = PickRules::COPPER;
+        }
+        const int cobble = bot->crafter().count(Vox::COBBLE);
+        const bool made = run(60 * 240, [&] {
+            return bot->crafter().count(ItemIds::PICK_IRON) > 0 || bot->crafter().count(Vox::COBBLE) >= cobble + 60;
+        });
+        ASSERT_TRUE(made) << bot->state;
+        EXPECT_GT(bot->crafter().count(ItemIds::PICK_IRON), 0)
+            << "cobble dug with the sharp stone meanwhile: " << bot->crafter().count(Vox::COBBLE) - cobble;
+        EXPECT_LT(bot->crafter().count(Vox::COBBLE), cobble + 16);
+        // The bot goes on from the house with the tool.
+        run(60 * 10, [] { return false; });
+    }
+}
