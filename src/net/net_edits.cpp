@@ -160,18 +160,34 @@ void Net::srv_ask_clear(const NetArgs& a) {
     const int64_t planet = a[0].as_int(-1);
     const NetInt32s* cells = a[1].int32s();
     if (!_sender_on(from, planet) || !cells || cells->size() % 4 != 0 || cells->size() / 4 > CLEAR_MAX_CELLS) return;
-    NetInt32s kept;
+    NetInt32s kept, stays, stays_as;
     size_t fresh = 0, fresh_logs = 0;
     BlockView& view = server_blocks();
+    // The asker has cleared its own copy already: a cell refused here is
+    // told back as the server has it. Left cleared in that copy alone, the
+    // leaves of a crown that decayed while its feller walked on out of reach
+    // were air to its walks and a wall to the server, which put the body
+    // back at each step through them, for minutes.
+    const auto refuse = [&](const GridCell& c, uint8_t here) {
+        if (Items::is_air(here)) return;
+        stays.insert(stays.end(), {c.face, c.i, c.j, c.y});
+        stays_as.push_back(here);
+    };
     for (size_t k = 0; k + 4 <= cells->size(); k += 4) {
         const GridCell c{(*cells)[k], (*cells)[k + 1], (*cells)[k + 2], (*cells)[k + 3]};
         if (!editable_cell(c)) continue;
         // A clear is what falls of a tree: a felled trunk, decaying leaves.
         // Any other block comes out only by a judged dig.
         const uint8_t here = view.block(int(planet), c);
-        if (!Items::is_tree_block(here)) continue;
+        if (!Items::is_tree_block(here)) {
+            refuse(c, here);
+            continue;
+        }
         const glm::dvec3 centre = Geom::block_center(c.face, c.i, c.j, c.y);
-        if (!touch_denial(from, int(planet), centre).empty()) continue;
+        if (!touch_denial(from, int(planet), centre).empty()) {
+            refuse(c, here);
+            continue;
+        }
         auto& edits = world.edits[int(planet)];
         const bool untouched = !edits.count(c);
         fresh += untouched;
@@ -179,6 +195,8 @@ void Net::srv_ask_clear(const NetArgs& a) {
         edits[c] = Vox::AIR;
         kept.insert(kept.end(), {c.face, c.i, c.j, c.y});
     }
+    if (!stays.empty())
+        send(from, "world_chunk_edits", {NetValue(planet), NetValue(std::move(stays)), NetValue(std::move(stays_as))});
     if (kept.empty()) return;
     _save.mark_dirty();
     const size_t n = kept.size() / 4;

@@ -236,3 +236,68 @@ TEST_F(DigRig, a_clear_credits_only_the_logs_the_view_holds) {
     EXPECT_EQ(journaled(logs), logs.size());
     EXPECT_NEAR(pool(a) - before, (3.0 + 0.5) * double(logs.size()), 1e-6);
 }
+
+// A clear the server refuses is told back to the asker as the server has the
+// cells, since the asker's copy cleared them already: a crown whose feller
+// walked out of reach while its leaves fell, a cell of another block. Air is
+// no news, and a clear that stands goes to the others, not back.
+TEST_F(DigRig, a_refused_clear_gives_the_asker_the_servers_blocks_back) {
+    holds(a, {});
+    std::vector<std::pair<std::string, NetArgs>> heard_a, heard_b;
+    for (auto [p, heard] : {std::pair{&a, &heard_a}, std::pair{&b, &heard_b}})
+        p->peer->net->rpc().set_handler("Net", "world_chunk_edits",
+                                        [heard](const NetArgs& args) { heard->emplace_back("edits", args); });
+    const std::vector<GridCell> tree =
+        cells_of([](uint8_t blk) { return Items::is_tree_block(blk); }, top - 2, top + 14);
+    ASSERT_GE(tree.size(), 4u) << "no natural tree beside the stand";
+    const std::vector<GridCell> stone = stone_cells();
+    ASSERT_FALSE(stone.empty());
+    const GridCell sky{HOME.face, HOME.i, HOME.j, top + 30};
+    ASSERT_EQ(view().block(0, sky), Vox::AIR);
+    const glm::dvec3 stand = cell_centre(GridCell{HOME.face, HOME.i, HOME.j, top + 2});
+    const glm::dvec3 away = stand + east_at(stand) * 40.0;
+    struct Case {
+        const char* what;
+        glm::dvec3 at;              // where the server has the asker
+        std::vector<GridCell> ask;  // the cells asked cleared
+        std::vector<GridCell> back; // the cells told back, with the server's blocks
+        bool cleared;               // the journal takes the tree's cells
+    };
+    const std::vector<GridCell> crown(tree.begin(), tree.begin() + 2), rest(tree.begin() + 2, tree.begin() + 4);
+    const Case cases[] = {
+        {"a tree out of reach", away, crown, crown, false},
+        {"stone and sky within reach", stand, {stone[0], sky}, {stone[0]}, false},
+        {"a tree within reach", stand, rest, {}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        heard_a.clear();
+        heard_b.clear();
+        std::vector<uint8_t> before;
+        for (const GridCell& c : k.back) before.push_back(view().block(0, c));
+        go_to(rig, *a.peer, k.at);
+        NetInt32s flat;
+        for (const GridCell& c : k.ask) flat.insert(flat.end(), {c.face, c.i, c.j, c.y});
+        ask(a, "ask_clear", {NetValue(0), NetValue(flat), NetValue(0)});
+        rig.run(0.1);
+        EXPECT_EQ(journaled(k.ask), k.cleared ? k.ask.size() : 0u);
+        if (k.back.empty()) {
+            EXPECT_TRUE(heard_a.empty());
+        } else {
+            ASSERT_EQ(heard_a.size(), 1u);
+            const NetArgs& args = heard_a[0].second;
+            const NetInt32s* cells = args[1].int32s();
+            const NetInt32s* blocks = args[2].int32s();
+            ASSERT_TRUE(cells && blocks);
+            ASSERT_EQ(blocks->size(), k.back.size());
+            ASSERT_EQ(cells->size(), 4 * k.back.size());
+            for (size_t n = 0; n < k.back.size(); ++n) {
+                const GridCell& c = k.back[n];
+                EXPECT_EQ((GridCell{(*cells)[4 * n], (*cells)[4 * n + 1], (*cells)[4 * n + 2], (*cells)[4 * n + 3]}), c);
+                EXPECT_EQ((*blocks)[n], int(before[n]));
+            }
+        }
+        // The others hear of the cells that were cleared only.
+        EXPECT_EQ(heard_b.size(), k.cleared ? 1u : 0u);
+    }
+}
