@@ -75,7 +75,6 @@ struct BotBuilderTestSeam {
     static int pillar_blocks(const BotBuilder& b) { return b._pillar ? b._pillar->k : 0; }
     static GridCell pillar_base(const BotBuilder& b) { return b._pillar ? b._pillar->base : BotBuilder::NO_CELL; }
     static int pillar_material(const BotBuilder& b) { return b._pillar ? b._pillar->material : -1; }
-    static void cancel_pillar(BotBuilder& b) { b._pillar.reset(); }
     static bool try_pillar(BotBuilder& b, const GridCell& target) { return b._try_pillar(target); }
     static void drop_pillar(BotBuilder& b) { b._pillar.reset(); }
     static const std::unordered_map<GridCell, int>& plan_blocks(const BotBuilder& b) { return b._blk; }

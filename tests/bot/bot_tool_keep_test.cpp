@@ -89,7 +89,7 @@ TEST_F(ToolKeep, a_scaffold_is_not_raised_from_the_cobble_of_the_next_sharp_ston
     });
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        BotBuilderTestSeam::cancel_pillar(b);
+        BotBuilderTestSeam::drop_pillar(b);
         bot->enter("build");
         scene.player->inv.inventory.clear();
         scene.player->tool_wear.clear();
