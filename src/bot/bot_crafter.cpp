@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int UNLOCK_DEPTH_MAX = 3;
-constexpr double STATION_RANGE = 18.0;
 // How near a station stands to the one the craft walks could not reach to be that one.
 constexpr double UNREACHED_SAME = 0.5;
 

@@ -18,6 +18,8 @@ class Node;
 class BotCrafter {
 public:
     static constexpr int CRAFT_WALKS_MOST = 2;
+    // How far from the house (or the bot) a station is taken for its own.
+    static constexpr double STATION_RANGE = 18.0;
     // Uses left, over all the bag's stone tools, from which they count as near their end.
     static constexpr int TOOL_NEAR_END = 10;
 

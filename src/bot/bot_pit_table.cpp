@@ -13,6 +13,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_crafter.h"
 #include "bot/bot_house.h"
 #include "bot/table_bag.h"
 #include "engine/core/log.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr int TABLE_RISE = 3;
 constexpr char TABLE_TAG[] = "pit_table";
 constexpr char SPARE_TAG[] = "spare_table";
+// The table goes in a cell beside the feet: this much short of the
+// stations' range, it still lies within it.
+constexpr double SPARE_SLACK = 2.0;
 
 }  // namespace
 
@@ -41,6 +45,12 @@ bool BotBuilder::_pit_table(const GridCell& st, std::string_view lacking) {
 bool BotBuilder::table_here(ItemId item) {
     const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL || _props_bad.contains(SPARE_TAG)) return false;
+    // Only where the crafts look for the house's stations: a table set down
+    // farther out is never walked to, the walks go on to the one out of
+    // reach, and each pair given up cost another table's planks.
+    if (_site != NO_CELL &&
+        glm::distance(BotGround::cell_centre(st), _home_center()) > BotCrafter::STATION_RANGE - SPARE_SLACK)
+        return false;
     return _table_beside(st, item, SPARE_TAG, "до верстака не дойти - ставлю свой прямо здесь, сделаю «%s»");
 }
 

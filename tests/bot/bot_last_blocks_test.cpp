@@ -1256,3 +1256,29 @@ TEST_F(LastBlocks, a_table_no_walk_reaches_gives_way_to_one_set_down_beside_the_
     ASSERT_NE(own, nullptr);
     EXPECT_FALSE(b.home_has(Geom::block_at(static_cast<PlacedProp*>(own)->position)));
 }
+
+// A walk to the house's table that ends far out (the walks home fail from
+// there too) must not set a table down there: the crafts look for stations
+// about the house only, so they walked on to the table out of reach, and
+// each pair of walks given up cost another table's planks. Near the house
+// the table goes down as before.
+TEST_F(LastBlocks, a_table_for_a_craft_is_set_down_only_within_reach_of_the_houses_stations) {
+    ground(Vox::STONE, 34);
+    BotBuilder& b = house([](const PlanBlock&) { return false; }, {{Vox::COBBLE, 40}, {Vox::PLANKS, 12}}, 82);
+    for (ItemId made : {ItemId(Vox::PLANKS), ItemIds::STICK, ItemId(Vox::TABLE)})
+        scene.player->inv.craft_state().mark_crafted(made);
+    struct Row {
+        int di;  // columns west of the site
+        bool set_down;
+    };
+    // The far row first: a table set down near the house is a job started.
+    for (const Row& r : {Row{24, false}, Row{3, true}}) {
+        scene.stand(BlockCell{site.face, site.i - r.di, site.j + 2, 0}, site.y - 1);
+        scene.frames(10);
+        const GridCell st = bot->ground().stand_now();
+        ASSERT_NE(st, BotPath::NO_CELL) << r.di;
+        const double out = glm::distance(BotGround::cell_centre(st), b.home_center());
+        ASSERT_EQ(out > BotCrafter::STATION_RANGE, !r.set_down) << out << " m out";
+        EXPECT_EQ(b.table_here(Vox::STONE_BRICK), r.set_down) << out << " m out";
+    }
+}
