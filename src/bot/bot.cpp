@@ -13,6 +13,7 @@
 #include "bot/bot_requests.h"
 #include "bot/bot_voice.h"
 #include "bot/bot_shared.h"
+#include "creatures/safe_spawn.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "frontend/settings.h"
@@ -50,6 +51,7 @@ Bot::Bot(BotOptions options, BotLinks links, int64_t seed)
     _pathf = std::make_unique<BotPath>([this](int f, int i, int j, int y) {
         return _world ? _world->get_block_ijy(f, i, j, y) : 0;
     });
+    _pathf->safe_ground = [this](const glm::dvec3& p) { return _world && SafeSpawn::in_safe_spawn(*_world, p); };
     _board = std::make_unique<BotShared>(
         _links.user_dir / "bots", _links.unix_clock, [this] { return _now; });
     _board->write = _files->road();

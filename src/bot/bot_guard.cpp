@@ -218,7 +218,9 @@ const std::vector<BotPath::Zone>& Bot::guard_zones() {
         if (!g.robot) return;
         for (const glm::dvec3& w : wrecks)
             if (glm::distance(w, g.post) < 2.0) {
-                _guard_zones.push_back({g.post, CIRCLE_BERTH});
+                // Its bolts spare the spawn's safe ground: a bot in the town's
+                // house, the house's door within the circle, walks out by it.
+                _guard_zones.push_back({g.post, CIRCLE_BERTH, true});
                 return;
             }
     });
@@ -227,7 +229,7 @@ const std::vector<BotPath::Zone>& Bot::guard_zones() {
 
 bool Bot::guard_barred(const glm::dvec3& p) {
     for (const BotPath::Zone& z : guard_zones())
-        if (glm::distance(p, z.centre) < z.radius) return true;
+        if (_pathf->holds(z, p)) return true;
     return false;
 }
 
@@ -250,9 +252,9 @@ bool Bot::_walk_meets_guard(double delta) {
     const glm::dvec3 me = stand == BotPath::NO_CELL ? _p->position_d() : BotGround::cell_centre(stand);
     for (const BotPath::Zone& z : guard_zones()) {
         // A zone the bot stands in is walked out of, as the plan does.
-        if (glm::distance(me, z.centre) < z.radius) continue;
+        if (_pathf->holds(z, me)) continue;
         for (size_t k = _wp; k < _path.size(); ++k)
-            if (glm::distance(_path[k], z.centre) < z.radius) return true;
+            if (_pathf->holds(z, _path[k])) return true;
     }
     return false;
 }

@@ -149,6 +149,11 @@ BotPath::Steps BotPath::steps(const GridCell& c) const {
     return out;
 }
 
+bool BotPath::holds(const Zone& z, const glm::dvec3& p) const {
+    if (glm::distance(p, z.centre) >= z.radius) return false;
+    return !(z.spares_safe && safe_ground && safe_ground(p));
+}
+
 bool BotPath::in_hot(const glm::dvec3& pos) const {
     for (const Zone& z : hot)
         if (glm::distance(pos, z.centre) < z.radius) return true;
@@ -175,10 +180,10 @@ std::vector<glm::dvec3> BotPath::find(const glm::dvec3& from, const glm::dvec3& 
     const bool avoid = !hot.empty() && !in_hot(s.centre);
     std::vector<Zone> keep_out;
     for (const Zone& z : guarded)
-        if (glm::distance(s.centre, z.centre) >= z.radius) keep_out.push_back(z);
-    const auto kept_out = [&keep_out](const glm::dvec3& p) {
+        if (!holds(z, s.centre)) keep_out.push_back(z);
+    const auto kept_out = [this, &keep_out](const glm::dvec3& p) {
         for (const Zone& z : keep_out)
-            if (glm::distance(p, z.centre) < z.radius) return true;
+            if (holds(z, p)) return true;
         return false;
     };
 

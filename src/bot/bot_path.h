@@ -29,6 +29,10 @@ public:
     struct Zone {
         glm::dvec3 centre{0.0};
         double radius = 0.0;
+        // A guard robot's circle: the robot strikes nobody on the safe
+        // ground of the spawn, so the part of its circle that lies there is
+        // walked like any other ground.
+        bool spares_safe = false;
     };
     struct Step {
         GridCell cell;
@@ -68,6 +72,11 @@ public:
     // Zones a walk keeps out of one by one: a zone the start lies in is
     // walked out of, and the others are still kept out of.
     std::vector<Zone> guarded;
+    // The safe ground of the spawn (none without it): a zone that spares it
+    // keeps no path out of it.
+    std::function<bool(const glm::dvec3&)> safe_ground;
+    // Whether `p` lies in `z` as a walk keeps out of it.
+    bool holds(const Zone& z, const glm::dvec3& p) const;
 
     bool solid(const GridCell& c) const;
     bool is_water(const GridCell& c) const;
