@@ -247,20 +247,21 @@ bool Bot::_check_death() {
             // A rebirth has moved the hero to its bed: only what was noted
             // before it counts, never the bed's own surroundings.
             const std::string here = reborn ? std::string() : _harm_here(starved);
+            // The game names every death it counts: once counted (a rebirth,
+            // or a death the game has just taken in) its record holds this
+            // one, before that the fresh cause does. It notes each harm as it
+            // comes, so it outranks what the bot saw seconds ago: a fall
+            // that left health to spare is no cause of the silent blows
+            // (thorns, fire) that ended it.
+            const std::string game = BotThreat::game_cause(reborn || hs.death_age(game_t) < DEATH_RECORD_FRESH
+                                                               ? hs.last_death_cause
+                                                               : hs.death_cause(game_t, _p->hunger()));
             if (_now - _hurt_t < 3.0) why = _hurt_why;
             else if (starved) why = "голод";
             else if (!here.empty()) why = here;
+            else if (!game.empty()) why = game;
             else if (_now - _dying_t < 20.0) why = _dying_why;
             else if (_now - _hurt_t < 20.0) why = _hurt_why;
-            if (why == "?") {
-                // The game names every death it counts: once counted (a
-                // rebirth, or a death the game has just taken in) its record
-                // holds this one, before that the fresh cause does.
-                const std::string game = reborn || hs.death_age(game_t) < DEATH_RECORD_FRESH
-                                             ? hs.last_death_cause
-                                             : hs.death_cause(game_t, _p->hunger());
-                if (std::string w = BotThreat::game_cause(game); !w.empty()) why = w;
-            }
             log(engine::strf("ОТЧЁТ: погиб (%s), смертей всего %d", why.c_str(), _deaths));
             _foe.clear();
             _rev_peer = -1;

@@ -579,6 +579,26 @@ TEST_F(Survive, a_death_by_fire_or_by_mushroom_toxin_is_reported_by_its_cause) {
     }
 }
 
+// A jump down that leaves health to spare, then a harm the bot's signs do
+// not show (fire here, thorns in a pit) ending it seconds later: the game's
+// record names the death, not the fall the bot remembers.
+TEST_F(Survive, a_death_seconds_after_a_hard_landing_with_health_to_spare_is_reported_by_what_ended_it) {
+    ground(-6, 6);
+    start();
+    scene.player->inv.give(Vox::DIRT, 5);
+    vitals().hunger = 20.0;
+    // Seven metres of air under the feet: a landing that takes a few points.
+    scene.player->set_position_d(HeroScene::standing_on(BlockCell{base.face, base.i, base.j, 0}, top) + scene.up() * 7.0);
+    ASSERT_TRUE(run(3 * 60, [&] { return said("упал с высоты"); }));
+    ASSERT_GT(vitals().health, 10.0);
+    run(4 * 60, [] { return false; });
+    vitals().health = 4.0;
+    scene.player->life().ignite(600.0);
+    ASSERT_TRUE(run(10 * 60, [&] { return bot->stats["deaths"] > 0; })) << "health " << vitals().health;
+    EXPECT_TRUE(said("ОТЧЁТ: погиб (огонь)"));
+    EXPECT_FALSE(said("погиб (падение)"));
+}
+
 TEST_F(Survive, the_heartbeat_counts_the_food_in_the_bag) {
     ground(-6, 6);
     start();
