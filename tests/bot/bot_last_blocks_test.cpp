@@ -172,6 +172,14 @@ std::function<bool(const PlanBlock&)> last_cells(const HousePlan& plan, int bloc
     return [out](const PlanBlock& e) { return std::find(out.begin(), out.end(), e.cell) != out.end(); };
 }
 
+// The plan's cells that `pick` takes, in the plan's order.
+std::vector<GridCell> cells_of(const HousePlan& plan, const std::function<bool(const PlanBlock&)>& pick) {
+    std::vector<GridCell> out;
+    for (const PlanBlock& e : plan.blocks)
+        if (pick(e)) out.push_back(e.cell);
+    return out;
+}
+
 }  // namespace
 
 TEST_F(LastBlocks, the_last_wood_is_laid_whatever_the_bag_holds_of_tools_and_metal) {
@@ -354,9 +362,7 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_walls_go_up_from_the_sand_in_the_ba
         const HousePlan plan = BotPlans::world_plan("warrior", site);
         const auto panes = last_cells(plan, Vox::GLASS, c.panes);
         const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
-        std::vector<GridCell> wall_cells;
-        for (const PlanBlock& e : plan.blocks)
-            if (walls(e)) wall_cells.push_back(e.cell);
+        const std::vector<GridCell> wall_cells = cells_of(plan, walls);
         ASSERT_EQ(int(wall_cells.size()), c.walls);
         std::vector<ItemRow> bag = {
             {Vox::LOG, 10}, {Vox::STONE_BRICK, c.walls}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
@@ -459,9 +465,7 @@ TEST_F(LastBlocks, a_furnace_by_sand_but_no_fuel_has_its_wood_fetched_and_smelts
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
     const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
-    std::vector<GridCell> wall_cells;
-    for (const PlanBlock& e : plan.blocks)
-        if (walls(e)) wall_cells.push_back(e.cell);
+    const std::vector<GridCell> wall_cells = cells_of(plan, walls);
     BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
                           {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}, {Vox::SAND, 18}}, 141);
     furnace(b);
@@ -671,9 +675,7 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
     const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
-    std::vector<GridCell> wall_cells;
-    for (const PlanBlock& e : plan.blocks)
-        if (walls(e)) wall_cells.push_back(e.cell);
+    const std::vector<GridCell> wall_cells = cells_of(plan, walls);
     ASSERT_EQ(wall_cells.size(), 200u);
     int64_t seed = 211;
     for (const Case& c : cases) {
