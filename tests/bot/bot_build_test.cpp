@@ -42,9 +42,6 @@ struct BuildSandbox : SandboxFixture {
     Bot* add_bot(const std::string& role, int64_t seed = 42) {
         return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
-    // The site most tests build on, and the level clearing round it with the
-    // bot of `role` started at its edge.
-    GridCell flat_site() const { return GridCell{base.face, base.i - 5, base.j + 5, top + 1}; }
     // The cell beside the bed, across the line from its stand, that is still
     // air: where the bed's other half goes.
     std::optional<GridCell> bed_half(const PlanProp& bed) {
@@ -56,41 +53,28 @@ struct BuildSandbox : SandboxFixture {
         }
         return half;
     }
+    // The level clearing round the site most tests build on, with the bot of
+    // `role` started at its edge.
     bool start_on_flat(const std::string& role) {
         scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
         scene.stand(base, top);
         bot = add_bot(role);
         return run(120, [&] { return bot->started(); });
     }
-    // Every block and prop of the warrior's plan, and food for the whole
-    // build: a slow machine streams the ground in later, and a starving
-    // builder would go foraging instead.
-    void give_warrior_house_bag() {
-        Player& hero = *scene.player;
-        hero.inv.inventory.clear();
-        hero.inv.give(Vox::STONE_BRICK, 260);
-        hero.inv.give(Vox::PLANKS, 90);
-        hero.inv.give(Vox::COBBLE, 50);
-        hero.inv.give(Vox::GLASS, 20);
-        hero.inv.give(Vox::LOG, 8);
-        hero.inv.give(Vox::DIRT, 10);
-        for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
-            hero.inv.give(item, 1);
-        hero.inv.give(Vox::FURNACE, 1);
-        hero.inv.give(Vox::TABLE, 1);
-        hero.inv.give(ItemIds::COOKED_BEEF, 16);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
+    // The started bot's house on the flat site, every plan block below
+    // `layers` above the floor set down in cobble, with 20 cobble more in
+    // the bag; `high` gets the plan cells left to build. False when the
+    // ground did not settle.
+    bool raise_warrior_house_below(int layers, std::vector<GridCell>& high) {
+        BotBuilder& b = bot->builder();
+        const GridCell site = flat_site();
+        BotBuilderTestSeam::set_site(b, site);
+        scene.player->inv.give(Vox::COBBLE, 20);
+        for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b)) {
+            if (c.y >= site.y + layers) high.push_back(c);
+            else w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::COBBLE);
         }
-        return false;
-    }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
-        return n;
+        return scene.run_until_idle();
     }
     bool logged(const std::string& text) const { return count(text) > 0; }
     // A bot of `role` new to this world (no home file, no neighbours) on the
@@ -902,7 +886,7 @@ TEST_F(BuildSandbox, a_house_counted_from_afar_keeps_what_was_last_seen_of_it) {
 TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house_and_its_props) {
     const GridCell site = flat_site();
     ASSERT_TRUE(start_on_flat("warrior"));
-    give_warrior_house_bag();
+    give_warrior_house_bag(Vox::GLASS, 8);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     bot->next();
@@ -922,7 +906,7 @@ TEST_F(BuildSandbox, with_everything_in_the_bag_a_warrior_raises_its_whole_house
 TEST_F(BuildSandbox, a_yard_table_walled_at_first_by_a_tree_is_set_down_once_its_spot_is_freed) {
     const GridCell site = flat_site();
     ASSERT_TRUE(start_on_flat("warrior"));
-    give_warrior_house_bag();
+    give_warrior_house_bag(Vox::GLASS, 8);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     const PlanProp* table = b.prop_by_tag("table");
@@ -965,7 +949,7 @@ TEST_P(EarlyBed, the_bed_goes_in_once_its_corner_stands_long_before_the_walls_ar
     const EarlyBedCase& k = GetParam();
     const GridCell site = flat_site();
     ASSERT_TRUE(start_on_flat("warrior"));
-    give_warrior_house_bag();
+    give_warrior_house_bag(Vox::GLASS, 8);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     const PlanProp* bed = b.prop_by_tag("bed");
@@ -1014,7 +998,7 @@ TEST_P(BedHalf, a_block_where_the_beds_other_half_goes_is_cleared_or_waited_out_
     const BedHalfCase& k = GetParam();
     const GridCell site = flat_site();
     ASSERT_TRUE(start_on_flat("miner"));
-    give_warrior_house_bag();
+    give_warrior_house_bag(Vox::GLASS, 8);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     const PlanProp* bed = b.prop_by_tag("bed");
@@ -1067,7 +1051,7 @@ TEST_P(BedHalfAtEnd, a_block_where_the_beds_other_half_goes_is_dug_out_when_it_m
     const BedEndCase& k = GetParam();
     const GridCell site = flat_site();
     ASSERT_TRUE(start_on_flat("miner"));
-    give_warrior_house_bag();
+    give_warrior_house_bag(Vox::GLASS, 8);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, site);
     const PlanProp* bed = b.prop_by_tag("bed");
@@ -1269,17 +1253,10 @@ TEST_F(BuildSandbox, the_house_zone_keeps_dirt_digging_and_the_quarry_off_the_bo
 TEST_F(BuildSandbox, a_scaffold_base_is_never_chosen_inside_a_guards_ground) {
     ASSERT_TRUE(start_on_flat("warrior"));
     BotBuilder& b = bot->builder();
-    const GridCell site = flat_site();
-    BotBuilderTestSeam::set_site(b, site);
-    scene.player->inv.give(Vox::COBBLE, 20);
     // The house up to its third layer, and a wall cell above, out of reach
     // from the floor, that a scaffold serves.
     std::vector<GridCell> high;
-    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b)) {
-        if (c.y >= site.y + 3) high.push_back(c);
-        else w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::COBBLE);
-    }
-    ASSERT_TRUE(scene.run_until_idle());
+    ASSERT_TRUE(raise_warrior_house_below(3, high));
     std::sort(high.begin(), high.end(), [](const GridCell& a, const GridCell& c) {
         return std::tie(a.y, a.i, a.j) < std::tie(c.y, c.i, c.j);
     });
@@ -1311,14 +1288,8 @@ TEST_F(BuildSandbox, a_scaffold_never_stands_higher_than_its_limit_with_the_pill
     ASSERT_TRUE(start_on_flat("warrior"));
     BotBuilder& b = bot->builder();
     const GridCell site = flat_site();
-    BotBuilderTestSeam::set_site(b, site);
-    scene.player->inv.give(Vox::COBBLE, 20);
     std::vector<GridCell> high;
-    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b)) {
-        if (c.y >= site.y + 5) high.push_back(c);
-        else w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::COBBLE);
-    }
-    ASSERT_TRUE(scene.run_until_idle());
+    ASSERT_TRUE(raise_warrior_house_below(5, high));
     std::sort(high.begin(), high.end(), [](const GridCell& a, const GridCell& c) {
         return a.y != c.y ? a.y > c.y : std::tie(a.i, a.j) < std::tie(c.i, c.j);
     });

@@ -22,24 +22,6 @@ namespace {
 
 struct GlassPace : SandboxFixture {
     GlassPace() : SandboxFixture("glass_pace") {}
-    GridCell flat_site() const { return GridCell{base.face, base.i - 5, base.j + 5, top + 1}; }
-    // The warrior's whole house but its panes, with their sand and the logs
-    // that burn them, and food for the build.
-    void give_bag() {
-        Player& hero = *scene.player;
-        hero.inv.inventory.clear();
-        hero.inv.give(Vox::STONE_BRICK, 260);
-        hero.inv.give(Vox::PLANKS, 90);
-        hero.inv.give(Vox::COBBLE, 50);
-        hero.inv.give(Vox::SAND, 20);
-        hero.inv.give(Vox::LOG, 14);
-        hero.inv.give(Vox::DIRT, 10);
-        for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
-            hero.inv.give(item, 1);
-        hero.inv.give(Vox::FURNACE, 1);
-        hero.inv.give(Vox::TABLE, 1);
-        hero.inv.give(ItemIds::COOKED_BEEF, 16);
-    }
 };
 
 }  // namespace
@@ -49,7 +31,9 @@ TEST_F(GlassPace, the_furnace_goes_down_with_the_first_half_of_the_house_and_sme
     scene.stand(base, top);
     bot = add_offline_bot(scene, "Каменщик", "warrior", dir, 42);
     ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
-    give_bag();
+    // The warrior's whole house but its panes, with their sand and the logs
+    // that burn them.
+    give_warrior_house_bag(Vox::SAND, 14);
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, flat_site());
     bot->next();

@@ -31,7 +31,7 @@
 #include "structures/structures_part.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
-#include "user_dir.h"
+#include "wreck_sandbox.h"
 
 namespace {
 
@@ -45,33 +45,8 @@ struct Row {
     Doing doing;
 };
 
-struct Sandbox {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_guard_flight");
-    ~Sandbox() {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
-    Player& hero() { return *scene.player; }
-    glm::dvec3 on_ground(double di, double dj = 0.0) const {
-        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
-    }
-    void set(int di, int dj, int y, int block) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, block); }
-    // Frames with the player's clock running along, as in the wreck sandboxes.
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
+struct Sandbox : WreckSandbox {
+    Sandbox() : WreckSandbox("bot_guard_flight") {}
     // Level grass round the spawn, `shape` done to it, and the bot started
     // there at rest, its kit's errands skipped.
     void start(const std::function<void()>& shape = {}) {
@@ -86,15 +61,6 @@ struct Sandbox {
         BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->enter("rest");
-    }
-    bool said(std::string_view text) const { return any_line_has(lines, text); }
-    const Robot* robot() const {
-        const Robot* out = nullptr;
-        if (const CreatureSense* sense = scene.world->part<CreatureSense>())
-            sense->each_creature([&](const CreatureTag& c) {
-                if (const auto* r = dynamic_cast<const Robot*>(&c); r && !r->mob_dead()) out = r;
-            });
-        return out;
     }
 };
 

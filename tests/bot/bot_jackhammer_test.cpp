@@ -77,6 +77,13 @@ struct Jackhammer : SandboxFixture {
         f->align_to_surface();
         return f;
     }
+    // The furnace and the work table by the house that a trip for stone
+    // begins at; the furnace.
+    PlacedProp* stations() {
+        PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
+        prop(Vox::TABLE, 2, -8);
+        return furnace;
+    }
     int smelting(const PlacedProp& f, ItemId out) const {
         int n = 0;
         for (const PlacedProp::SmeltJob& j : f.smelt_jobs) n += j.out == out ? j.count : 0;
@@ -101,8 +108,7 @@ struct Jackhammer : SandboxFixture {
 TEST_F(Jackhammer, ore_for_a_jackhammer_is_smelted_made_into_one_and_the_stair_is_cut_with_it) {
     BotBuilder& b = warrior_at_home();
     ASSERT_GE(stone_missing(b), PickRules::WORTH);
-    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
-    prop(Vox::TABLE, 2, -8);
+    PlacedProp* furnace = stations();
     hero().inv.give(Vox::IRON_ORE, PickRules::IRON);
     hero().inv.give(Vox::COPPER_ORE, PickRules::COPPER);
     ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 64));
@@ -155,8 +161,7 @@ TEST_F(Jackhammer, without_a_furnace_yet_the_house_s_own_is_set_down_for_the_jac
 // down the stair.
 TEST_F(Jackhammer, a_long_trip_for_stone_begins_with_the_step_toward_the_jackhammer_the_bag_allows) {
     BotBuilder& b = warrior_at_home();
-    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
-    prop(Vox::TABLE, 2, -8);
+    PlacedProp* furnace = stations();
     const Inventory kept = hero().inv.inventory;
     struct Case {
         const char* what;
@@ -283,8 +288,7 @@ TEST_F(Jackhammer, a_trip_down_a_deep_stair_brings_a_load_of_two_bag_cells_or_wh
 // is made, before any stone is struck.
 TEST_F(Jackhammer, with_no_wood_for_the_jackhammer_s_step_a_tree_is_felled_before_the_stair) {
     BotBuilder& b = warrior_at_home();
-    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
-    prop(Vox::TABLE, 2, -8);
+    PlacedProp* furnace = stations();
     for (int y = FLOOR + 1; y <= FLOOR + 5; ++y) block(9, 6, y, Vox::LOG);
     for (int di = 8; di <= 10; ++di)
         for (int dj = 5; dj <= 7; ++dj) block(di, dj, FLOOR + 6, Vox::LEAVES);
@@ -340,8 +344,7 @@ TEST_F(Jackhammer, with_no_wood_for_the_jackhammer_s_step_a_tree_is_felled_befor
 // digs on with it.
 TEST_F(Jackhammer, ingots_come_to_hand_during_a_long_stair_trip_and_the_rest_is_cut_with_the_tool) {
     BotBuilder& b = warrior_at_home();
-    PlacedProp* furnace = prop(Vox::FURNACE, -2, -8);
-    prop(Vox::TABLE, 2, -8);
+    PlacedProp* furnace = stations();
     const Inventory kept = hero().inv.inventory;
     struct Case {
         const char* what;

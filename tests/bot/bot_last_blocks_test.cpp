@@ -50,6 +50,11 @@ struct LastBlocks : SandboxFixture {
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
     bool logged(std::string_view text) const { return any_line_has(lines, text); }
+    // How many of the cells the bot's ground still sees empty.
+    int unbuilt(const std::vector<GridCell>& cells) const {
+        return int(std::count_if(cells.begin(), cells.end(),
+                                 [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+    }
     // A trunk of five logs under a crown of leaves, south of the bot.
     void tree() {
         for (int y = top + 1; y <= top + 5; ++y) block(5, -4, y, Vox::LOG);
@@ -165,6 +170,14 @@ std::function<bool(const PlanBlock&)> last_cells(const HousePlan& plan, int bloc
     for (auto it = plan.blocks.rbegin(); it != plan.blocks.rend() && int(out.size()) < n; ++it)
         if (it->block == block && (block != Vox::PLANKS || it->cell.y == plan.site.y)) out.push_back(it->cell);
     return [out](const PlanBlock& e) { return std::find(out.begin(), out.end(), e.cell) != out.end(); };
+}
+
+// The plan's cells that `pick` takes, in the plan's order.
+std::vector<GridCell> cells_of(const HousePlan& plan, const std::function<bool(const PlanBlock&)>& pick) {
+    std::vector<GridCell> out;
+    for (const PlanBlock& e : plan.blocks)
+        if (pick(e)) out.push_back(e.cell);
+    return out;
 }
 
 }  // namespace
@@ -349,9 +362,7 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_walls_go_up_from_the_sand_in_the_ba
         const HousePlan plan = BotPlans::world_plan("warrior", site);
         const auto panes = last_cells(plan, Vox::GLASS, c.panes);
         const auto walls = last_cells(plan, Vox::STONE_BRICK, c.walls);
-        std::vector<GridCell> wall_cells;
-        for (const PlanBlock& e : plan.blocks)
-            if (walls(e)) wall_cells.push_back(e.cell);
+        const std::vector<GridCell> wall_cells = cells_of(plan, walls);
         ASSERT_EQ(int(wall_cells.size()), c.walls);
         std::vector<ItemRow> bag = {
             {Vox::LOG, 10}, {Vox::STONE_BRICK, c.walls}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}};
@@ -375,8 +386,7 @@ TEST_F(LastBlocks, the_panes_smelt_while_the_walls_go_up_from_the_sand_in_the_ba
             ++frame;
             if (queued_at < 0 && logged("заложил в печь")) {
                 queued_at = frame;
-                left_at_queue = int(std::count_if(wall_cells.begin(), wall_cells.end(),
-                                                  [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
+                left_at_queue = unbuilt(wall_cells);
             }
             if (walls_at < 0 && all_stand(wall_cells)) {
                 walls_at = frame;
@@ -455,25 +465,19 @@ TEST_F(LastBlocks, a_furnace_by_sand_but_no_fuel_has_its_wood_fetched_and_smelts
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
     const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
-    std::vector<GridCell> wall_cells;
-    for (const PlanBlock& e : plan.blocks)
-        if (walls(e)) wall_cells.push_back(e.cell);
+    const std::vector<GridCell> wall_cells = cells_of(plan, walls);
     BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); },
                           {{Vox::STONE_BRICK, 200}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}, {Vox::SAND, 18}}, 141);
     furnace(b);
     auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
     ASSERT_NE(f, nullptr);
-    const auto walls_left = [&] {
-        return int(std::count_if(wall_cells.begin(), wall_cells.end(),
-                                 [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
-    };
     bot->next();
     int left_at_load = -1;
     run(60 * 60 * 15, [&] {
         const bool panes_in = std::any_of(f->smelt_jobs.begin(), f->smelt_jobs.end(),
                                           [](const PlacedProp::SmeltJob& j) { return j.out == Vox::GLASS; });
-        if (panes_in) left_at_load = walls_left();
-        return left_at_load >= 0 || walls_left() < 20;
+        if (panes_in) left_at_load = unbuilt(wall_cells);
+        return left_at_load >= 0 || unbuilt(wall_cells) < 20;
     });
     // The walls left once the last walls' glass errand would start: eight a pane.
     EXPECT_GT(left_at_load, 18 * 8) << "the furnace stood cold till the last walls (state " << bot->state << ")";
@@ -671,9 +675,7 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
     const HousePlan plan = BotPlans::world_plan("warrior", site);
     const auto panes = last_cells(plan, Vox::GLASS, 18);
     const auto walls = last_cells(plan, Vox::STONE_BRICK, 200);
-    std::vector<GridCell> wall_cells;
-    for (const PlanBlock& e : plan.blocks)
-        if (walls(e)) wall_cells.push_back(e.cell);
+    const std::vector<GridCell> wall_cells = cells_of(plan, walls);
     ASSERT_EQ(wall_cells.size(), 200u);
     int64_t seed = 211;
     for (const Case& c : cases) {
@@ -688,15 +690,11 @@ TEST_F(LastBlocks, the_furnace_goes_down_from_the_quarry_cobble_before_the_walls
         if (c.stand_blocked) w().set_block_ijy(spot->stand.face, spot->stand.i, spot->stand.j, spot->stand.y, Vox::DIRT);
         ASSERT_EQ(b.missing().size(), 218u);
         ASSERT_EQ(b.prop_node("furnace"), nullptr);
-        const auto walls_left = [&] {
-            return int(std::count_if(wall_cells.begin(), wall_cells.end(),
-                                     [this](const GridCell& g) { return !bot->ground().solid_at(g); }));
-        };
         bot->next();
         int left_then = -1;
         run(60 * 60 * 15, [&] {
-            if (b.prop_node("furnace")) left_then = walls_left();
-            return left_then >= 0 || walls_left() < 20;
+            if (b.prop_node("furnace")) left_then = unbuilt(wall_cells);
+            return left_then >= 0 || unbuilt(wall_cells) < 20;
         });
         // Late cases are left to the glass errand of the last walls, which
         // sets the furnace down (from another stand, if need be) between two

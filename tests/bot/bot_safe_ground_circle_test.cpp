@@ -27,7 +27,7 @@
 #include "world/world_blocks.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
-#include "user_dir.h"
+#include "wreck_sandbox.h"
 
 namespace {
 
@@ -42,43 +42,10 @@ struct SafeNet final : BlockNet {
     void ask_block(int, int, int, int, int, int) override {}
 };
 
-struct Sandbox {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
+struct Sandbox : WreckSandbox {
     SafeNet safe;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_guard_round");
-    ~Sandbox() {
-        scene.world->blocks().set_net(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
-    Player& hero() { return *scene.player; }
-    glm::dvec3 on_ground(double di, double dj = 0.0) const {
-        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
-    }
-    void set(int di, int dj, int y, int block) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, block); }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool said(std::string_view text) const { return any_line_has(lines, text); }
-    const Robot* robot() const {
-        const Robot* out = nullptr;
-        if (const CreatureSense* sense = scene.world->part<CreatureSense>())
-            sense->each_creature([&](const CreatureTag& c) {
-                if (const auto* r = dynamic_cast<const Robot*>(&c); r && !r->mob_dead()) out = r;
-            });
-        return out;
-    }
+    Sandbox() : WreckSandbox("bot_guard_round") {}
+    ~Sandbox() { scene.world->blocks().set_net(nullptr); }
 };
 
 }  // namespace

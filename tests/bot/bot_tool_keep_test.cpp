@@ -28,18 +28,6 @@ namespace {
 
 struct ToolKeep : SandboxFixture {
     ToolKeep() : SandboxFixture("toolkeep") {}
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
     // A bot of `role` on a clearing of bare rock `half` about the house's
     // side of the spawn, started, with an empty bag.
     bool start_on_flat(const std::string& role, int half = 13) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "items/items.h"
+#include "planet/vox.h"
 #include "player/hero_scene.h"
+#include "player/player.h"
 #include "user_dir.h"
 
 class Bot;
@@ -43,4 +47,40 @@ struct SandboxFixture : ::testing::Test {
         std::filesystem::remove_all(dir, ec);
     }
     World& w() { return *scene.world; }
+
+    // The site most house tests build on: the clearing beside the spawn.
+    GridCell flat_site() const { return GridCell{base.face, base.i - 5, base.j + 5, top + 1}; }
+    // Scene frames until done answers true, at most max_frames of them.
+    bool run(int max_frames, const std::function<bool()>& done) {
+        for (int n = 0; n < max_frames; ++n) {
+            scene.frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    // How many captured log lines hold the text.
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    // Every block and prop of the warrior's plan but its panes, which come
+    // as `panes` (the glass itself, or the sand to smelt it from), with
+    // `logs` logs and food for the whole build: a slow machine streams the
+    // ground in later, and a starving builder would go foraging instead.
+    void give_warrior_house_bag(ItemId panes, int logs) {
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(Vox::STONE_BRICK, 260);
+        hero.inv.give(Vox::PLANKS, 90);
+        hero.inv.give(Vox::COBBLE, 50);
+        hero.inv.give(panes, 20);
+        hero.inv.give(Vox::LOG, logs);
+        hero.inv.give(Vox::DIRT, 10);
+        for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+            hero.inv.give(item, 1);
+        hero.inv.give(Vox::FURNACE, 1);
+        hero.inv.give(Vox::TABLE, 1);
+        hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    }
 };
