@@ -35,22 +35,12 @@
 #include "world/trees_part.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
+#include "spawn_guard_net.h"
 #include "bot_test_seam.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// An online game whose spawn guard covers everything within `r` metres of `centre`.
-struct GuardNet final : BlockNet {
-    glm::dvec3 centre{0.0};
-    double r = 0.0;
-    bool net_online() const override { return true; }
-    bool net_client() const override { return false; }
-    bool net_spawn_guarded(const glm::dvec3& pos) const override { return glm::distance(pos, centre) < r; }
-    int64_t net_account() const override { return 1; }
-    void ask_block(int, int, int, int, int, int) override {}
-};
 
 struct Gather : SandboxFixture {
     Gather() : SandboxFixture("gather") {}
@@ -656,7 +646,7 @@ TEST_F(Gather, trees_the_hero_may_not_touch_are_passed_by_and_the_one_behind_the
     for (int k = 0; k < 13; ++k) trunk_at(3 + k % 5 * 2, -6 + k / 5 * 6);
     trunk_at(-13, 0);
     ASSERT_TRUE(scene.run_until_idle());
-    GuardNet guard;
+    SpawnGuardNet guard;
     guard.centre = BotGround::cell_centre(cell(7, 0, top + 1));
     guard.r = 9.5;
     w().blocks().set_net(&guard);
@@ -711,7 +701,7 @@ TEST_F(Gather, a_quarry_stair_keeps_out_of_rock_the_server_refuses_and_ends_befo
     const QuarryRecord first = *BotBuilderTestSeam::quarry(b);
     // Guarded rock round the ninth column's feet only, nine layers down.
     const GridCell deep = BotBuilderTestSeam::quarry_col(b, 9);
-    GuardNet guard;
+    SpawnGuardNet guard;
     guard.centre = BotGround::cell_centre(deep);
     guard.r = 1.2;
     ASSERT_TRUE(w().may_touch(BotGround::cell_centre(first.start)));

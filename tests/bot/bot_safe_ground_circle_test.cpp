@@ -28,22 +28,12 @@
 #include "offline_bot.h"
 #include "bot_test_seam.h"
 #include "wreck_sandbox.h"
+#include "spawn_guard_net.h"
 
 namespace {
 
-// An online game whose safe spawn is everything within `r` metres of `centre`.
-struct SafeNet final : BlockNet {
-    glm::dvec3 centre{0.0};
-    double r = 0.0;
-    bool net_online() const override { return true; }
-    bool net_client() const override { return false; }
-    bool net_spawn_guarded(const glm::dvec3& pos) const override { return glm::distance(pos, centre) < r; }
-    int64_t net_account() const override { return 1; }
-    void ask_block(int, int, int, int, int, int) override {}
-};
-
 struct Sandbox : WreckSandbox {
-    SafeNet safe;
+    SpawnGuardNet safe;
     Sandbox() : WreckSandbox("bot_guard_round") {}
     ~Sandbox() { scene.world->blocks().set_net(nullptr); }
 };
