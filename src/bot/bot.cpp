@@ -435,7 +435,7 @@ void Bot::publish() {
         r["home"] = BotShared::v3(_builder->home_center());
         r["site"] = engine::Json::array({site.face, site.i, site.j, site.y});
         engine::Json shelters = engine::Json::array();
-        for (const GridCell& c : _builder->shelters()) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
+        for (const GridCell& c : _shelters) shelters.push_back(engine::Json::array({c.face, c.i, c.j, c.y}));
         r["shelters"] = shelters;
         // The house's chests once it stands: others fetch food from them and
         // bring what this bot asks for.

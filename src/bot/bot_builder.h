@@ -152,7 +152,6 @@ public:
     const HousePlan& home() const { return _home; }
     const HousePlan& plan() const { return _bp; }
     const std::vector<GridCell>& cells() const { return _cells; }
-    const std::vector<GridCell>& shelters() const { return _shelters; }
     int built() const { return _built(); }
     std::vector<GridCell> missing() const { return _missing(); }
     // A trip for wood goes on to another tree before the walk home.

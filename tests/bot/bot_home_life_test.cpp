@@ -28,6 +28,7 @@
 #include "sky/sky_part.h"
 #include "ui/hud.h"
 #include "offline_bot.h"
+#include "plan_prop_stand.h"
 #include "scene_night.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
@@ -298,15 +299,8 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
 TEST_F(HomeLife, the_house_chest_takes_a_full_bag_and_is_published_for_the_other_bots) {
     make("farmer");
     BotBuilderTestSeam::set_site(bot->builder(), GridCell{base.face, base.i + 4, base.j - 4, top + 1});
-    const PlanProp* row = nullptr;
-    for (const PlanProp& p : bot->builder().home().props)
-        if (p.tag == "chest") row = &p;
-    ASSERT_NE(row, nullptr);
-    auto* house_chest = w().make_child<PlacedProp>();
-    house_chest->position = BotHouse::floor_point(row->cell);
-    house_chest->setup(Items::CHEST);
-    house_chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
-    house_chest->align_to_surface();
+    PlacedProp* house_chest = stand_plan_prop(w(), bot->builder(), "chest", Items::CHEST);
+    ASSERT_NE(house_chest, nullptr);
     // A chest of its own nearer by is not the house's.
     PlacedProp* near = place(Items::CHEST, 2, 0);
     ASSERT_NE(near, nullptr);
@@ -348,15 +342,8 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     EXPECT_FALSE(b.lack_material());
     EXPECT_TRUE(logged("нужна станция, её нет у дома"));
 
-    const PlanProp* row = nullptr;
-    for (const PlanProp& p : b.home().props)
-        if (p.tag == "cutter") row = &p;
-    ASSERT_NE(row, nullptr);
-    auto* cutter = w().make_child<PlacedProp>();
-    cutter->position = BotHouse::floor_point(row->cell);
-    cutter->setup(Vox::CUTTER);
-    cutter->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
-    cutter->align_to_surface();
+    PlacedProp* cutter = stand_plan_prop(w(), b, "cutter", Vox::CUTTER);
+    ASSERT_NE(cutter, nullptr);
     const auto wafer_jobs = [&] {
         int n = 0;
         for (const PlacedProp::SmeltJob& j : cutter->smelt_jobs) n += j.out == ItemIds::SILICON_WAFER;

@@ -20,6 +20,7 @@
 #include "props/placed_prop.h"
 #include "world/world.h"
 #include "offline_bot.h"
+#include "plan_prop_stand.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
@@ -233,15 +234,8 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     EXPECT_FALSE(bot->requests().current());
     EXPECT_NE(bot->state, "chest");
     // With the house's chest standing, the bot goes to store its things there.
-    const PlanProp* row = nullptr;
-    for (const PlanProp& p : b.home().props)
-        if (p.tag == "chest") row = &p;
-    ASSERT_NE(row, nullptr);
-    auto* chest = w().make_child<PlacedProp>();
-    chest->position = BotHouse::floor_point(row->cell);
-    chest->setup(Items::CHEST);
-    chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
-    chest->align_to_surface();
+    PlacedProp* chest = stand_plan_prop(w(), b, "chest", Items::CHEST);
+    ASSERT_NE(chest, nullptr);
     ask("store");
     ASSERT_EQ(last.d, "yes");
     run(5, [] { return false; });

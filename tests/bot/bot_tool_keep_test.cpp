@@ -22,6 +22,7 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "offline_bot.h"
+#include "plan_prop_stand.h"
 #include "sandbox_fixture.h"
 
 namespace {
@@ -191,15 +192,8 @@ TEST_F(ToolKeep, the_cobble_in_the_house_chest_makes_the_sharp_stone_before_any_
         if (dynamic_cast<BeachStone*>(n)) n->queue_free();
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::set_site(b, {base.face, base.i + 3, base.j + 3, top + 1});
-    const PlanProp* row = nullptr;
-    for (const PlanProp& p : b.home().props)
-        if (p.tag == "chest") row = &p;
-    ASSERT_NE(row, nullptr);
-    auto* chest = w().make_child<PlacedProp>();
-    chest->position = BotHouse::floor_point(row->cell);
-    chest->setup(Items::CHEST);
-    chest->set_cell(BlockCell{row->cell.face, row->cell.i, row->cell.j, row->cell.y});
-    chest->align_to_surface();
+    PlacedProp* chest = stand_plan_prop(w(), b, "chest", Items::CHEST);
+    ASSERT_NE(chest, nullptr);
     chest->bio[Vox::COBBLE] = 5;
     scene.frame();
     ASSERT_TRUE(bot->own_chest());
