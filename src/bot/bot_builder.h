@@ -45,6 +45,7 @@
 #include "bot/ore_rules.h"
 #include "bot/pick_rules.h"
 #include "bot/pressed_blocks.h"
+#include "bot/prop_take_back.h"
 #include "bot/seen_cells.h"
 #include "bot/site_claim.h"
 #include "bot/site_wood.h"
@@ -118,8 +119,9 @@ public:
     bool has_site() const { return _site != NO_CELL; }
     // A site just surveyed that another bot took in the same moment: once
     // the others' records tell that this bot is the one to give way, and
-    // the bot is `free` to turn from what it does, the site is dropped and
-    // true comes back (the ladder then surveys anew).
+    // the bot is `free` to turn from what it does, the site is dropped, the
+    // bot's next step begun (the props it set down there taken back first,
+    // then the survey anew) and true comes back.
     bool yield_site(bool free);
     // Blocks pressed and not yet standing count as failures of their cells
     // once the wait for the server is over, also when another rung took the
@@ -466,6 +468,8 @@ private:
     // plan, earthworks and home file are dropped and the empty record published.
     SiteClaim _claim;
     bool _setting_yard_table() const;
+    // The plan's props standing at their cells: those a site given up leaves.
+    std::vector<PlacedProp*> _props_standing() const;
     void _give_way();
     // What a pass judges a column by, gathered once a frame.
     struct SurveyCheck {
@@ -546,6 +550,8 @@ private:
 
     // --- the starting kit
     BotKit _kit;
+    // The props of a site given up ("takeback").
+    PropTakeBack _take_back;
 
     // --- materials (bot_gather.cpp)
     int _stone_want = 0;

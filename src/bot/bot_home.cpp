@@ -20,6 +20,8 @@ namespace {
 
 constexpr double PROP_AT = 1.05;
 constexpr double PROP_NEAR = 1.6;
+// About the first prop taken back, the drops of the rest of a house's props.
+constexpr double TAKE_BACK_DROPS = 12.0;
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
@@ -31,6 +33,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 BotBuilder::BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& work)
     : _shelters(shelters), _work(work), _kit(bot),
+      _take_back(bot, [this](const glm::dvec3& at) { _start_collect(at, TAKE_BACK_DROPS, false); }),
       // The leaves in the way to a drop are dug, and the collect goes on.
       _drops(bot, [this](std::vector<GridCell> cells) { _start_dig(std::move(cells), "collect"); }),
       _b(bot) {}
@@ -40,7 +43,7 @@ BotBuilder::BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& w
 bool BotBuilder::runs(const std::string& s) {
     static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
                                                "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand", "smelt",
-                                               "resume", "hop"};
+                                               "resume", "hop",   "takeback"};
     return MINE.contains(s);
 }
 
@@ -62,6 +65,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "smelt") _do_smelt(delta);
     else if (s == "resume") _do_resume();
     else if (s == "hop") _do_hop(delta);
+    else if (s == "takeback") _take_back.step(delta);
 }
 
 void BotBuilder::on_enter(const std::string& s) {

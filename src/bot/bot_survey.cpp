@@ -20,6 +20,7 @@
 #include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "props/placed_prop.h"
 #include "world/world.h"
 
 namespace {
@@ -282,8 +283,21 @@ bool BotBuilder::yield_site(bool free) {
     const bool table = _setting_yard_table();
     if (_claim.yield_to().empty() || !(free || table)) return false;
     if (table) _use.reset();
+    // Read before the plan goes with the site.
+    const std::vector<PlacedProp*> left = _props_standing();
     _give_way();
+    // A prop set down there already (the yard table, once its errand was
+    // over) stayed behind on ground no longer the bot's: the next site would
+    // lack it, and the bag what makes another.
+    if (!_take_back.start(left)) _b.next();
     return true;
+}
+
+std::vector<PlacedProp*> BotBuilder::_props_standing() const {
+    std::vector<PlacedProp*> out;
+    for (const PlanProp& row : _home.props)
+        if (engine::Node* n = _prop_at(row.cell, row.item)) out.push_back(static_cast<PlacedProp*>(n));
+    return out;
 }
 
 // The yard table on its way down is no errand to finish first: set down on

@@ -72,10 +72,7 @@ void Bot::_think(double delta) {
     if (_dodge_coming_tree(delta)) return;
     // A site just taken that another bot took in the same moment: the one
     // of the two that gives way surveys anew.
-    if (_builder->yield_site(_between_jobs())) {
-        next();
-        return;
-    }
+    if (_builder->yield_site(_between_jobs())) return;
     // A waiting rocket calls its crew away from ordinary work.
     if (_crew_call_open() && _crew_step()) return;
     BotFrameTrace::Scope traced(_trace, state);

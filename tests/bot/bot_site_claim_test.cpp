@@ -170,6 +170,34 @@ TEST_F(ClaimSandbox, a_bot_that_gives_way_while_setting_its_yard_table_down_keep
     EXPECT_EQ(bot->crafter().station_near("table", first_home), nullptr);
 }
 
+// The same table already standing when the rival's record comes in: the
+// bot finished setting it down, was free again and gave the site up, and
+// the table stayed behind on ground no longer its own. It is taken back
+// before the survey of the next site.
+TEST_F(ClaimSandbox, a_bot_that_gives_way_after_its_yard_table_stands_takes_the_table_back) {
+    bot = start("miner");
+    ASSERT_TRUE(bot);
+    BotBuilder& b = bot->builder();
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    hero.inv.give(Vox::TABLE, 1);
+    // The kit's pick: a prop comes apart only under a tool's blows.
+    hero.inv.give(ItemIds::PICK_STONE, 1);
+    hero.inv.give(ItemIds::METAL_FRAGMENT, 2);
+    hero.inv.give(Vox::PLANKS, 6);
+    bot->board().all();
+    bot->enter("survey");
+    ASSERT_TRUE(run(120, [&] { return b.has_site(); })) << bot->state;
+    const GridCell first = b.site();
+    const glm::dvec3 first_home = b.home_center();
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().station_near("table", first_home) != nullptr; }))
+        << bot->state;
+    publish_rival("Агат");
+    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != first; })) << bot->state;
+    EXPECT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Vox::TABLE) == 1; })) << bot->state;
+    EXPECT_EQ(bot->crafter().station_near("table", first_home), nullptr);
+}
+
 // A house under way is never given up, nor one the bot found again in its
 // home file: only a site untouched since its survey moments ago.
 TEST_F(ClaimSandbox, a_bot_that_has_laid_a_block_or_came_back_to_its_home_keeps_its_site) {
