@@ -85,6 +85,27 @@ struct ClaimSandbox : SandboxFixture {
                        {"site", engine::Json::array({s.face, s.i, s.j, s.y})},
                        {"home", BotShared::v3(bot->builder().home_center())}});
     }
+    // A miner on a site just surveyed, its yard table in the bag (with the
+    // kit's pick when `pick`: a prop comes apart only under a tool's blows);
+    // the site and its home's centre are kept.
+    GridCell taken_site = BotBuilder::NO_CELL;
+    glm::dvec3 taken_home{0.0};
+    bool miner_on_site_with_table(bool pick) {
+        bot = start("miner");
+        if (!bot) return false;
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(Vox::TABLE, 1);
+        if (pick) hero.inv.give(ItemIds::PICK_STONE, 1);
+        hero.inv.give(ItemIds::METAL_FRAGMENT, 2);
+        hero.inv.give(Vox::PLANKS, 6);
+        bot->board().all();
+        bot->enter("survey");
+        if (!run(120, [&] { return bot->builder().has_site(); })) return false;
+        taken_site = bot->builder().site();
+        taken_home = bot->builder().home_center();
+        return true;
+    }
 };
 
 }  // namespace
@@ -150,24 +171,13 @@ TEST_F(ClaimSandbox, the_later_name_of_two_bots_on_one_new_site_gives_it_up_and_
 // made its shovel and ended shut in a pit on its new site. The table on its
 // way down is given up with the site and stays in the bag.
 TEST_F(ClaimSandbox, a_bot_that_gives_way_while_setting_its_yard_table_down_keeps_the_table) {
-    bot = start("miner");
-    ASSERT_TRUE(bot);
+    ASSERT_TRUE(miner_on_site_with_table(false)) << (bot ? bot->state : "");
     BotBuilder& b = bot->builder();
-    Player& hero = *scene.player;
-    hero.inv.inventory.clear();
-    hero.inv.give(Vox::TABLE, 1);
-    hero.inv.give(ItemIds::METAL_FRAGMENT, 2);
-    hero.inv.give(Vox::PLANKS, 6);
-    bot->board().all();
-    bot->enter("survey");
-    ASSERT_TRUE(run(120, [&] { return b.has_site(); })) << bot->state;
-    const GridCell first = b.site();
-    const glm::dvec3 first_home = b.home_center();
     publish_rival("Агат");
-    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != first; })) << bot->state;
+    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != taken_site; })) << bot->state;
     scene.frames(30);
     EXPECT_EQ(bot->crafter().count(Vox::TABLE), 1);
-    EXPECT_EQ(bot->crafter().station_near("table", first_home), nullptr);
+    EXPECT_EQ(bot->crafter().station_near("table", taken_home), nullptr);
 }
 
 // The same table already standing when the rival's record comes in: the
@@ -175,27 +185,14 @@ TEST_F(ClaimSandbox, a_bot_that_gives_way_while_setting_its_yard_table_down_keep
 // the table stayed behind on ground no longer its own. It is taken back
 // before the survey of the next site.
 TEST_F(ClaimSandbox, a_bot_that_gives_way_after_its_yard_table_stands_takes_the_table_back) {
-    bot = start("miner");
-    ASSERT_TRUE(bot);
+    ASSERT_TRUE(miner_on_site_with_table(true)) << (bot ? bot->state : "");
     BotBuilder& b = bot->builder();
-    Player& hero = *scene.player;
-    hero.inv.inventory.clear();
-    hero.inv.give(Vox::TABLE, 1);
-    // The kit's pick: a prop comes apart only under a tool's blows.
-    hero.inv.give(ItemIds::PICK_STONE, 1);
-    hero.inv.give(ItemIds::METAL_FRAGMENT, 2);
-    hero.inv.give(Vox::PLANKS, 6);
-    bot->board().all();
-    bot->enter("survey");
-    ASSERT_TRUE(run(120, [&] { return b.has_site(); })) << bot->state;
-    const GridCell first = b.site();
-    const glm::dvec3 first_home = b.home_center();
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().station_near("table", first_home) != nullptr; }))
+    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().station_near("table", taken_home) != nullptr; }))
         << bot->state;
     publish_rival("Агат");
-    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != first; })) << bot->state;
+    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != taken_site; })) << bot->state;
     EXPECT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Vox::TABLE) == 1; })) << bot->state;
-    EXPECT_EQ(bot->crafter().station_near("table", first_home), nullptr);
+    EXPECT_EQ(bot->crafter().station_near("table", taken_home), nullptr);
 }
 
 // A house under way is never given up, nor one the bot found again in its
