@@ -4,6 +4,7 @@
 #include "bot/prop_take_back.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,7 @@
 #include "bot/bot_walker.h"
 #include "engine/core/log.h"
 #include "items/items.h"
+#include "net/net.h"
 #include "planet/vox.h"
 #include "player/hero_hands.h"
 #include "player/player.h"
@@ -32,8 +34,11 @@ constexpr int WALKS_MAX = 2;
 bool PropTakeBack::start(const std::vector<PlacedProp*>& props) {
     _props.clear();
     std::string names;
+    // Only what this hero set down: a prop of the same plan's cell may be
+    // the other bot's, whose site it is now.
+    const int64_t me = _b.links().net ? _b.links().net->account : 0;
     for (PlacedProp* p : props) {
-        if (!p || p->is_queued_for_deletion() || !p->mine()) continue;
+        if (!p || p->is_queued_for_deletion() || !p->mine() || (p->built_by != 0 && p->built_by != me)) continue;
         if (_props.empty()) _where = p->position;
         _props.emplace_back(p);
         names += (names.empty() ? "" : ", ") + std::string(Items::name_of(p->item));

@@ -21,7 +21,7 @@ public:
     PropTakeBack(Bot& bot, std::function<void(const glm::dvec3&)> gather)
         : _b(bot), _gather(std::move(gather)) {}
 
-    // Enters "takeback" for those of `props` that are the bot's own; false,
+    // Enters "takeback" for those of `props` the bot set down; false,
     // with nothing started, when none is or the bag holds no tool to
     // strike with (a bare-handed blow only opens a prop).
     bool start(const std::vector<PlacedProp*>& props);

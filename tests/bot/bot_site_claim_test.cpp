@@ -3,6 +3,7 @@
 // up and surveys again, while neither has built on it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "items/items.h"
 #include "offline_bot.h"
 #include "planet/geom.h"
+#include "props/placed_prop.h"
 #include "sandbox_fixture.h"
 
 namespace {
@@ -183,16 +185,36 @@ TEST_F(ClaimSandbox, a_bot_that_gives_way_while_setting_its_yard_table_down_keep
 // The same table already standing when the rival's record comes in: the
 // bot finished setting it down, was free again and gave the site up, and
 // the table stayed behind on ground no longer its own. It is taken back
-// before the survey of the next site.
+// before the survey of the next site; one another hero set down there is
+// left alone.
 TEST_F(ClaimSandbox, a_bot_that_gives_way_after_its_yard_table_stands_takes_the_table_back) {
-    ASSERT_TRUE(miner_on_site_with_table(true)) << (bot ? bot->state : "");
-    BotBuilder& b = bot->builder();
-    ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().station_near("table", taken_home) != nullptr; }))
-        << bot->state;
-    publish_rival("Агат");
-    ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != taken_site; })) << bot->state;
-    EXPECT_TRUE(run(60 * 30, [&] { return bot->crafter().count(Vox::TABLE) == 1; })) << bot->state;
-    EXPECT_EQ(bot->crafter().station_near("table", taken_home), nullptr);
+    struct Case {
+        const char* what;
+        int64_t built_by;  // 0: set down by this hero offline
+        bool taken;
+    };
+    const Case cases[] = {{"its own table", 0, true}, {"a table of another hero's", 99, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(miner_on_site_with_table(true)) << (bot ? bot->state : "");
+        BotBuilder& b = bot->builder();
+        ASSERT_TRUE(run(60 * 30, [&] { return bot->crafter().station_near("table", taken_home) != nullptr; }))
+            << bot->state;
+        static_cast<PlacedProp*>(bot->crafter().station_near("table", taken_home))->built_by = c.built_by;
+        publish_rival("Агат");
+        ASSERT_TRUE(run(int(4.0 * SiteClaim::EVERY * 60), [&] { return b.site() != taken_site; })) << bot->state;
+        const bool back = run(60 * 30, [&] { return bot->crafter().count(Vox::TABLE) == 1; });
+        EXPECT_EQ(back, c.taken) << bot->state;
+        EXPECT_EQ(bot->crafter().station_near("table", taken_home) == nullptr, c.taken);
+        EXPECT_EQ(logged("забираю своё"), c.taken);
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<PlacedProp*>(n)) n->queue_free();
+        bot->queue_free();
+        scene.frames(2);
+    }
 }
 
 // A house under way is never given up, nor one the bot found again in its
