@@ -19,7 +19,8 @@
 // Its parts keep their own state: BotKit ("kit": the starting kit from the
 // town chest), DropCollector ("collect": drops), SurveyRing and TreeSearch
 // (the columns a survey and a look for trees read), PressedBlocks (blocks
-// awaiting the server) and BotZones (the houses' protected ground).
+// awaiting the server), BotZones (the houses' protected ground) and
+// PropTakeBack ("takeback": the props of a site given up).
 #include <array>
 #include <functional>
 #include <map>

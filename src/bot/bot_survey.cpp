@@ -303,7 +303,8 @@ std::vector<PlacedProp*> BotBuilder::_props_standing() const {
 // The yard table on its way down is no errand to finish first: set down on
 // the site given up, it stays behind there, and at the next site the bot
 // has no table to make its shovel at, and no cobble to make another. Once
-// the press is out, the table is the server's to set down: that one waits.
+// the press is out, the table is the server's to set down: that one waits,
+// and is taken back once it stands.
 bool BotBuilder::_setting_yard_table() const {
     if (!_use || _use->kind != "prop" || _use->item != Vox::TABLE || _use->tag != "table") return false;
     if (_use->pressed > -100.0) return false;
