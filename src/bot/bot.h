@@ -691,6 +691,8 @@ private:
     Ship* _ship_near(const glm::dvec3& pos) const;
     std::pair<int, int> _crew_status();
     bool _in_flight() const;
+    // Standing at its spot on the deck for the flight, or in the pilot's seat.
+    bool _aboard() const;
     void _snack(double delta);
     bool _fill_up();
     bool _spare_bed();

@@ -263,6 +263,11 @@ bool Bot::_guard_watch(double delta) {
     _guard_watch_t -= delta;
     if (_guard_watch_t > 0.0 || _mode == "flee_guard" || _mode == "flee_rad" || _mode == "gun") return false;
     _guard_watch_t = WATCH_EVERY;
+    // Aboard a ship the take-off is the way out, not a run on foot: a pilot's
+    // run from its seat ended its boarding (it got up and walked out by the
+    // wreck), and a crew member's took it off its spot on the deck while its
+    // record still told the pilot it stood there.
+    if (_aboard()) return false;
     // Under a falling shuttle the bot runs before it lands, out of the berth
     // its wreck will be given.
     if (const auto spot = _landing_near(WAKE_BERTH)) {

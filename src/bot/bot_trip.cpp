@@ -121,6 +121,11 @@ bool Bot::_in_flight() const {
     return false;
 }
 
+bool Bot::_aboard() const {
+    if (_p && _p->in_ship) return true;
+    return state == "ride" && _ride && _ride->leg == "wait";
+}
+
 glm::dvec3 Bot::_to_ship(const Ship& ship, const glm::dvec3& world_pos) const {
     return glm::transpose(ship.basis_d()) * (world_pos - ship.pos());
 }

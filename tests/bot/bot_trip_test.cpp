@@ -21,6 +21,8 @@
 #include "sky/ship_autopilot.h"
 #include "sky/ships_part.h"
 #include "sky/solar_system.h"
+#include "structures/crashed_pod.h"
+#include "structures/structures_part.h"
 #include "offline_bot.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
@@ -72,6 +74,15 @@ struct Trip : ::testing::Test {
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
+    // The call of a seated pilot starts the ride online; here the ride is
+    // handed over as the call would set it.
+    void start_ride() {
+        BotTestSeam::ride(*bot) = Bot::Ride{};
+        BotTestSeam::ride(*bot)->leg = "in";
+        BotTestSeam::ride(*bot)->ship = ship;
+        BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
+        bot->enter("ride");
+    }
     std::string tail() const {
         std::string out;
         for (size_t k = lines.size() > 25 ? lines.size() - 25 : 0; k < lines.size(); ++k) out += lines[k] + "\n";
@@ -87,15 +98,6 @@ struct Pilot : Trip {
 
 struct Crew : Trip {
     void SetUp() override { make("builder", "Попутчик"); }
-    // The call of a seated pilot starts the ride online; here the ride is
-    // handed over as the call would set it.
-    void start_ride() {
-        BotTestSeam::ride(*bot) = Bot::Ride{};
-        BotTestSeam::ride(*bot)->leg = "in";
-        BotTestSeam::ride(*bot)->ship = ship;
-        BotTestSeam::ride(*bot)->spot = CrewRules::spot_of(bot->options().bot_name);
-        bot->enter("ride");
-    }
 };
 
 TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) {
@@ -257,3 +259,80 @@ TEST_F(Crew, a_moment_off_the_stand_is_no_flight_and_a_ship_back_after_a_flight_
     row(Ship::PHASE_IDLE, 60 * 5);
     EXPECT_TRUE(logged("ОТЧЁТ: ракета вернулась - выхожу")) << tail();
 }
+
+// A shuttle falls 12 m beside the ship while the bot is aboard for the
+// flight, within the berth a walk gives its wreck and the waking distance of
+// its guard. A run from it took a crew member off its spot on the deck while
+// the pilot still counted it aboard, and ended a seated pilot's boarding: it
+// got up and never took off. Aboard, the bot stays put.
+namespace {
+
+struct AboardRow {
+    const char* name;
+    const char* role;
+};
+
+constexpr double LANDING_SIDE = 12.0;
+
+}  // namespace
+
+struct AboardLanding : Trip, ::testing::WithParamInterface<AboardRow> {};
+
+TEST_P(AboardLanding, a_shuttle_falling_beside_the_ship_is_not_run_from_off_the_deck) {
+    const AboardRow row = GetParam();
+    make(row.role, "Борт");
+    if (HasFatalFailure()) return;
+    const bool pilot = std::string(row.role) == "explorer";
+    if (pilot) {
+        bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
+        bot->pad_at = ship->pos();
+        scene.player->inv.give(ItemIds::BED, 1);
+        BotTestSeam::role_step(*bot);
+        ASSERT_TRUE(run(60 * 90, [&] { return logged("ОТЧЁТ: сел в кресло пилота"); })) << tail();
+    } else {
+        start_ride();
+        ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; }))
+            << bot->state << "\n" << tail();
+    }
+    const glm::dvec3 beside = glm::normalize(BotTestSeam::from_ship(*bot, *ship, {LANDING_SIDE, 0.0, 0.0}));
+    scene.world->part<StructuresPart>()->landing().spawn_falling_pod(*scene.world,
+                                                                     beside * Geom::layer_radius(top + 1), "", 4, -1);
+    auto aboard = [&] {
+        if (pilot) return scene.player->in_ship;
+        const glm::dvec3 l = BotTestSeam::to_ship(*bot, *ship, scene.player->position_d());
+        return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait" &&
+               std::hypot(l.x, l.z) < ShipFrame::R_IN;
+    };
+    bool stayed = true, ran = false;
+    auto watch = [&] {
+        stayed = stayed && aboard();
+        ran = ran || bot->mode().rfind("flee", 0) == 0;
+    };
+    ASSERT_TRUE(run(60 * 15, [&] {
+        watch();
+        for (engine::Node* n : scene.world->children())
+            if (dynamic_cast<CrashedPod*>(n)) return true;
+        return false;
+    }));
+    // Its guard rises at the bot within its waking distance, and the bot
+    // still does not run: the pilot takes off with no crew to wait for, the
+    // crew member stands at its spot until its pilot does.
+    if (pilot) {
+        EXPECT_TRUE(run(60 * 40, [&] {
+            watch();
+            return logged("ОТЧЁТ: взлетаю!");
+        })) << bot->state << "\n" << tail();
+    } else {
+        run(60 * 20, [&] {
+            watch();
+            return false;
+        });
+    }
+    EXPECT_TRUE(stayed) << bot->state << "\n" << tail();
+    EXPECT_FALSE(ran) << tail();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AboardLanding,
+                         ::testing::Values(AboardRow{"crew_on_the_deck", "builder"},
+                                           AboardRow{"pilot_in_the_seat", "explorer"}),
+                         [](const auto& i) { return std::string(i.param.name); });
