@@ -949,7 +949,8 @@ private:
     // The health a fall of `layers` takes.
     double _fall_hurt(int layers) const;
     bool _hop_down(const GridCell& st);
-    // `st` is a top no step leads off, with a drop on at least one side.
+    // `st` lies on a top of a few cells that no step leads off, with a drop
+    // on at least one side.
     bool _on_top(const GridCell& st) const;
     void _do_hop(double delta);
 

@@ -7,6 +7,8 @@
 // off, and takes the walk up again from the ground below.
 #include <cmath>
 #include <deque>
+#include <unordered_set>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -28,6 +30,8 @@ constexpr double HOP_GAIN = 0.5;
 constexpr double EDGE_NEAR = 0.35;
 // A landing tried with a path on from it, nearest the goal first.
 constexpr int HOP_TRIES = 3;
+// A floor of more cells than this, closed all round, is no top but a room or a pit.
+constexpr int TOP_CELLS = 6;
 
 struct Edge {
     GridCell from, to;
@@ -115,13 +119,25 @@ bool BotBuilder::_hop_down(const GridCell& st) {
 
 bool BotBuilder::_on_top(const GridCell& st) const {
     if (st == NO_CELL) return false;
-    for (const BotPath::Step& t : _b.path_finder().steps(st))
-        if ((t.cell.i != st.i || t.cell.j != st.j) && _b.walker().free_stand(t.cell)) return false;
-    for (const auto& s : SIDES) {
-        const int i = st.i + s[0], j = st.j + s[1];
-        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
-        if (!_b.ground().solid_at({st.face, i, j, st.y}) && !_b.ground().solid_at({st.face, i, j, st.y + 1})) return true;
-    }
+    // The top's floor as the path walks it: a pillar raised against a rock
+    // of its height, or beside the one raised before, is two or three
+    // columns wide, a step leads across it and none off it, and judged cell
+    // by cell it was no top at all.
+    std::vector<GridCell> floor{st};
+    std::unordered_set<GridCell> seen{st};
+    for (size_t k = 0; k < floor.size(); ++k)
+        for (const BotPath::Step& t : _b.path_finder().steps(floor[k])) {
+            if (!_b.walker().free_stand(t.cell) || !seen.insert(t.cell).second) continue;
+            if (int(floor.size()) >= TOP_CELLS) return false;
+            floor.push_back(t.cell);
+        }
+    for (const GridCell& c : floor)
+        for (const auto& s : SIDES) {
+            const int i = c.i + s[0], j = c.j + s[1];
+            if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
+            if (seen.contains(GridCell{c.face, i, j, c.y})) continue;
+            if (!_b.ground().solid_at({c.face, i, j, c.y}) && !_b.ground().solid_at({c.face, i, j, c.y + 1})) return true;
+        }
     return false;
 }
 

@@ -1537,7 +1537,8 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         Way way;
         bool cut_off;  // the last search ran out of cells
         int pit = 0;   // the bot stands at the bottom of a shaft this deep
-        int top_of = 0;  // or on top of a one-column pillar this tall
+        int top_of = 0;  // or on top of a pillar this tall
+        int top_wide = 1;  // and this many columns along j wide
     };
     // An ordinary search that runs out proves nothing: from afar it was
     // taken as a way, and the bot walked to a ledge no step climbs onto. The
@@ -1547,7 +1548,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
     // not ruled out: nothing is known of it. Nor does a search that finds no
     // way out of a pit far from the stand rule it out: the walk climbs out
     // first. Nor, likewise, does one from the top of a pillar raised out of
-    // a pit: no step leads off it, and the walk hops down first.
+    // a pit: no step leads off it, and the walk hops down first. Two columns
+    // wide, a step leads from one to the other and off neither: from up
+    // there every stand of the house's floor was given up.
     const Case cases[] = {
         {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
         {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
@@ -1555,6 +1558,8 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         {"open ground, from a shaft twenty columns off", 31, -17, ground, Way::UNKNOWN, false, 3},
         {"open ground, from the top of a four-layer pillar nine columns off", 31, -6, ground, Way::UNKNOWN, false, 0, 4},
         {"the ledge, from open ground beside that pillar", 31, -5, ledge, Way::NO_WAY, false},
+        {"open ground, from the top of a two-column pillar eleven columns off", 31, -8, ground, Way::UNKNOWN, false, 0,
+         4, 2},
         {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::NO_WAY, true},
         {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
@@ -1567,7 +1572,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
             BotBuilderTestSeam::clear_bad_spots(b);
         }
         for (int y = top - c.pit + 1; y <= top; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::AIR);
-        for (int y = top + 1; y <= top + c.top_of; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::STONE);
+        for (int dj = 0; dj < c.top_wide; ++dj)
+            for (int y = top + 1; y <= top + c.top_of; ++y)
+                w().set_block_ijy(base.face, base.i + c.from_i, base.j + dj, y, Vox::STONE);
         if (c.pit > 0 || c.top_of > 0) {
             ASSERT_TRUE(scene.run_until_idle());
         }
