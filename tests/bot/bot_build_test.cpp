@@ -1692,3 +1692,33 @@ TEST_F(BuildSandbox, a_cell_whose_stand_walks_end_short_is_put_aside_and_the_oth
     EXPECT_TRUE(run(60 * 60, [&] { return b.built() > built0; })) << "state " << bot->state;
     EXPECT_FALSE(bot->ground().solid_at(t)) << "the cell put aside was walked to once more";
 }
+
+// Out of a pit beside the site the bot raised a pillar against a rock of the
+// same height and stood on a top two columns wide, every side of it five
+// layers over the ground. Judged from up there, no stand of the house's
+// floor could be walked to, and every floor cell was failed and dropped
+// from the plan, one after another, before the bot ever hopped down.
+TEST_F(BuildSandbox, from_a_top_two_columns_wide_beside_the_site_the_bot_hops_down_and_lays_the_floor) {
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("warrior"));
+    give_warrior_house_bag(Vox::GLASS, 8);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const size_t planned = b.cells().size();
+    // The build under way: the yard's table down and the first blocks laid.
+    bot->next();
+    ASSERT_TRUE(run(60 * 60 * 2, [&] { return b.built() >= 5; })) << "state " << bot->state;
+    const GridCell foot{site.face, site.i + 5, site.j - 2, site.y};
+    for (int di : {0, 1})
+        for (int y = foot.y; y < foot.y + 5; ++y) w().set_block_ijy(foot.face, foot.i + di, foot.j, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.player->set_position_d(HeroScene::standing_on(BlockCell{foot.face, foot.i, foot.j, 0}, foot.y + 4));
+    scene.player->velocity = glm::dvec3(0.0);
+    bot->enter("build");
+    const int before = b.built();
+    const bool laid = run(60 * 60 * 3, [&] { return b.built() >= before + 20 || logged("не ставится"); });
+    EXPECT_TRUE(laid) << "state " << bot->state << ", built " << b.built() - before;
+    EXPECT_EQ(count("неоткуда дотянуться"), 0);
+    EXPECT_EQ(b.cells().size(), planned);
+    EXPECT_GE(b.built(), before + 20);
+}
