@@ -949,9 +949,9 @@ private:
     // The health a fall of `layers` takes.
     double _fall_hurt(int layers) const;
     bool _hop_down(const GridCell& st);
-    // `st` lies on a top of a few cells that no step leads off, with a drop
-    // on at least one side.
-    bool _on_top(const GridCell& st) const;
+    // `st` lies on a floor of a few cells that no step leads off: a top, or
+    // the floor of a shaft.
+    bool _shut_in(const GridCell& st) const;
     void _do_hop(double delta);
 
     // --- scaffolds (bot_scaffold.cpp)

@@ -452,11 +452,12 @@ BotBuilder::SpotWay BotBuilder::_walkable_spot(const GridCell& s, SpotChecks& ch
     const int floor = _site != NO_CELL ? _site.y : s.y;
     const bool below = here != NO_CELL && here.face == s.face && here.y <= floor - PIT_BELOW && here.y <= s.y - PIT_BELOW;
     if (below && far > SPOT_NEAR_WALK) return SpotWay::UNKNOWN;
-    // Nor does one from a top no step leads off (a pillar raised out of a
-    // pit): every stand but its own is out of reach from up there. The walk
-    // to the stand hops down first, and the search from the ground tells;
-    // judged from the top, every cell of the house in sight was given up.
-    if (_on_top(here)) return SpotWay::UNKNOWN;
+    // Nor does one from a floor of a few cells no step leads off (the top of
+    // a pillar raised out of a pit, a shaft): every stand but those of that
+    // floor is out of reach from there. The walk to the stand hops down or
+    // cuts a step out first, and the search from the ground tells; judged
+    // from a top, every cell of the house in sight was given up.
+    if (_shut_in(here)) return SpotWay::UNKNOWN;
     _bad_spots.insert(s);
     return SpotWay::NO_WAY;
 }

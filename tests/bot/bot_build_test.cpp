@@ -1550,7 +1550,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
     // first. Nor, likewise, does one from the top of a pillar raised out of
     // a pit: no step leads off it, and the walk hops down first. Two columns
     // wide, a step leads from one to the other and off neither: from up
-    // there every stand of the house's floor was given up.
+    // there every stand of the house's floor was given up. A shaft no step
+    // climbs out of tells nothing of a stand beside it either: the walk
+    // cuts a step out first.
     const Case cases[] = {
         {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
         {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
@@ -1560,6 +1562,7 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         {"the ledge, from open ground beside that pillar", 31, -5, ledge, Way::NO_WAY, false},
         {"open ground, from the top of a two-column pillar eleven columns off", 31, -8, ground, Way::UNKNOWN, false, 0,
          4, 2},
+        {"open ground, from a shaft two layers deep three columns off", 31, 1, ground, Way::UNKNOWN, false, 2},
         {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::NO_WAY, true},
         {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
