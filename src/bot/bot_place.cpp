@@ -476,7 +476,9 @@ void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reaso
 void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
     const int n = ++_skip[c];
     ++_b.stats["fails"];
-    if (n == FAILS_SKIP) _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
+    // Told of once: in the round for everything before a drop, the cells
+    // that fail again are told of by the drop's own line.
+    if (n == FAILS_SKIP && !_retried) _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
 // ---------------------------------------------------------------- aiming and placing

@@ -1725,3 +1725,50 @@ TEST_F(BuildSandbox, from_a_top_two_columns_wide_beside_the_site_the_bot_hops_do
     EXPECT_EQ(b.cells().size(), planned);
     EXPECT_GE(b.built(), before + 20);
 }
+
+// A cell no eye reaches, shut in on every side, is given up with one line
+// for the cell and one for the drop. Before, the round for everything that
+// comes before the drop failed it again and told of it again: a bot that
+// gave up the floor of its house logged 186 lines for 94 cells.
+TEST_F(BuildSandbox, a_cell_shut_in_on_every_side_is_told_of_once_and_dropped_once) {
+    ASSERT_TRUE(start_on_flat("warrior"));
+    std::vector<GridCell> high;
+    ASSERT_TRUE(raise_warrior_house_below(100, high));
+    ASSERT_TRUE(high.empty());
+    BotBuilder& b = bot->builder();
+    give_warrior_house_bag(Vox::GLASS, 8);
+    for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+    // Floor cells of the room with floor all round them.
+    const GridCell site = flat_site();
+    const auto& blocks = BotBuilderTestSeam::plan_blocks(b);
+    std::vector<GridCell> inner;
+    for (int a = 2; a < BotPlans::BIG_W - 2; ++a)
+        for (int d = 2; d < BotPlans::BIG_D - 2; ++d) {
+            const GridCell c{site.face, site.i + a, site.j + d, site.y};
+            bool walled = blocks.contains(c) && !blocks.contains({c.face, c.i, c.j, c.y + 1});
+            for (const auto& [di, dj] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                walled = walled && blocks.contains({c.face, c.i + di, c.j + dj, c.y});
+            if (walled) inner.push_back(c);
+        }
+    ASSERT_FALSE(inner.empty());
+    // The cell emptied in a block of stone, its edges and corners too: a view
+    // ray grazing an edge between two blocks slips into the cell beyond them.
+    const auto shut_in = [&](const GridCell& c, int over) {
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int dy = -1; dy <= 2; ++dy)
+                    if (di || dj || dy) w().set_block_ijy(c.face, c.i + di, c.j + dj, c.y + dy, dy > 0 ? over : Vox::STONE);
+        w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::AIR);
+        return scene.run_until_idle();
+    };
+    const auto text = [](const GridCell& c) { return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y); };
+    const GridCell first = inner.front();
+    const size_t planned = b.cells().size();
+    ASSERT_TRUE(shut_in(first, Vox::STONE));
+    bot->next();
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return logged("не смог поставить") || bot->job == "role"; }))
+        << "state " << bot->state;
+    EXPECT_EQ(count("блок " + text(first) + " не ставится"), 1);
+    EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(first)), 1);
+    EXPECT_EQ(b.cells().size(), planned - 1);
+}
