@@ -235,6 +235,8 @@ private:
     std::vector<GridCell> _pane_cells;
     std::unordered_map<GridCell, int> _phase;
     std::unordered_map<GridCell, int> _skip;
+    // The round for everything before a drop is under way, and no block
+    // was laid since it began.
     bool _retried = false;
     SiteEarth _earth;
     std::vector<GridCell>& _shelters;

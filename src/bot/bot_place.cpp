@@ -603,6 +603,9 @@ void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         _here_bad.clear();
+        // A block laid since the round for everything: a cell given up later
+        // gets a round of its own before it is dropped.
+        _retried = false;
         // The scaffold's fetch was for this cell: a later need here (the
         // block knocked out) fetches again.
         _pillar_fetched.erase(_cell);

@@ -1730,39 +1730,50 @@ TEST_F(BuildSandbox, from_a_top_two_columns_wide_beside_the_site_the_bot_hops_do
 // for the cell and one for the drop. Before, the round for everything that
 // comes before the drop failed it again and told of it again: a bot that
 // gave up the floor of its house logged 186 lines for 94 cells.
-TEST_F(BuildSandbox, a_cell_shut_in_on_every_side_is_told_of_once_and_dropped_once) {
-    ASSERT_TRUE(start_on_flat("warrior"));
-    std::vector<GridCell> high;
-    ASSERT_TRUE(raise_warrior_house_below(100, high));
-    ASSERT_TRUE(high.empty());
-    BotBuilder& b = bot->builder();
-    give_warrior_house_bag(Vox::GLASS, 8);
-    for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
-    // Floor cells of the room with floor all round them.
-    const GridCell site = flat_site();
-    const auto& blocks = BotBuilderTestSeam::plan_blocks(b);
-    std::vector<GridCell> inner;
-    for (int a = 2; a < BotPlans::BIG_W - 2; ++a)
-        for (int d = 2; d < BotPlans::BIG_D - 2; ++d) {
-            const GridCell c{site.face, site.i + a, site.j + d, site.y};
-            bool walled = blocks.contains(c) && !blocks.contains({c.face, c.i, c.j, c.y + 1});
-            for (const auto& [di, dj] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-                walled = walled && blocks.contains({c.face, c.i + di, c.j + dj, c.y});
-            if (walled) inner.push_back(c);
-        }
-    ASSERT_FALSE(inner.empty());
-    // The cell emptied in a block of stone, its edges and corners too: a view
-    // ray grazing an edge between two blocks slips into the cell beyond them.
-    const auto shut_in = [&](const GridCell& c, int over) {
+struct ShutInCell : BuildSandbox {
+    // The warrior's house standing whole, props aside, and one floor cell of
+    // its room (with floor all round it) emptied.
+    GridCell floor_cell;
+    bool raise_all_but_a_floor_cell() {
+        if (!start_on_flat("warrior")) return false;
+        std::vector<GridCell> high;
+        if (!raise_warrior_house_below(100, high) || !high.empty()) return false;
+        BotBuilder& b = bot->builder();
+        give_warrior_house_bag(Vox::GLASS, 8);
+        for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+        const GridCell site = flat_site();
+        const auto& blocks = BotBuilderTestSeam::plan_blocks(b);
+        for (int a = 2; a < BotPlans::BIG_W - 2; ++a)
+            for (int d = 2; d < BotPlans::BIG_D - 2; ++d) {
+                const GridCell c{site.face, site.i + a, site.j + d, site.y};
+                bool walled = blocks.contains(c) && !blocks.contains({c.face, c.i, c.j, c.y + 1});
+                for (const auto& [di, dj] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                    walled = walled && blocks.contains({c.face, c.i + di, c.j + dj, c.y});
+                if (walled) {
+                    floor_cell = c;
+                    return true;
+                }
+            }
+        return false;
+    }
+    // The cell emptied in a block of stone, its edges and corners too (a
+    // view ray grazing an edge between two blocks slips into the cell beyond
+    // them), with `over` in the two layers over it.
+    bool shut_in(const GridCell& c, BlockId over) {
         for (int di = -1; di <= 1; ++di)
             for (int dj = -1; dj <= 1; ++dj)
                 for (int dy = -1; dy <= 2; ++dy)
                     if (di || dj || dy) w().set_block_ijy(c.face, c.i + di, c.j + dj, c.y + dy, dy > 0 ? over : Vox::STONE);
         w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::AIR);
         return scene.run_until_idle();
-    };
-    const auto text = [](const GridCell& c) { return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y); };
-    const GridCell first = inner.front();
+    }
+    static std::string text(const GridCell& c) { return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y); }
+};
+
+TEST_F(ShutInCell, a_cell_shut_in_on_every_side_is_told_of_once_and_dropped_once) {
+    ASSERT_TRUE(raise_all_but_a_floor_cell());
+    BotBuilder& b = bot->builder();
+    const GridCell first = floor_cell;
     const size_t planned = b.cells().size();
     ASSERT_TRUE(shut_in(first, Vox::STONE));
     bot->next();
@@ -1771,4 +1782,36 @@ TEST_F(BuildSandbox, a_cell_shut_in_on_every_side_is_told_of_once_and_dropped_on
     EXPECT_EQ(count("блок " + text(first) + " не ставится"), 1);
     EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(first)), 1);
     EXPECT_EQ(b.cells().size(), planned - 1);
+}
+
+// A round for everything in which the cells given up were laid after all
+// leaves the next cell given up a round of its own: before, that cell was
+// dropped at the end of its first.
+TEST_F(ShutInCell, a_cell_given_up_after_a_round_that_laid_everything_gets_its_own_second_round) {
+    ASSERT_TRUE(raise_all_but_a_floor_cell());
+    BotBuilder& b = bot->builder();
+    // A wall cell emptied too, its bricks out of the bag.
+    const GridCell site = flat_site();
+    GridCell wall = BotPath::NO_CELL;
+    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b))
+        if (id == Vox::STONE_BRICK && c.y == site.y + 2 && c.i == site.i && c.j > site.j + 2 && c.j < site.j + 6)
+            wall = c;
+    ASSERT_NE(wall, BotPath::NO_CELL);
+    w().set_block_ijy(wall.face, wall.i, wall.j, wall.y, Vox::AIR);
+    scene.player->inv.take_from_bag(Vox::STONE_BRICK, 999);
+    ASSERT_TRUE(shut_in(floor_cell, Vox::STONE));
+    bot->next();
+    // Given up from every stand, then freed: the round for everything lays it.
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return logged("не ставится") || bot->job == "role"; })) << bot->state;
+    ASSERT_TRUE(shut_in(floor_cell, Vox::AIR));
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return bot->ground().solid_at(floor_cell); })) << bot->state;
+    ASSERT_FALSE(logged("не смог поставить"));
+    // The wall cell's bricks come, and it is shut in as well.
+    const int fails = bot->stats["fails"];
+    scene.player->inv.give(Vox::STONE_BRICK, 4);
+    ASSERT_TRUE(shut_in(wall, Vox::STONE));
+    ASSERT_TRUE(run(60 * 60 * 5, [&] { return logged("не смог поставить") || bot->job == "role"; })) << bot->state;
+    EXPECT_EQ(count("блок " + text(wall) + " не ставится"), 1);
+    EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(wall)), 1);
+    EXPECT_EQ(bot->stats["fails"] - fails, 2 * BotBuilder::FAILS_SKIP);
 }
