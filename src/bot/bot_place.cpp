@@ -478,7 +478,8 @@ void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
     ++_b.stats["fails"];
     // Told of once: in the round for everything before a drop, the cells
     // that fail again are told of by the drop's own line.
-    if (n == FAILS_SKIP && !_retried) _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
+    if (n == FAILS_SKIP && !_retried)
+        _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
 // ---------------------------------------------------------------- aiming and placing
