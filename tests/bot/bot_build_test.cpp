@@ -1763,7 +1763,8 @@ struct ShutInCell : BuildSandbox {
         for (int di = -1; di <= 1; ++di)
             for (int dj = -1; dj <= 1; ++dj)
                 for (int dy = -1; dy <= 2; ++dy)
-                    if (di || dj || dy) w().set_block_ijy(c.face, c.i + di, c.j + dj, c.y + dy, dy > 0 ? over : Vox::STONE);
+                    if (di || dj || dy)
+                        w().set_block_ijy(c.face, c.i + di, c.j + dj, c.y + dy, dy > 0 ? over : Vox::STONE);
         w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::AIR);
         return scene.run_until_idle();
     }
