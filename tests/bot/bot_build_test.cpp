@@ -1726,13 +1726,9 @@ TEST_F(BuildSandbox, from_a_top_two_columns_wide_beside_the_site_the_bot_hops_do
     EXPECT_GE(b.built(), before + 20);
 }
 
-// A cell no eye reaches, shut in on every side, is given up with one line
-// for the cell and one for the drop. Before, the round for everything that
-// comes before the drop failed it again and told of it again: a bot that
-// gave up the floor of its house logged 186 lines for 94 cells.
 struct ShutInCell : BuildSandbox {
-    // The warrior's house standing whole, props aside, and one floor cell of
-    // its room (with floor all round it) emptied.
+    // The warrior's house standing whole, props aside, and a floor cell of
+    // its room with floor all round it picked.
     GridCell floor_cell;
     bool raise_all_but_a_floor_cell() {
         if (!start_on_flat("warrior")) return false;
@@ -1771,6 +1767,10 @@ struct ShutInCell : BuildSandbox {
     static std::string text(const GridCell& c) { return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y); }
 };
 
+// A cell no eye reaches, shut in on every side, is given up with one line
+// for the cell and one for the drop. Before, the round for everything that
+// comes before the drop failed it again and told of it again: a bot that
+// gave up the floor of its house logged 186 lines for 94 cells.
 TEST_F(ShutInCell, a_cell_shut_in_on_every_side_is_told_of_once_and_dropped_once) {
     ASSERT_TRUE(raise_all_but_a_floor_cell());
     BotBuilder& b = bot->builder();
