@@ -237,6 +237,8 @@ private:
     std::vector<GridCell> _pane_cells;
     std::unordered_map<GridCell, int> _phase;
     std::unordered_map<GridCell, int> _skip;
+    // The round for everything before a drop is under way, and no block
+    // was laid since it began.
     bool _retried = false;
     SiteEarth _earth;
     std::vector<GridCell>& _shelters;
@@ -955,8 +957,9 @@ private:
     // The health a fall of `layers` takes.
     double _fall_hurt(int layers) const;
     bool _hop_down(const GridCell& st);
-    // `st` is a top no step leads off, with a drop on at least one side.
-    bool _on_top(const GridCell& st) const;
+    // `st` lies on a floor of a few cells that no step leads off: a top, or
+    // the floor of a shaft.
+    bool _shut_in(const GridCell& st) const;
     void _do_hop(double delta);
 
     // --- scaffolds (bot_scaffold.cpp)

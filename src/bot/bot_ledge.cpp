@@ -7,6 +7,8 @@
 // off, and takes the walk up again from the ground below.
 #include <cmath>
 #include <deque>
+#include <unordered_set>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -28,6 +30,9 @@ constexpr double HOP_GAIN = 0.5;
 constexpr double EDGE_NEAR = 0.35;
 // A landing tried with a path on from it, nearest the goal first.
 constexpr int HOP_TRIES = 3;
+// A floor of more cells than this, closed all round, is a room, not a
+// top or a shaft the bot is shut in on.
+constexpr int SHUT_IN_CELLS = 6;
 
 struct Edge {
     GridCell from, to;
@@ -113,16 +118,22 @@ bool BotBuilder::_hop_down(const GridCell& st) {
     return false;
 }
 
-bool BotBuilder::_on_top(const GridCell& st) const {
+bool BotBuilder::_shut_in(const GridCell& st) const {
     if (st == NO_CELL) return false;
-    for (const BotPath::Step& t : _b.path_finder().steps(st))
-        if ((t.cell.i != st.i || t.cell.j != st.j) && _b.walker().free_stand(t.cell)) return false;
-    for (const auto& s : SIDES) {
-        const int i = st.i + s[0], j = st.j + s[1];
-        if (unsigned(i) >= unsigned(Geom::COLS) || unsigned(j) >= unsigned(Geom::COLS)) continue;
-        if (!_b.ground().solid_at({st.face, i, j, st.y}) && !_b.ground().solid_at({st.face, i, j, st.y + 1})) return true;
-    }
-    return false;
+    // The floor as the path walks it: a pillar raised against a rock of its
+    // height, or beside the one raised before, is two or three columns wide,
+    // a step leads across it and none off it, and judged column by column
+    // it was no top at all. Nor is there a drop to hop down from the floor
+    // of a shaft: the walk cuts a step out of it instead.
+    std::vector<GridCell> floor{st};
+    std::unordered_set<GridCell> seen{st};
+    for (size_t k = 0; k < floor.size(); ++k)
+        for (const BotPath::Step& t : _b.path_finder().steps(floor[k])) {
+            if (!_b.walker().free_stand(t.cell) || !seen.insert(t.cell).second) continue;
+            if (int(floor.size()) >= SHUT_IN_CELLS) return false;
+            floor.push_back(t.cell);
+        }
+    return true;
 }
 
 void BotBuilder::_do_hop(double delta) {

@@ -452,11 +452,12 @@ BotBuilder::SpotWay BotBuilder::_walkable_spot(const GridCell& s, SpotChecks& ch
     const int floor = _site != NO_CELL ? _site.y : s.y;
     const bool below = here != NO_CELL && here.face == s.face && here.y <= floor - PIT_BELOW && here.y <= s.y - PIT_BELOW;
     if (below && far > SPOT_NEAR_WALK) return SpotWay::UNKNOWN;
-    // Nor does one from a top no step leads off (a pillar raised out of a
-    // pit): every stand but its own is out of reach from up there. The walk
-    // to the stand hops down first, and the search from the ground tells;
-    // judged from the top, every cell of the house in sight was given up.
-    if (_on_top(here)) return SpotWay::UNKNOWN;
+    // Nor does one from a floor of a few cells no step leads off (the top of
+    // a pillar raised out of a pit, a shaft): every stand but those of that
+    // floor is out of reach from there. The walk to the stand hops down or
+    // cuts a step out first, and the search from the ground tells; judged
+    // from a top, every cell of the house in sight was given up.
+    if (_shut_in(here)) return SpotWay::UNKNOWN;
     _bad_spots.insert(s);
     return SpotWay::NO_WAY;
 }
@@ -475,7 +476,10 @@ void BotBuilder::_cell_fail(const std::string& reason) { _fail_cell(_cell, reaso
 void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
     const int n = ++_skip[c];
     ++_b.stats["fails"];
-    if (n == FAILS_SKIP) _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
+    // Told of once: in the round for everything before a drop, the cells
+    // that fail again are told of by the drop's own line.
+    if (n == FAILS_SKIP && !_retried)
+        _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
 // ---------------------------------------------------------------- aiming and placing
@@ -600,6 +604,9 @@ void BotBuilder::_do_wait_block(double) {
     if (_b.ground().solid_at(_cell)) {
         ++_b.stats["placed"];
         _here_bad.clear();
+        // A block laid since the round for everything: a cell given up later
+        // gets a round of its own before it is dropped.
+        _retried = false;
         // The scaffold's fetch was for this cell: a later need here (the
         // block knocked out) fetches again.
         _pillar_fetched.erase(_cell);

@@ -1537,7 +1537,8 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         Way way;
         bool cut_off;  // the last search ran out of cells
         int pit = 0;   // the bot stands at the bottom of a shaft this deep
-        int top_of = 0;  // or on top of a one-column pillar this tall
+        int top_of = 0;  // or on top of a pillar this tall
+        int top_wide = 1;  // and this many columns along j wide
     };
     // An ordinary search that runs out proves nothing: from afar it was
     // taken as a way, and the bot walked to a ledge no step climbs onto. The
@@ -1547,7 +1548,11 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
     // not ruled out: nothing is known of it. Nor does a search that finds no
     // way out of a pit far from the stand rule it out: the walk climbs out
     // first. Nor, likewise, does one from the top of a pillar raised out of
-    // a pit: no step leads off it, and the walk hops down first.
+    // a pit: no step leads off it, and the walk hops down first. Two columns
+    // wide, a step leads from one to the other and off neither: from up
+    // there every stand of the house's floor was given up. A shaft no step
+    // climbs out of tells nothing of a stand beside it either: the walk
+    // cuts a step out first.
     const Case cases[] = {
         {"the ledge, three columns off", 31, 0, ledge, Way::NO_WAY, false},
         {"open ground, three columns off", 31, 0, ground, Way::WAY, false},
@@ -1555,6 +1560,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
         {"open ground, from a shaft twenty columns off", 31, -17, ground, Way::UNKNOWN, false, 3},
         {"open ground, from the top of a four-layer pillar nine columns off", 31, -6, ground, Way::UNKNOWN, false, 0, 4},
         {"the ledge, from open ground beside that pillar", 31, -5, ledge, Way::NO_WAY, false},
+        {"open ground, from the top of a two-column pillar eleven columns off", 31, -8, ground, Way::UNKNOWN, false, 0,
+         4, 2},
+        {"open ground, from a shaft two layers deep three columns off", 31, 1, ground, Way::UNKNOWN, false, 2},
         {"the ledge, in ground wider than the wide search", 72, 0, ledge, Way::NO_WAY, true},
         {"a ledge from afar, in ground wider than the wide search", 72, -17, far_ledge, Way::UNKNOWN, true},
     };
@@ -1567,7 +1575,9 @@ TEST_F(BuildSandbox, a_stand_beside_the_bot_that_no_path_reaches_is_ruled_out_be
             BotBuilderTestSeam::clear_bad_spots(b);
         }
         for (int y = top - c.pit + 1; y <= top; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::AIR);
-        for (int y = top + 1; y <= top + c.top_of; ++y) w().set_block_ijy(base.face, base.i + c.from_i, base.j, y, Vox::STONE);
+        for (int dj = 0; dj < c.top_wide; ++dj)
+            for (int y = top + 1; y <= top + c.top_of; ++y)
+                w().set_block_ijy(base.face, base.i + c.from_i, base.j + dj, y, Vox::STONE);
         if (c.pit > 0 || c.top_of > 0) {
             ASSERT_TRUE(scene.run_until_idle());
         }
@@ -1684,4 +1694,125 @@ TEST_F(BuildSandbox, a_cell_whose_stand_walks_end_short_is_put_aside_and_the_oth
     const int built0 = b.built();
     EXPECT_TRUE(run(60 * 60, [&] { return b.built() > built0; })) << "state " << bot->state;
     EXPECT_FALSE(bot->ground().solid_at(t)) << "the cell put aside was walked to once more";
+}
+
+// Out of a pit beside the site the bot raised a pillar against a rock of the
+// same height and stood on a top two columns wide, every side of it five
+// layers over the ground. Judged from up there, no stand of the house's
+// floor could be walked to, and every floor cell was failed and dropped
+// from the plan, one after another, before the bot ever hopped down.
+TEST_F(BuildSandbox, from_a_top_two_columns_wide_beside_the_site_the_bot_hops_down_and_lays_the_floor) {
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("warrior"));
+    give_warrior_house_bag(Vox::GLASS, 8);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    const size_t planned = b.cells().size();
+    // The build under way: the yard's table down and the first blocks laid.
+    bot->next();
+    ASSERT_TRUE(run(60 * 60 * 2, [&] { return b.built() >= 5; })) << "state " << bot->state;
+    const GridCell foot{site.face, site.i + 5, site.j - 2, site.y};
+    for (int di : {0, 1})
+        for (int y = foot.y; y < foot.y + 5; ++y) w().set_block_ijy(foot.face, foot.i + di, foot.j, y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.player->set_position_d(HeroScene::standing_on(BlockCell{foot.face, foot.i, foot.j, 0}, foot.y + 4));
+    scene.player->velocity = glm::dvec3(0.0);
+    bot->enter("build");
+    const int before = b.built();
+    const bool laid = run(60 * 60 * 3, [&] { return b.built() >= before + 20 || logged("не ставится"); });
+    EXPECT_TRUE(laid) << "state " << bot->state << ", built " << b.built() - before;
+    EXPECT_EQ(count("неоткуда дотянуться"), 0);
+    EXPECT_EQ(b.cells().size(), planned);
+    EXPECT_GE(b.built(), before + 20);
+}
+
+struct ShutInCell : BuildSandbox {
+    // The warrior's house standing whole, props aside, and a floor cell of
+    // its room with floor all round it picked.
+    GridCell floor_cell;
+    bool raise_all_but_a_floor_cell() {
+        if (!start_on_flat("warrior")) return false;
+        std::vector<GridCell> high;
+        if (!raise_warrior_house_below(100, high) || !high.empty()) return false;
+        BotBuilder& b = bot->builder();
+        give_warrior_house_bag(Vox::GLASS, 8);
+        for (const PlanProp& p : b.plan().props) BotBuilderTestSeam::props_bad(b).insert(p.tag);
+        const GridCell site = flat_site();
+        const auto& blocks = BotBuilderTestSeam::plan_blocks(b);
+        for (int a = 2; a < BotPlans::BIG_W - 2; ++a)
+            for (int d = 2; d < BotPlans::BIG_D - 2; ++d) {
+                const GridCell c{site.face, site.i + a, site.j + d, site.y};
+                bool walled = blocks.contains(c) && !blocks.contains({c.face, c.i, c.j, c.y + 1});
+                for (const auto& [di, dj] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                    walled = walled && blocks.contains({c.face, c.i + di, c.j + dj, c.y});
+                if (walled) {
+                    floor_cell = c;
+                    return true;
+                }
+            }
+        return false;
+    }
+    // The cell emptied in a block of stone, its edges and corners too (a
+    // view ray grazing an edge between two blocks slips into the cell beyond
+    // them), with `over` in the two layers over it.
+    bool shut_in(const GridCell& c, BlockId over) {
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int dy = -1; dy <= 2; ++dy)
+                    if (di || dj || dy)
+                        w().set_block_ijy(c.face, c.i + di, c.j + dj, c.y + dy, dy > 0 ? over : Vox::STONE);
+        w().set_block_ijy(c.face, c.i, c.j, c.y, Vox::AIR);
+        return scene.run_until_idle();
+    }
+    static std::string text(const GridCell& c) { return engine::strf("(%d, %d, %d, %d)", c.face, c.i, c.j, c.y); }
+};
+
+// A cell no eye reaches, shut in on every side, is given up with one line
+// for the cell and one for the drop. Before, the round for everything that
+// comes before the drop failed it again and told of it again: a bot that
+// gave up the floor of its house logged 186 lines for 94 cells.
+TEST_F(ShutInCell, a_cell_shut_in_on_every_side_is_told_of_once_and_dropped_once) {
+    ASSERT_TRUE(raise_all_but_a_floor_cell());
+    BotBuilder& b = bot->builder();
+    const GridCell first = floor_cell;
+    const size_t planned = b.cells().size();
+    ASSERT_TRUE(shut_in(first, Vox::STONE));
+    bot->next();
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return logged("не смог поставить") || bot->job == "role"; }))
+        << "state " << bot->state;
+    EXPECT_EQ(count("блок " + text(first) + " не ставится"), 1);
+    EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(first)), 1);
+    EXPECT_EQ(b.cells().size(), planned - 1);
+}
+
+// A round for everything in which the cells given up were laid after all
+// leaves the next cell given up a round of its own: before, that cell was
+// dropped at the end of its first.
+TEST_F(ShutInCell, a_cell_given_up_after_a_round_that_laid_everything_gets_its_own_second_round) {
+    ASSERT_TRUE(raise_all_but_a_floor_cell());
+    BotBuilder& b = bot->builder();
+    // A wall cell emptied too, its bricks out of the bag.
+    const GridCell site = flat_site();
+    GridCell wall = BotPath::NO_CELL;
+    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b))
+        if (id == Vox::STONE_BRICK && c.y == site.y + 2 && c.i == site.i && c.j > site.j + 2 && c.j < site.j + 6)
+            wall = c;
+    ASSERT_NE(wall, BotPath::NO_CELL);
+    w().set_block_ijy(wall.face, wall.i, wall.j, wall.y, Vox::AIR);
+    scene.player->inv.take_from_bag(Vox::STONE_BRICK, 999);
+    ASSERT_TRUE(shut_in(floor_cell, Vox::STONE));
+    bot->next();
+    // Given up from every stand, then freed: the round for everything lays it.
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return logged("не ставится") || bot->job == "role"; })) << bot->state;
+    ASSERT_TRUE(shut_in(floor_cell, Vox::AIR));
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return bot->ground().solid_at(floor_cell); })) << bot->state;
+    ASSERT_FALSE(logged("не смог поставить"));
+    // The wall cell's bricks come, and it is shut in as well.
+    const int fails = bot->stats["fails"];
+    scene.player->inv.give(Vox::STONE_BRICK, 4);
+    ASSERT_TRUE(shut_in(wall, Vox::STONE));
+    ASSERT_TRUE(run(60 * 60 * 5, [&] { return logged("не смог поставить") || bot->job == "role"; })) << bot->state;
+    EXPECT_EQ(count("блок " + text(wall) + " не ставится"), 1);
+    EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(wall)), 1);
+    EXPECT_EQ(bot->stats["fails"] - fails, 2 * BotBuilder::FAILS_SKIP);
 }
