@@ -298,6 +298,13 @@ bool BotBuilder::_quarry_new(bool deep) {
         if (bad) continue;
         const GridCell s = _b.path_finder().stand_cell(BotGround::cell_centre({_site.face, c.i, c.j, _site.y}));
         if (s == NO_CELL || _water_near({s.face, s.i, s.j, s.y - 1})) continue;
+        // The stand looked for under the column can be the floor of a pit
+        // there: a stair begun down in it leads on down from a floor no walk
+        // leads out of. The bot walked and hopped down to it, and when the
+        // stair met water it was shut in with every next stair of the same
+        // pit, one after another. Only a start below the site's layer is
+        // looked at: ground ringed by water is no pit for a quarry.
+        if (s.y < _site.y && !_pit_floor(s, nullptr).open) continue;
         // The server breaks nothing in the landing square's column nor on
         // another's claim. A stair whose top is clear of them can still reach
         // under them far down (the column narrows toward the core), and would

@@ -285,30 +285,33 @@ void BotBuilder::_escape_pit() {
     // Shut in at the head by a crown, the feet free: the leaves are cut, not climbed.
     if (step.best.empty() && leaf_lane()) return;
     if (_pit_pillar(st)) return;
-    if (step.best.empty()) {
-        // Walls with water behind them, or a floor where nothing may be dug
-        // (the landing square): the floor is walked to a wall a step can be
-        // cut into, a spot a pillar rises from, or, where nothing is dug at
-        // all, the floor's highest point; from there the walk goes on.
+    // Walls with water behind them, a wall the bag has no tool for, or a
+    // floor where nothing may be dug (the landing square): the floor is
+    // walked to a wall a step can be cut into, a spot a pillar rises from,
+    // or, where nothing is dug at all, the floor's highest point; from there
+    // the walk goes on.
+    const auto walk_to_spot = [&](const char* why) {
         const GridCell spot = _pit_high;
-        if (spot != NO_CELL) {
-            const int far = std::abs(spot.i - st.i) + std::abs(spot.j - st.j);
-            if (refused_here)
-                _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)", far));
-            else
-                _b.log(engine::strf("в яме у воды - иду по дну туда, где можно выбраться (%d м)", far));
-            if (!refused_here) {
-                PitWalked& w = _pit_walked[spot];
-                if (w.n++ == 0) w.t = _b.now();
-                // Looked for anew from wherever the bot stands next.
-                _pit_from = NO_CELL;
-                _pit_spot = spot;
-            }
-            _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
-            // Onto the spot itself: the way out is looked for from its cell.
-            _b.walker().go_to(BotGround::cell_centre(spot), "resume", refused_here ? DETOUR_NEAR : SPOT_NEAR);
-            return;
+        if (spot == NO_CELL) return false;
+        const int far = std::abs(spot.i - st.i) + std::abs(spot.j - st.j);
+        if (refused_here)
+            _b.log(engine::strf("в яме, а копать здесь нельзя (точка высадки) - иду по дну к краю пониже (%d м)", far));
+        else
+            _b.log(engine::strf("%s - иду по дну туда, где можно выбраться (%d м)", why, far));
+        if (!refused_here) {
+            PitWalked& w = _pit_walked[spot];
+            if (w.n++ == 0) w.t = _b.now();
+            // Looked for anew from wherever the bot stands next.
+            _pit_from = NO_CELL;
+            _pit_spot = spot;
         }
+        _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+        // Onto the spot itself: the way out is looked for from its cell.
+        _b.walker().go_to(BotGround::cell_centre(spot), "resume", refused_here ? DETOUR_NEAR : SPOT_NEAR);
+        return true;
+    };
+    if (step.best.empty()) {
+        if (walk_to_spot("в яме у воды")) return;
         if (!refused_here && closed && _pit_dig_blocks(st, true)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
@@ -325,6 +328,9 @@ void BotBuilder::_escape_pit() {
     if (!lacking.empty() && !_tool_made_here(std::string(lacking))) {
         // A floor that leads out: no pit, the walk failed for another reason.
         if (!closed) return;
+        // Standing on a step cut into the wall, say, under the earth above it:
+        // the floor below holds a spot the carried blocks rise from.
+        if (!refused_here && walk_to_spot("в яме, а прорубить нечем")) return;
         if (!refused_here && _pit_dig_blocks(st, false)) return;
         if (!refused_here && _pit_table(st, lacking)) return;
         const std::string hint(ToolRules::kind_hint(lacking));

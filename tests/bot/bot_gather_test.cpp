@@ -689,6 +689,28 @@ TEST_F(Gather, a_quarry_stair_goes_down_to_layer_six_and_stops_there) {
     EXPECT_EQ(rec->quarry->start, start);
 }
 
+// The first stair's column has a pit dug under it, six deep, its floor the
+// nearest stand to the ground's layer: a stair begun down there would lead
+// on down from a floor no walk leads out of. The stair is begun on open
+// ground instead.
+TEST_F(Gather, a_quarry_stair_is_not_begun_on_the_floor_of_a_pit) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    ASSERT_TRUE(b.quarry_new(false));
+    const GridCell first = BotBuilderTestSeam::quarry(b)->start;
+    ASSERT_EQ(first.y, floor + 1);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int y = floor - 5; y <= floor; ++y) w().set_block_ijy(first.face, first.i + di, first.j + dj, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    BotBuilderTestSeam::quarry(b).reset();
+    BotBuilderTestSeam::quarry_used(b).clear();
+    ASSERT_TRUE(b.quarry_new(false));
+    const GridCell start = BotBuilderTestSeam::quarry(b)->start;
+    EXPECT_EQ(start.y, floor + 1) << "begun " << floor + 1 - start.y << " layers down";
+    EXPECT_FALSE(std::abs(start.i - first.i) <= 1 && std::abs(start.j - first.j) <= 1);
+}
+
 // The server breaks no block in the landing square's column: a stair whose
 // top is clear of it reaches under it far down, where the column is nearer
 // the core. Such a stair is not chosen, and one that meets refused rock (a
