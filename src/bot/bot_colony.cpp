@@ -59,6 +59,7 @@ void Bot::_new_planet() {
     _spread_n = 0;
     job = "home";
     _pathf->blocked.clear();
+    _pathf->shut.clear();
 }
 
 glm::dvec3 Bot::_colony_center() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -131,13 +132,13 @@ BotPath::Steps BotPath::steps(const GridCell& c) const {
         const ColumnRef col = inside ? ColumnRef{c.face, ni, nj} : Geom::wrap_column(c.face, ni, nj);
         const GridCell up{col.face, col.i, col.j, c.y + 1};
         if (head_free && standable(up)) {
-            if (!blocked.contains(up)) out.list[out.count++] = {up, 1.6};
+            if (!blocked.contains(up) && !crosses_shut(c, up)) out.list[out.count++] = {up, 1.6};
             continue;
         }
         for (int k = 0; k <= DROP; ++k) {
             const GridCell n{col.face, col.i, col.j, c.y - k};
             if (standable(n)) {
-                if (!blocked.contains(n)) out.list[out.count++] = {n, 1.0 + 0.3 * k};
+                if (!blocked.contains(n) && !crosses_shut(c, n)) out.list[out.count++] = {n, 1.0 + 0.3 * k};
                 break;
             }
             if (k > 0 && solid({n.face, n.i, n.j, n.y + 1})) break;
@@ -147,6 +148,18 @@ BotPath::Steps BotPath::steps(const GridCell& c) const {
         }
     }
     return out;
+}
+
+bool BotPath::crosses_shut(const GridCell& from, const GridCell& to) const {
+    const auto same_column = [](const GridCell& x, const GridCell& y) {
+        return x.face == y.face && x.i == y.i && x.j == y.j;
+    };
+    for (const Side& s : shut) {
+        if (std::abs(from.y - s.layer) > 1 && std::abs(to.y - s.layer) > 1) continue;
+        if ((same_column(from, s.a) && same_column(to, s.b)) || (same_column(from, s.b) && same_column(to, s.a)))
+            return true;
+    }
+    return false;
 }
 
 bool BotPath::holds(const Zone& z, const glm::dvec3& p) const {

@@ -65,9 +65,17 @@ public:
 
     explicit BotPath(BlockReader read) : _read(std::move(read)) {}
 
-    // Cells no step may enter; zones a path keeps out of. Both are replaced
-    // before every search.
+    // The side between two side-by-side cells that no step crosses, at the
+    // layers `layer` and the one above and below it: an open door's leaf
+    // stands across it.
+    struct Side {
+        GridCell a, b;
+        int layer = 0;
+    };
+    // Cells no step may enter, sides no step crosses; zones a path keeps
+    // out of. All are replaced before every search.
     std::unordered_set<GridCell> blocked;
+    std::vector<Side> shut;
     std::vector<Zone> hot;
     // Zones a walk keeps out of one by one: a zone the start lies in is
     // walked out of, and the others are still kept out of.
@@ -93,6 +101,8 @@ public:
     GridCell body_cell(const glm::dvec3& pos, double radius) const;
     // The steps out of a standable cell, in the order +i, -i, +j, -j.
     Steps steps(const GridCell& c) const;
+    // Whether a step from `from` to the side neighbour `to` crosses a shut side.
+    bool crosses_shut(const GridCell& from, const GridCell& to) const;
     bool in_hot(const glm::dvec3& pos) const;
     // The centres of the cells from the one after the start to the goal or
     // the reached cell nearest it; empty when there is no way nearer. At

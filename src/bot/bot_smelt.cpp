@@ -221,7 +221,11 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     if (f->bio.contains(Vox::GLASS)) return false;
     int panes = 0;
     for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
-    return panes >= int(missing.size());
+    // A furnace too full to take the rest smelts it as its slots come free:
+    // left for later meanwhile, the bot came back minutes after the slots
+    // had freed, and the furnace stood cold between.
+    const bool full = int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX;
+    return panes >= int(missing.size()) || (full && panes > 0);
 }
 
 bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {

@@ -30,6 +30,18 @@ bool is_furniture(int item) {
     return false;
 }
 
+// The side an open door's leaf stands across. Open, the leaf turns a
+// quarter about its hinge at the doorway's edge and stands out of the
+// doorway along that edge, to the middle of the cell in front: between that
+// cell and the one beside it, which the body cannot pass between. A walk
+// planned across it held the bot against the leaf for the rest of the walk.
+BotPath::Side leaf_side(const PlacedProp& door) {
+    const glm::dvec3 p = door.position + glm::normalize(door.position) * 0.3;
+    const glm::dvec3 side = door.basis[0], out = door.basis[2];
+    const BlockCell at = Geom::block_at(p);
+    return {Geom::block_at(p - out), Geom::block_at(p - side - out), at.y};
+}
+
 }  // namespace
 
 void BotWalker::go_to(const glm::dvec3& pos, const std::string& after, double near) {
@@ -121,6 +133,7 @@ GridCell BotWalker::_reach_stand(const GridCell& c, const glm::dvec3& pos, const
 void BotWalker::mark_furniture(bool saplings) {
     BotPath& pf = _b.path_finder();
     pf.blocked.clear();
+    pf.shut.clear();
     pf.hot.clear();
     // Only the bot's own walk keeps out of the guards (plan_path): a stand
     // tried for reach while a guard is about must not count as out of reach.
@@ -134,9 +147,14 @@ void BotWalker::mark_furniture(bool saplings) {
     const glm::dvec3 me = hero->position_d();
     for (engine::Node* n : w->children()) {
         auto* prop = dynamic_cast<PlacedProp*>(n);
-        if (!prop || !is_furniture(prop->item)) continue;
+        if (!prop) continue;
         if (glm::distance(prop->position, me) > FURNITURE_RANGE && glm::distance(prop->position, _goal) > FURNITURE_RANGE)
             continue;
+        if (prop->open && (prop->item == ItemIds::DOOR || prop->item == ItemIds::GATE)) {
+            pf.shut.push_back(leaf_side(*prop));
+            continue;
+        }
+        if (!is_furniture(prop->item)) continue;
         const glm::dvec3 up = glm::normalize(prop->position);
         const glm::dvec3 p = prop->position + up * 0.3;
         if (prop->item == ItemIds::BED) {

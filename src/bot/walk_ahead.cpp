@@ -47,6 +47,7 @@ bool WalkAhead::clear_line(const BotPath& cells, const glm::dvec3& a, const glm:
     const glm::dvec3 side = glm::normalize(glm::cross(up, along));
     const int n = int(std::ceil(len / SAMPLE));
     int layer = from;
+    GridCell last = BotPath::NO_CELL;
     for (int s = 0; s <= n; ++s) {
         // The line is taken over the point's ground at the layer it walks
         // on, or over ground one layer below where it goes down.
@@ -55,6 +56,10 @@ bool WalkAhead::clear_line(const BotPath& cells, const glm::dvec3& a, const glm:
             if (layer <= to || !ground_at(cells, at_layer(p, layer - 1), layer - 1)) return false;
             --layer;
         }
+        // Nor does it pass a side an open door's leaf stands across.
+        const GridCell here = Geom::block_at(at_layer(p, layer));
+        if (last != BotPath::NO_CELL && cells.crosses_shut(last, here)) return false;
+        last = here;
         if (kept_out(cells, p, a) || !room_over(cells, at_layer(p, layer), layer, from)) return false;
         // A side still over the upper ground as the middle goes down hangs
         // over its open cells.

@@ -597,6 +597,28 @@ TEST_F(LastBlocks, panes_in_the_furnace_that_cannot_be_set_keep_no_one_waiting) 
     }
 }
 
+// More panes missing than the furnace holds, the furnace full of them and
+// the sand for the rest in the bag: the bot waits by it, loads the rest as
+// its slots free and finishes, instead of leaving the house for later with
+// the furnace about to stand cold.
+TEST_F(LastBlocks, a_furnace_full_of_panes_is_waited_by_when_more_panes_are_missing) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("warrior", site);
+    const int missing = PlacedProp::SMELT_QUEUE_MAX + 5;
+    BotBuilder& b = house(last_cells(plan, Vox::GLASS, missing),
+                          {{Vox::LOG, 6}, {Vox::SAND, 7}, {ItemIds::SHARP_STONE, 1}}, 81);
+    furnace(b);
+    auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+    ASSERT_NE(f, nullptr);
+    for (int k = 0; k < PlacedProp::SMELT_QUEUE_MAX; ++k) f->smelt_jobs.push_back({Vox::GLASS, 1, 45.0, 45.0, 0});
+    ASSERT_EQ(int(b.missing().size()), missing);
+    bot->next();
+    const bool done = run(60 * 60 * 12, [&] { return bot->job == "role"; });
+    EXPECT_TRUE(done) << "state " << bot->state;
+    EXPECT_FALSE(logged("вернусь к нему позже"));
+    EXPECT_TRUE(logged("дом готов!")) << "missing " << b.missing().size();
+}
+
 // A house on a beach: no dirt lies within reach of the house for its last
 // fill, and the bag's sand, or else its cobble, fills it.
 TEST_F(LastBlocks, the_last_fill_on_ground_without_dirt_is_laid_with_what_the_bag_holds) {

@@ -281,3 +281,19 @@ TEST(BotPathHeap, ties_leave_in_one_fixed_order) {
     EXPECT_EQ(heap.pop(), a);
     EXPECT_TRUE(heap.empty());
 }
+
+TEST_F(PathGrid, a_shut_side_is_crossed_by_no_step_and_the_way_goes_round_it) {
+    // An open door's leaf between the start and its +i neighbour, at the
+    // start's layer: neither way across, and the search walks round.
+    const GridCell east{F, I + 1, J, Y};
+    path.shut.push_back({start, east, Y});
+    EXPECT_TRUE(plus_i().empty());
+    for (const BotPath::Step& s : path.steps(east)) EXPECT_FALSE(s.cell.i == I && s.cell.j == J) << "back across";
+    const std::vector<glm::dvec3> way = path.find(at(start), at(east));
+    ASSERT_FALSE(way.empty());
+    EXPECT_LT(glm::distance(way.back(), at(east)), 0.1);
+    EXPECT_GE(way.size(), 3u) << "round the leaf, not across it";
+    // The leaf stands two layers high: a side far below it is no side of it.
+    path.shut = {{start, east, Y + 5}};
+    EXPECT_EQ(plus_i().size(), 1u);
+}
