@@ -739,6 +739,8 @@ private:
     // lead is taken generous, as the furnace's eight jobs run out while the
     // bot is away at its quarry or its meal.
     static constexpr int LAY_PER_PANE = 8;
+    // Log and plank walls laid in a stone wall's time.
+    static constexpr int WOOD_PER_STONE = 2;
     // Panes the house lacks, and the walls left would be laid before they
     // could smelt.
     bool _panes_late(const std::vector<GridCell>& missing) const;

@@ -232,9 +232,19 @@ bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {
 }
 
 bool BotBuilder::_panes_late(const std::vector<GridCell>& missing) const {
-    int panes = 0, other = 0;
-    for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
-    return panes > 0 && other <= panes * LAY_PER_PANE;
+    // Counted in stone walls: a log or plank wall takes half a stone one's
+    // time, as a felled tree brings four to six logs and a log saws into
+    // four planks, where the quarry gives a block a stroke. Counted as
+    // stone, a log house sent the bot for its sand with a hundred walls
+    // left, laid them in a few minutes and then waited a quarter of an hour
+    // for its panes.
+    int panes = 0, stone = 0, wood = 0;
+    for (const GridCell& c : missing) {
+        const int block = _planned(c);
+        if (block == Vox::GLASS) ++panes;
+        else (Vox::is_wood(block) ? wood : stone) += 1;
+    }
+    return panes > 0 && stone + (wood + 1) / WOOD_PER_STONE <= panes * LAY_PER_PANE;
 }
 
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
