@@ -782,6 +782,9 @@ private:
     int _ahead_starts = 0;
     void _do_smelt(double delta);
     bool _get_sand(int n);
+    // Sand another bot of this server and planet found, far enough off to
+    // be worth the walk (online only).
+    std::optional<glm::dvec3> _shared_sand() const;
     void _sand_begin();
     void _do_sand(double delta);
     void _pick_sand();

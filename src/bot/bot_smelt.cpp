@@ -249,8 +249,13 @@ bool BotBuilder::_panes_late(const std::vector<GridCell>& missing) const {
 
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // A brick house's furnace is busy with its bricks; a sand search that
-    // failed once is left for the house's end.
-    if (_smelt_fail > 3 || _no_sand > 0 || _ahead_starts >= AHEAD_STARTS_MAX) return false;
+    // failed is left for the house's end. Sand another bot found is walked
+    // to after one empty search of the bot's own: the end's errand walks
+    // there anyway, and left for the end it kept the furnace cold for five
+    // to nine minutes while the walls went up. A search at that spot that
+    // finds nothing leaves the rest for the end too.
+    const bool sand_known = _no_sand == 0 || (_no_sand == 1 && _shared_sand());
+    if (_smelt_fail > 3 || !sand_known || _ahead_starts >= AHEAD_STARTS_MAX) return false;
     for (const GridCell& c : _cells)
         if (_planned(c) == Vox::BRICK) return false;
     int panes = 0, other = 0;
