@@ -235,9 +235,9 @@ bool BotBuilder::_panes_late(const std::vector<GridCell>& missing) const {
     // Counted in stone walls: a log or plank wall takes half a stone one's
     // time, as a felled tree brings four to six logs and a log saws into
     // four planks, where the quarry gives a block a stroke. Counted as
-    // stone, a log house sent the bot for its sand with a hundred walls
-    // left, laid them in a few minutes and then waited a quarter of an hour
-    // for its panes.
+    // stone, a log house sent the bot for its sand with 140 walls left,
+    // laid them in a few minutes and then waited a quarter of an hour for
+    // its panes.
     int panes = 0, stone = 0, wood = 0;
     for (const GridCell& c : missing) {
         const int block = _planned(c);
