@@ -747,6 +747,8 @@ private:
     // lead is taken generous, as the furnace's eight jobs run out while the
     // bot is away at its quarry or its meal.
     static constexpr int LAY_PER_PANE = 8;
+    // Log and plank walls laid in a stone wall's time.
+    static constexpr int WOOD_PER_STONE = 2;
     // Panes the house lacks, and the walls left would be laid before they
     // could smelt.
     bool _panes_late(const std::vector<GridCell>& missing) const;
@@ -788,6 +790,9 @@ private:
     int _ahead_starts = 0;
     void _do_smelt(double delta);
     bool _get_sand(int n);
+    // Sand another bot of this server and planet found, far enough off to
+    // be worth the walk (online only).
+    std::optional<glm::dvec3> _shared_sand() const;
     void _sand_begin();
     void _do_sand(double delta);
     void _pick_sand();

@@ -582,17 +582,21 @@ bool BotBuilder::_get_sand(int n) {
     _sand_want = n;
     // After a search of its own came up empty, sand another bot found is
     // worth the walk.
-    if (_no_sand >= 1 && _b.online() && _b.player()) {
-        const glm::dvec3 me = _b.player()->position_d();
-        if (const auto spot = _b.board().chest_of(_b.options().bot_name, _b.server_key(), _b.planet_index(), "sand", me,
-                                                  SHARED_SAND_FAR, SHARED_SAND_NEAR)) {
+    if (_no_sand >= 1)
+        if (const auto spot = _shared_sand()) {
+            const glm::dvec3 me = _b.player()->position_d();
             _b.log(engine::strf("иду за песком туда, где его нашли другие (%.0f м)", glm::distance(*spot, me)));
             _b.walker().go_to(*spot, "sand", 6.0);
             return true;
         }
-    }
     _b.enter("sand");
     return true;
+}
+
+std::optional<glm::dvec3> BotBuilder::_shared_sand() const {
+    if (!_b.online() || !_b.player()) return std::nullopt;
+    return _b.board().chest_of(_b.options().bot_name, _b.server_key(), _b.planet_index(), "sand",
+                               _b.player()->position_d(), SHARED_SAND_FAR, SHARED_SAND_NEAR);
 }
 
 void BotBuilder::_sand_begin() {

@@ -236,15 +236,30 @@ bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {
 }
 
 bool BotBuilder::_panes_late(const std::vector<GridCell>& missing) const {
-    int panes = 0, other = 0;
-    for (const GridCell& c : missing) (_planned(c) == Vox::GLASS ? panes : other) += 1;
-    return panes > 0 && other <= panes * LAY_PER_PANE;
+    // Counted in stone walls: a log or plank wall takes half a stone one's
+    // time, as a felled tree brings four to six logs and a log saws into
+    // four planks, where the quarry gives a block a stroke. Counted as
+    // stone, a log house sent the bot for its sand with 140 walls left,
+    // laid them in a few minutes and then waited a quarter of an hour for
+    // its panes.
+    int panes = 0, stone = 0, wood = 0;
+    for (const GridCell& c : missing) {
+        const int block = _planned(c);
+        if (block == Vox::GLASS) ++panes;
+        else (Vox::is_wood(block) ? wood : stone) += 1;
+    }
+    return panes > 0 && stone + (wood + 1) / WOOD_PER_STONE <= panes * LAY_PER_PANE;
 }
 
 bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // A brick house's furnace is busy with its bricks; a sand search that
-    // failed once is left for the house's end.
-    if (_smelt_fail > 3 || _no_sand > 0 || _ahead_starts >= AHEAD_STARTS_MAX) return false;
+    // failed is left for the house's end. Sand another bot found is walked
+    // to after one empty search of the bot's own: the end's errand walks
+    // there anyway, and left for the end it kept the furnace cold for five
+    // to nine minutes while the walls went up. A search at that spot that
+    // finds nothing leaves the rest for the end too.
+    const bool sand_known = _no_sand == 0 || (_no_sand == 1 && _shared_sand());
+    if (_smelt_fail > 3 || !sand_known || _ahead_starts >= AHEAD_STARTS_MAX) return false;
     for (const GridCell& c : _cells)
         if (_planned(c) == Vox::BRICK) return false;
     int panes = 0, other = 0;

@@ -57,6 +57,7 @@ struct BotBuilderTestSeam {
     static bool get_sand(BotBuilder& b, int n) { return b._get_sand(n); }
     static int glass_wanted(const BotBuilder& b) { return b._glass_wanted(); }
     static bool glass_ahead(const BotBuilder& b) { return b._glass_ahead(b._missing()); }
+    static bool panes_ahead(BotBuilder& b) { return b._panes_ahead(b._missing()); }
     static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
     static double& furn_due_at(BotBuilder& b) { return b._furn_due_at; }
 

@@ -10,12 +10,14 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_plans.h"
 #include "bot_builder_test_seam.h"
 #include "engine/scene/scene_tree.h"
 #include "items/items.h"
 #include "offline_bot.h"
 #include "planet/vox.h"
 #include "props/placed_prop.h"
+#include "world/item_ids.h"
 #include "sandbox_fixture.h"
 
 namespace {
@@ -74,4 +76,49 @@ TEST_F(GlassPace, the_furnace_goes_down_with_the_first_half_of_the_house_and_sme
     EXPECT_GE(others_at_load, 100) << "the panes waited for the walls";
     // From its first load on the furnace smelts until the last pane is out.
     EXPECT_LE(idle * dt, 60.0);
+}
+
+// A log house's bag holds every block and prop of its plan but the panes,
+// and no sand: the sand lies a short walk off. Its walls go in faster than
+// stone ones (a tree gives four to six logs, a log four planks), so a lead
+// counted in stone walls sent the bot for the sand with a hundred and
+// forty wall blocks left, and the quarter of an hour of panes came long
+// after the roof.
+TEST_F(GlassPace, a_log_house_fetches_its_panes_sand_while_most_of_its_walls_are_still_to_lay) {
+    scene.flatten(BlockCell{base.face, base.i, base.j + 8, 0}, top, 13);
+    scene.flatten(BlockCell{base.face, base.i + 22, base.j + 8, 0}, top, 3, Vox::SAND);
+    scene.stand(base, top);
+    bot = add_offline_bot(scene, "Заря", "friend", dir, 42);
+    ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+    const HousePlan plan = BotPlans::world_plan("friend", flat_site());
+    Player& hero = *scene.player;
+    hero.inv.inventory.clear();
+    for (const PlanBlock& e : plan.blocks)
+        if (e.block != Vox::GLASS) hero.inv.give(e.block, 1);
+    for (const PlanProp& pr : plan.props) hero.inv.give(pr.item, 1);
+    hero.inv.give(Vox::LOG, 14);
+    hero.inv.give(Vox::DIRT, 10);
+    hero.inv.give(ItemIds::SHOVEL_IRON, 1);
+    hero.inv.give(ItemIds::COOKED_BEEF, 16);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, flat_site());
+    bot->next();
+    const auto& planned = BotBuilderTestSeam::plan_blocks(b);
+    int others_at_load = -1, frame = 0;
+    run_scene_frames(scene, 60 * 60 * 20, [&] {
+        ++frame;
+        const auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        if (f && !f->smelt_jobs.empty()) {
+            const std::vector<GridCell> missing = b.missing();
+            others_at_load = int(std::count_if(missing.begin(), missing.end(), [&](const GridCell& c) {
+                const auto it = planned.find(c);
+                return it != planned.end() && it->second != Vox::GLASS;
+            }));
+        }
+        return others_at_load >= 0 || bot->job == "role";
+    });
+    std::printf("[glass] log house: first load at %.0f s with %d other blocks left of %zu\n",
+                frame * engine::SceneTree::PHYSICS_DT, others_at_load, plan.blocks.size());
+    ASSERT_GE(others_at_load, 0) << "no pane went in; state " << bot->state;
+    EXPECT_GE(others_at_load, 200) << "the sand waited for the last walls";
 }

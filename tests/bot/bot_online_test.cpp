@@ -15,6 +15,8 @@
 #include "../net/net_rig.h"
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
+#include "bot/bot_plans.h"
 #include "bot_builder_test_seam.h"
 #include "bot/bot_shared.h"
 #include "engine/core/log.h"
@@ -57,12 +59,13 @@ struct OnlineBot : ::testing::Test {
     std::vector<std::string> lines;
     engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
     bool server_on = true;
+    std::string role = "builder";
 
     void SetUp() override {
         fs::create_directories(dir);
         BotOptions o;
         o.bot_name = "Кремень";
-        o.role = "builder";
+        o.role = role;
         o.host = "127.0.0.1";
         BotLinks links;
         links.net = net;
@@ -397,6 +400,76 @@ TEST_F(OnlineBot, after_an_empty_sand_search_the_bot_walks_to_the_sand_another_b
     const engine::Json& mine = bot->board().all().at("Кремень");
     ASSERT_TRUE(mine.contains("sand"));
     EXPECT_LT(glm::distance(*BotShared::to_v3(mine["sand"]), b.sand_spot()), 1e-6);
+}
+
+// A house whose walls are not all up yet, whose own sand search came up
+// empty: sand another bot found is fetched for the panes now, while the
+// last walls go up, instead of at the house's end, when only the windows
+// are left and the furnace's quarter of an hour of panes is all waiting.
+// A log house, whose furnace smelts panes alone (a brick house's furnace is
+// busy with its bricks).
+namespace {
+struct OnlineFriend : OnlineBot {
+    OnlineFriend() { role = "friend"; }
+};
+}  // namespace
+
+TEST_F(OnlineFriend, after_an_empty_sand_search_the_early_panes_walk_to_the_sand_another_bot_found) {
+    ASSERT_TRUE(run(60 * 6, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::kit(b).skip();
+    hs.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+    int top = 0;
+    const BlockCell out = ground_out_of_town(40, 14, top);
+    if (HasFailure()) return;
+    BotBuilderTestSeam::earth(b) = {};
+    BotBuilderTestSeam::set_site(b, {out.face, out.i - 5, out.j - 4, top + 1});
+    // The house stands but for its panes and forty other blocks, and its
+    // furnace is down and cold.
+    World& w = *hs.world;
+    int left = 0;
+    for (const auto& [c, block] : BotBuilderTestSeam::plan_blocks(b))
+        if (block != Vox::GLASS && left++ >= 40) w.set_block_ijy(c.face, c.i, c.j, c.y, block);
+    const auto place = std::find_if(b.home().props.begin(), b.home().props.end(),
+                                    [](const PlanProp& pr) { return pr.tag == "furnace"; });
+    ASSERT_NE(place, b.home().props.end());
+    auto* furnace = w.make_child<PlacedProp>();
+    const glm::dvec3 pos = BotHouse::floor_point(place->cell);
+    const glm::dvec3 up = glm::normalize(pos);
+    const glm::dvec3 east = glm::normalize(glm::cross(glm::dvec3(0, 1, 0), up));
+    furnace->set_object_transform(pos, glm::dmat3(east, up, glm::cross(east, up)));
+    furnace->setup(Vox::FURNACE);
+    run(5, [] { return false; });
+    ASSERT_EQ(int(b.missing().size()), 40 + 18);
+    const glm::dvec3 me = hs.player->position_d();
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 0.0, 1.0)));
+    BotShared other(bot->board().folder(), [] { return 1.8e9; }, [] { return 0.0; });
+    struct Case {
+        const char* what;
+        int misses;
+        const char* server;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"no sand found by others", 1, "elsewhere", false},
+        {"sand another bot found 100 m off", 1, nullptr, true},
+        {"a search at that spot found none either", 2, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Json r = engine::Json::object();
+        r["name"] = "Песочник";
+        r["server"] = c.server ? c.server : bot->server_key();
+        r["planet"] = bot->planet_index();
+        r["sand"] = BotShared::v3(me + side * 100.0);
+        other.publish(r);
+        bot->board().refresh();
+        BotBuilderTestSeam::no_sand(b) = c.misses;
+        bot->enter("idle");
+        EXPECT_EQ(BotBuilderTestSeam::panes_ahead(b), c.walks);
+        EXPECT_EQ(bot->state == "goto" && bot->walker().after() == "sand", c.walks)
+            << bot->state << " " << bot->walker().after();
+    }
 }
 
 // The day's first landing is the bot's: it draws the spot 70 to 160 m away
