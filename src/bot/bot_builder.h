@@ -13,6 +13,7 @@
 //   bot_trees.cpp     "seek_tree", "chop", "clear": wood
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
 //   bot_smelt.cpp     "smelt": loading the furnace
+//   bot_yard_furnace.cpp  the brick house's second furnace, on the yard's spot
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
 //   bot_pit.cpp       "resume": the way out of the quarry or a pit
 //   bot_early_bed.cpp the bed set in ahead of the walls
@@ -195,6 +196,10 @@ public:
     bool quarry_new(bool deep) { return _quarry_new(deep); }
     const glm::dvec3& sand_spot() const { return _sand_spot; }
     PlacedProp* furnace() const { return _furnace(); }
+    // The furnace standing on the yard's furnace spot, if any.
+    PlacedProp* yard_furnace() const;
+    // The furnaces the bricks smelt in: the house's, then the yard's.
+    std::vector<PlacedProp*> brick_furnaces() const;
     bool wait_furnace(engine::Node* furnace, int out) { return _wait_furnace(furnace, out); }
     int smelt_fails() const { return _smelt_fail; }
 
@@ -780,6 +785,14 @@ private:
     // The bricks' errand: the house furnace set down first, as early as the
     // bricks are wanted, then the fit-out's loading of it.
     bool _get_brick(int n);
+    // A brick house's second furnace, set down on the yard's spot once the
+    // house's own stands and the walls still lack more bricks than its
+    // queue holds: one furnace turns out four bricks a minute and holds at
+    // most ten finished, far short of a brick house within the hour. True
+    // when a step toward it began.
+    bool _yard_furnace_down();
+    PlanProp _yard_furnace_record() const;
+    static constexpr int YARD_FURNACE_BRICKS = 32;
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;

@@ -92,9 +92,9 @@ int BotFitout::brick_wanted() const {
     int stoves = 0;
     for (const PlanProp* row : fitout_left()) stoves += row->item == ItemIds::STOVE;
     int queued = 0, output = 0;
-    if (const PlacedProp* f = b.furnace()) {
+    for (const PlacedProp* f : b.brick_furnaces()) {
         for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::BRICK ? j.count : 0;
-        if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output = it->second;
+        if (const auto it = f->bio.find(Vox::BRICK); it != f->bio.end()) output += it->second;
     }
     return FitRules::bricks_wanted(plan, _b.crafter().count(Vox::BRICK), stoves, queued, output);
 }
@@ -105,23 +105,32 @@ bool BotFitout::get_brick(int n) {
     // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
     if (!furnace || FurnaceGuard::held(b, _b)) return false;
-    if (!furnace->bio.empty()) {
-        _b.walker().approach(furnace->position, "smelt");
-        return true;
-    }
+    const std::vector<PlacedProp*> furnaces = b.brick_furnaces();
+    for (PlacedProp* f : furnaces)
+        if (!f->bio.empty()) {
+            _b.walker().approach(f->position, "smelt");
+            return true;
+        }
     if (brick_wanted() <= 0) {
-        for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
-            if (j.out == Vox::BRICK) return b.wait_furnace(furnace, Vox::BRICK);
+        for (PlacedProp* f : furnaces)
+            for (const PlacedProp::SmeltJob& j : f->smelt_jobs)
+                if (j.out == Vox::BRICK) return b.wait_furnace(f, Vox::BRICK);
         return false;
     }
     // The dirt of the next load first: a full furnace's minutes went to a
     // rest by it, and the dirt walk came after.
     if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8));
-    // A furnace with eight jobs refuses a ninth: walking up to load it would
-    // only be chosen again on the next frame, so the bot waits or goes on.
-    if (int(furnace->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) return b.wait_furnace(furnace, Vox::BRICK);
+    // The furnace with the shortest queue takes the load. One with eight
+    // jobs refuses a ninth: walking up to load it would only be chosen
+    // again on the next frame, so with every one full the bot waits or goes on.
+    PlacedProp* room = nullptr;
+    for (PlacedProp* f : furnaces)
+        if (int(f->smelt_jobs.size()) < PlacedProp::SMELT_QUEUE_MAX &&
+            (!room || f->smelt_jobs.size() < room->smelt_jobs.size()))
+            room = f;
+    if (!room) return b.wait_furnace(furnace, Vox::BRICK);
     if (CraftRules::fuel_available(_b.player()->inv.inventory) < 2) return b.get_wood();
-    _b.walker().approach(furnace->position, "smelt");
+    _b.walker().approach(room->position, "smelt");
     return true;
 }
 

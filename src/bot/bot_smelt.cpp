@@ -51,14 +51,17 @@ void BotBuilder::_do_smelt(double) {
     }
     _smelt_fail = 0;
     // The output of the furnace the bot stands at.
-    if (auto* f = static_cast<PlacedProp*>(_b.crafter().station_near("furnace", p->position_d())))
-        p->inv.take_station_output(f);
+    auto* at = static_cast<PlacedProp*>(_b.crafter().station_near("furnace", p->position_d()));
+    if (at) p->inv.take_station_output(at);
+    // The yard's furnace smelts bricks alone: the panes and ingots are
+    // counted in the house furnace only.
+    const bool yard = at && at == yard_furnace();
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
     const Bot::PadNeeds needs = work.rocket_busy ? _b.pad_needs() : Bot::PadNeeds{};
-    const int glass = _glass_wanted(), bricks = _b.fitout().brick_wanted();
-    const int iron = needs.iron_short;
+    const int glass = yard ? 0 : _glass_wanted(), bricks = _b.fitout().brick_wanted();
+    const int iron = yard ? 0 : needs.iron_short;
     const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
     // The jackhammer's ingots, read with the output just taken.
@@ -66,14 +69,14 @@ void BotBuilder::_do_smelt(double) {
     const bool long_dig = _long_dig();
     const std::vector<GridCell>& missing = _missing();
     const bool windows = _windows_left(missing), late = _panes_late(missing);
-    const int pick_iron = long_dig ? PickRules::iron_to_smelt(pick) : 0;
-    const int pick_copper = long_dig ? PickRules::copper_to_smelt(pick) : 0;
+    const int pick_iron = long_dig && !yard ? PickRules::iron_to_smelt(pick) : 0;
+    const int pick_copper = long_dig && !yard ? PickRules::copper_to_smelt(pick) : 0;
     int queued = 0, glass_queued = 0, brick_queued = 0, iron_queued = 0, ore_iron = 0, ore_copper = 0;
     for (int n = 0; n < LOADS_MAX; ++n) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep,       iron - iron_queued,
                                     pick_iron - ore_iron,  pick_copper - ore_copper, windows, late};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
-        if (!job) break;
+        if (!job || (yard && job->out != Vox::BRICK)) break;
         // A job burns whole fuel items: a log (five points) burned for a
         // pane's one point smelts one pane, the same log cut into planks
         // smelts four. Planks are cut before a log would burn.
@@ -346,6 +349,7 @@ bool BotBuilder::_get_brick(int n) {
         return place && !_props_bad.contains(place->tag) && !FurnaceGuard::held(*this, _b) &&
                _furnace_down(*place, !_panes_late(_missing()));
     }
+    if (_yard_furnace_down()) return true;
     return _b.fitout().get_brick(n);
 }
 
