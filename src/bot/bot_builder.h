@@ -196,8 +196,6 @@ public:
     bool quarry_new(bool deep) { return _quarry_new(deep); }
     const glm::dvec3& sand_spot() const { return _sand_spot; }
     PlacedProp* furnace() const { return _furnace(); }
-    // The furnace standing on the yard's furnace spot, if any.
-    PlacedProp* yard_furnace() const;
     // The furnaces the bricks smelt in: the house's, then the yard's.
     std::vector<PlacedProp*> brick_furnaces() const;
     bool wait_furnace(engine::Node* furnace, int out) { return _wait_furnace(furnace, out); }
@@ -790,6 +788,8 @@ private:
     // queue holds: one furnace turns out four bricks a minute and holds at
     // most ten finished, far short of a brick house within the hour. True
     // when a step toward it began.
+    // The furnace standing on the yard's furnace spot, if any.
+    PlacedProp* _yard_furnace() const;
     bool _yard_furnace_down();
     PlanProp _yard_furnace_record() const;
     static constexpr int YARD_FURNACE_BRICKS = 32;

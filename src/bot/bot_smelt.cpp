@@ -55,7 +55,7 @@ void BotBuilder::_do_smelt(double) {
     if (at) p->inv.take_station_output(at);
     // The yard's furnace smelts bricks alone: the panes and ingots are
     // counted in the house furnace only.
-    const bool yard = at && at == yard_furnace();
+    const bool yard = at && at == _yard_furnace();
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();

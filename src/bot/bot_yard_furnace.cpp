@@ -19,7 +19,7 @@ PlanProp BotBuilder::_yard_furnace_record() const {
                     "yard_furnace", false, {}};
 }
 
-PlacedProp* BotBuilder::yard_furnace() const {
+PlacedProp* BotBuilder::_yard_furnace() const {
     if (_site == NO_CELL || !_bp.yard || _bp.site == NO_CELL) return nullptr;
     auto* f = static_cast<PlacedProp*>(_prop_at(_yard_furnace_record().cell, Vox::FURNACE));
     return f && !f->is_queued_for_deletion() ? f : nullptr;
@@ -29,7 +29,7 @@ std::vector<PlacedProp*> BotBuilder::brick_furnaces() const {
     std::vector<PlacedProp*> out;
     PlacedProp* house = _furnace();
     if (house) out.push_back(house);
-    if (PlacedProp* yard = yard_furnace(); yard && yard != house) out.push_back(yard);
+    if (PlacedProp* yard = _yard_furnace(); yard && yard != house) out.push_back(yard);
     return out;
 }
 
@@ -37,7 +37,7 @@ bool BotBuilder::_yard_furnace_down() {
     // Only beside the house's own furnace: before it stands the bricks'
     // first furnace is that one, and a furnace found elsewhere near home
     // is no sign of the yard's.
-    if (!_bp.yard || _bp.site == NO_CELL || !_prop_node("furnace") || yard_furnace()) return false;
+    if (!_bp.yard || _bp.site == NO_CELL || !_prop_node("furnace") || _yard_furnace()) return false;
     const PlanProp place = _yard_furnace_record();
     if (_props_bad.contains(place.tag) || _guard_kept(place.cell) || FurnaceGuard::held(*this, _b)) return false;
     const std::map<int, int> need = _need_counts(_missing());
