@@ -243,6 +243,9 @@ private:
     // The round for everything before a drop is under way, and no block
     // was laid since it began.
     bool _retried = false;
+    // Cells whose giving up was told of: a round that lays another cell
+    // fails them again, and they are not told of twice.
+    std::unordered_set<GridCell> _told;
     SiteEarth _earth;
     std::vector<GridCell>& _shelters;
     std::vector<GridCell> _scaffold;

@@ -477,8 +477,9 @@ void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
     const int n = ++_skip[c];
     ++_b.stats["fails"];
     // Told of once: in the round for everything before a drop, the cells
-    // that fail again are told of by the drop's own line.
-    if (n == FAILS_SKIP && !_retried)
+    // that fail again are told of by the drop's own line; nor is a cell
+    // told of again when the round laid another and the next round fails it.
+    if (n == FAILS_SKIP && !_retried && _told.insert(c).second)
         _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
@@ -607,6 +608,7 @@ void BotBuilder::_do_wait_block(double) {
         // A block laid since the round for everything: a cell given up later
         // gets a round of its own before it is dropped.
         _retried = false;
+        _told.erase(_cell);
         // The scaffold's fetch was for this cell: a later need here (the
         // block knocked out) fetches again.
         _pillar_fetched.erase(_cell);

@@ -1816,3 +1816,37 @@ TEST_F(ShutInCell, a_cell_given_up_after_a_round_that_laid_everything_gets_its_o
     EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(wall)), 1);
     EXPECT_EQ(bot->stats["fails"] - fails, 2 * BotBuilder::FAILS_SKIP);
 }
+
+// Two cells given up together, and in the round for everything the one
+// earlier in the order is laid after all: the other, failed again in that
+// round, was told of a second time, and after it the drop's own line.
+TEST_F(ShutInCell, a_cell_failed_again_after_another_was_laid_in_the_round_is_not_told_of_again) {
+    ASSERT_TRUE(raise_all_but_a_floor_cell());
+    BotBuilder& b = bot->builder();
+    const GridCell site = flat_site();
+    GridCell wall = BotPath::NO_CELL;
+    for (const auto& [c, id] : BotBuilderTestSeam::plan_blocks(b))
+        if (id == Vox::STONE_BRICK && c.y == site.y + 2 && c.i == site.i && c.j > site.j + 2 && c.j < site.j + 8 &&
+            std::abs(c.j - floor_cell.j) > 2)
+            wall = c;
+    // Its stone apart from the floor cell's: the floor cell opened, the wall stays shut in.
+    ASSERT_NE(wall, BotPath::NO_CELL);
+    w().set_block_ijy(wall.face, wall.i, wall.j, wall.y, Vox::AIR);
+    const size_t planned = b.cells().size();
+    ASSERT_TRUE(shut_in(floor_cell, Vox::STONE));
+    ASSERT_TRUE(shut_in(wall, Vox::STONE));
+    bot->next();
+    const std::string floor_line = "блок " + text(floor_cell) + " не ставится";
+    const std::string wall_line = "блок " + text(wall) + " не ставится";
+    ASSERT_TRUE(run(60 * 60 * 3, [&] { return (logged(floor_line) && logged(wall_line)) || bot->job == "role"; }))
+        << bot->state;
+    ASSERT_FALSE(logged("не смог поставить"));
+    // The floor cell opens; the round lays it.
+    ASSERT_TRUE(shut_in(floor_cell, Vox::AIR));
+    ASSERT_TRUE(run(60 * 60 * 5, [&] { return logged("не смог поставить") || bot->job == "role"; })) << bot->state;
+    EXPECT_TRUE(bot->ground().solid_at(floor_cell));
+    EXPECT_EQ(count(floor_line), 1);
+    EXPECT_EQ(count(wall_line), 1);
+    EXPECT_EQ(count("ОТЧЁТ: не смог поставить 1 блоков: " + text(wall)), 1);
+    EXPECT_EQ(b.cells().size(), planned - 1);
+}
