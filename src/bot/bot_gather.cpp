@@ -25,8 +25,7 @@ constexpr int STONE_WANT_MAX = OreRules::STONE_LOAD;
 constexpr int DIRT_AT_ONCE = 24;
 constexpr int DIRT_R = 12;
 // Once the ground about the house is dug out at its level, the dirt left lies
-// farther off or a layer or two lower, in the pits of earlier trips.
-constexpr int DIRT_FAR_R = 24;
+// a layer or two lower, in the floors of the pits of earlier trips.
 constexpr int DIRT_BELOW = 2;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
@@ -426,7 +425,7 @@ bool BotBuilder::_get_dirt(int n) {
     }
     const auto is_dirt = [](int b) { return b == Vox::GRASS || b == Vox::DIRT; };
     auto cells = _surface_cells(is_dirt, DIRT_R, std::min(n, DIRT_AT_ONCE));
-    if (cells.empty()) cells = _surface_cells(is_dirt, DIRT_FAR_R, std::min(n, DIRT_AT_ONCE), DIRT_BELOW);
+    if (cells.empty()) cells = _surface_cells(is_dirt, DIRT_R, std::min(n, DIRT_AT_ONCE), DIRT_BELOW);
     // Only a search about the house speaks for the ground of its fill.
     const Player* p = _b.player();
     if (p && _site != NO_CELL && glm::distance(p->position_d(), _home_center()) <= FAR_HOME) _no_dirt = cells.empty();

@@ -1897,16 +1897,15 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     for (const GridCell& c : wet) EXPECT_TRUE(bot->ground().solid_at(c)) << c.i - base.i << "," << c.j - base.j;
 }
 
-TEST_F(Gather, dirt_is_found_a_layer_below_the_ground_and_farther_off_once_the_near_ground_is_dug_out) {
+TEST_F(Gather, dirt_is_found_a_layer_below_the_ground_once_the_near_ground_is_dug_out) {
     // Stone at the bot's level all round; the only dirt left is the floor of
-    // an old dig pit one layer down, and a patch past the near search.
+    // an old dig pit one layer down.
     scene.flatten(base, top, 18);
     for (int di = 4; di <= 6; ++di)
         for (int dj = -1; dj <= 1; ++dj) {
             block(di, dj, top, Vox::AIR);
             block(di, dj, top - 1, Vox::DIRT);
         }
-    for (int dj = -1; dj <= 1; ++dj) block(16, dj, top, Vox::DIRT);
     scene.stand(base, top);
     start("builder");
     scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
