@@ -602,7 +602,7 @@ private:
     bool _pick_calls_home();
     double _pick_home_at = -1000.0;
     bool _get_dirt(int n);
-    std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n) const;
+    std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n, int below = 0) const;
     static int _gather_rank(int block);
     // The nearest beach stone within r that is not picked, not given up and
     // in no radiation zone; null without one.

@@ -22,8 +22,11 @@
 namespace {
 
 constexpr int STONE_WANT_MAX = OreRules::STONE_LOAD;
-constexpr int DIRT_AT_ONCE = 12;
+constexpr int DIRT_AT_ONCE = 24;
 constexpr int DIRT_R = 12;
+// Once the ground about the house is dug out at its level, the dirt left lies
+// a layer or two lower, in the floors of the pits of earlier trips.
+constexpr int DIRT_BELOW = 2;
 constexpr double BEACH_STONE_R = 220.0;
 constexpr double BEACH_STONE_NEAR = 1.0;
 // Seconds before a walk to the shore that found no beach stone is made again.
@@ -420,8 +423,9 @@ bool BotBuilder::_get_dirt(int n) {
         }
         if (_b.crafter().tool_for(Vox::DIRT) < 0) return true;
     }
-    const auto cells = _surface_cells([](int b) { return b == Vox::GRASS || b == Vox::DIRT; }, DIRT_R,
-                                      std::min(n, DIRT_AT_ONCE));
+    const auto is_dirt = [](int b) { return b == Vox::GRASS || b == Vox::DIRT; };
+    auto cells = _surface_cells(is_dirt, DIRT_R, std::min(n, DIRT_AT_ONCE));
+    if (cells.empty()) cells = _surface_cells(is_dirt, DIRT_R, std::min(n, DIRT_AT_ONCE), DIRT_BELOW);
     // Only a search about the house speaks for the ground of its fill.
     const Player* p = _b.player();
     if (p && _site != NO_CELL && glm::distance(p->position_d(), _home_center()) <= FAR_HOME) _no_dirt = cells.empty();
@@ -430,7 +434,8 @@ bool BotBuilder::_get_dirt(int n) {
     return true;
 }
 
-std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n) const {
+std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n,
+                                                 int below) const {
     std::vector<GridCell> out;
     const GridCell st = _b.ground().stand_now();
     if (st == NO_CELL) return out;
@@ -439,7 +444,7 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
         for (const auto& [a, b] : BotPlans::ground_cells(_b.options().role))
             for (int di = -1; di <= 1; ++di)
                 for (int dj = -1; dj <= 1; ++dj) taken.insert({_site.i + a + di, _site.j + b + dj});
-    const int lowest = _site != NO_CELL && _site.face == st.face ? _site.y - 1 : st.y - 1;
+    const int lowest = (_site != NO_CELL && _site.face == st.face ? _site.y - 1 : st.y - 1) - below;
     // Down to the house's ground at least: from the stair or a scaffold the
     // ground round the house lies more than three layers below the feet,
     // and a search that saw none of it found no dirt by a grassy site.

@@ -1897,6 +1897,27 @@ TEST_F(Gather, dirt_cells_beside_water_are_given_up_once_and_the_dirt_comes_from
     for (const GridCell& c : wet) EXPECT_TRUE(bot->ground().solid_at(c)) << c.i - base.i << "," << c.j - base.j;
 }
 
+TEST_F(Gather, dirt_is_found_a_layer_below_the_ground_once_the_near_ground_is_dug_out) {
+    // Stone at the bot's level all round; the only dirt left is the floor of
+    // an old dig pit one layer down.
+    scene.flatten(base, top, 18);
+    for (int di = 4; di <= 6; ++di)
+        for (int dj = -1; dj <= 1; ++dj) {
+            block(di, dj, top, Vox::AIR);
+            block(di, dj, top - 1, Vox::DIRT);
+        }
+    scene.stand(base, top);
+    start("builder");
+    scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
+    BotBuilder& b = bot->builder();
+    auto digging = [&] { return bot->state == "dig" || (bot->state == "goto" && bot->walker().after() == "dig"); };
+    for (int ask = 0; ask < 6 && bot->crafter().count(Vox::DIRT) < 6; ++ask) {
+        ASSERT_TRUE(b.get_dirt(6 - bot->crafter().count(Vox::DIRT))) << ask;
+        run(60 * 30, [&] { return bot->crafter().count(Vox::DIRT) >= 6 || !digging(); });
+    }
+    EXPECT_EQ(bot->crafter().count(Vox::DIRT), 6) << "state " << bot->state;
+}
+
 TEST_F(Gather, a_hungry_search_fells_only_an_apple_tree_and_without_one_pauses_two_minutes) {
     scene.flatten(base, top, 12);
     // A plain trunk near by and an apple tree farther off.
