@@ -224,7 +224,8 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     // left for later meanwhile, the bot came back minutes after the slots
     // had freed, and the furnace stood cold between.
     bool full = true;
-    for (const PlacedProp* f : _glass_furnaces()) full = full && int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX;
+    for (const PlacedProp* f : _glass_furnaces())
+        full = full && int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX;
     return in.queued >= int(missing.size()) || (full && in.queued > 0);
 }
 
