@@ -795,6 +795,17 @@ private:
     PlacedProp* _yard_furnace() const;
     bool _yard_furnace_down();
     PlanProp _yard_furnace_record() const;
+    // The furnaces that take panes: the house's, and the yard's once the
+    // house's bricks are all made or smelting.
+    std::vector<PlacedProp*> _glass_furnaces() const;
+    // Panes smelting and done in the house's furnaces.
+    struct PaneStock {
+        int queued = 0;
+        int done = 0;
+    };
+    PaneStock _panes_in_furnaces() const;
+    // The furnace whose next pane is due first, else the house's.
+    PlacedProp* _pane_furnace() const;
     static constexpr int YARD_FURNACE_BRICKS = 32;
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.

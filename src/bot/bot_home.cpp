@@ -502,7 +502,7 @@ void BotBuilder::_house_step() {
     // last of them, never more than a full queue's smelting. Gone for
     // the five minutes of an unfinished house instead, the bot came back
     // long after the panes were done, to a house that only lacked them.
-    if (_panes_on_the_way(missing) && _wait_by_furnace(_furnace(), Vox::GLASS)) return;
+    if (_panes_on_the_way(missing) && _wait_by_furnace(_pane_furnace(), Vox::GLASS)) return;
     if (!missing.empty()) {
         _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));

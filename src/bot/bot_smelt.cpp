@@ -53,14 +53,15 @@ void BotBuilder::_do_smelt(double) {
     // The output of the furnace the bot stands at.
     auto* at = static_cast<PlacedProp*>(_b.crafter().station_near("furnace", p->position_d()));
     if (at) p->inv.take_station_output(at);
-    // The yard's furnace smelts bricks alone: the panes and ingots are
-    // counted in the house furnace only.
+    // The yard's furnace smelts bricks, and panes once the bricks are all
+    // made or smelting; the ingots are the house furnace's alone.
     const bool yard = at && at == _yard_furnace();
     // The wants are read once, with the furnace's own jobs counted off;
     // each job queued here is counted off them below.
     const OreRules::Work work = _ore_work();
     const Bot::PadNeeds needs = work.rocket_busy ? _b.pad_needs() : Bot::PadNeeds{};
-    const int glass = yard ? 0 : _glass_wanted(), bricks = _b.fitout().brick_wanted();
+    const int bricks = _b.fitout().brick_wanted();
+    const int glass = yard && bricks > 0 ? 0 : _glass_wanted();
     const int iron = yard ? 0 : needs.iron_short;
     const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
@@ -76,7 +77,7 @@ void BotBuilder::_do_smelt(double) {
         const OreRules::Wants wants{glass - glass_queued, bricks - brick_queued, keep,       iron - iron_queued,
                                     pick_iron - ore_iron,  pick_copper - ore_copper, windows, late};
         const std::optional<OreRules::Job> job = OreRules::smelt_choice(work, carried, wants);
-        if (!job || (yard && job->out != Vox::BRICK)) break;
+        if (!job || (yard && job->out != Vox::BRICK && job->out != Vox::GLASS)) break;
         // A job burns whole fuel items: a log (five points) burned for a
         // pane's one point smelts one pane, the same log cut into planks
         // smelts four. Planks are cut before a log would burn.
@@ -131,12 +132,8 @@ int BotBuilder::_glass_wanted() const {
         const Inventory short_of = RocketRules::pad_short(node ? node->bio : Inventory{});
         if (const auto it = short_of.find(Vox::GLASS); it != short_of.end()) pad = it->second;
     }
-    int queued = 0, output = 0;
-    if (const PlacedProp* f = _furnace()) {
-        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
-        if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) output = it->second;
-    }
-    return OreRules::glass_wanted(work, plan, _b.crafter().count(Vox::GLASS), pad, queued, output);
+    const PaneStock in = _panes_in_furnaces();
+    return OreRules::glass_wanted(work, plan, _b.crafter().count(Vox::GLASS), pad, in.queued, in.done);
 }
 
 // ---------------------------------------------------------------- glass
@@ -169,21 +166,22 @@ bool BotBuilder::_get_glass(int n) {
     }
     // Every stand by it lies in a guard's ground: the glass waits.
     if (FurnaceGuard::held(*this, _b)) return false;
-    if (!furnace->bio.empty()) {
-        _b.walker().approach(furnace->position, "smelt");
-        return true;
-    }
-    int pending = 0;
-    for (const PlacedProp::SmeltJob& j : furnace->smelt_jobs)
-        if (j.out == Vox::GLASS) pending += j.count;
-    const int want = n - pending - _b.crafter().count(Vox::GLASS);
+    for (PlacedProp* f : brick_furnaces())
+        if (!f->bio.empty()) {
+            _b.walker().approach(f->position, "smelt");
+            return true;
+        }
+    const int want = n - _panes_in_furnaces().queued - _b.crafter().count(Vox::GLASS);
     // A full queue takes no job: loading it would be refused, and the next
-    // decision would choose the same load again, frame after frame.
+    // decision would choose the same load again, frame after frame. Of a
+    // brick house's two furnaces the one with the shorter queue is loaded.
+    for (PlacedProp* f : _glass_furnaces())
+        if (f->smelt_jobs.size() < furnace->smelt_jobs.size()) furnace = f;
     const int room = PlacedProp::SMELT_QUEUE_MAX - int(furnace->smelt_jobs.size());
     const int sand = _b.crafter().count(Vox::SAND);
     // The sand of the next load comes before a wait for room in a full furnace.
     if (want > 0 && sand <= 0) return _get_sand(want);
-    if (want <= 0 || room <= 0) return _wait_furnace(furnace, Vox::GLASS);
+    if (want <= 0 || room <= 0) return _wait_furnace(_pane_furnace(), Vox::GLASS);
     // With the windows alone left, the sand for every pane still wanted is
     // fetched before a few grains go in: loaded a grain or two at a time,
     // each load sent the bot back for sand while the furnace stood idle.
@@ -214,21 +212,21 @@ bool BotBuilder::_wait_furnace(engine::Node* node, int out) {
 bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     // A pane in the bag that the house does not take is no reason to wait,
     // nor a window given up, nor a furnace the bot could not get to.
-    const PlacedProp* f = _furnace();
-    if (!f || missing.empty() || _b.crafter().count(Vox::GLASS) > 0 || _smelt_fail > 3) return false;
+    if (!_furnace() || missing.empty() || _b.crafter().count(Vox::GLASS) > 0 || _smelt_fail > 3) return false;
     for (const GridCell& c : missing) {
         const auto it = _skip.find(c);
         if (_planned(c) != Vox::GLASS || (it != _skip.end() && it->second >= FAILS_SKIP)) return false;
     }
     // A pane done is fetched by the glass errand, not waited for.
-    if (f->bio.contains(Vox::GLASS)) return false;
-    int panes = 0;
-    for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes += j.out == Vox::GLASS ? j.count : 0;
+    const PaneStock in = _panes_in_furnaces();
+    if (in.done > 0) return false;
     // A furnace too full to take the rest smelts it as its slots come free:
     // left for later meanwhile, the bot came back minutes after the slots
     // had freed, and the furnace stood cold between.
-    const bool full = int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX;
-    return panes >= int(missing.size()) || (full && panes > 0);
+    bool full = true;
+    for (const PlacedProp* f : _glass_furnaces())
+        full = full && int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX;
+    return in.queued >= int(missing.size()) || (full && in.queued > 0);
 }
 
 bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {
@@ -280,12 +278,8 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     const PlacedProp* f = _furnace();
     const bool sand_by = f && _b.crafter().count(Vox::SAND) > 0;
     if (!late && !sand_by && !_glass_from_bag(f)) return false;
-    int done = 0, queued = 0;
-    if (f) {
-        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) queued += j.out == Vox::GLASS ? j.count : 0;
-        if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) done = it->second;
-    }
-    const int left = panes - _b.crafter().count(Vox::GLASS) - done - queued;
+    const PaneStock in = _panes_in_furnaces();
+    const int left = panes - _b.crafter().count(Vox::GLASS) - in.done - in.queued;
     if (left <= 0) return false;
     if (!f) return true;
     // Topped up once a few jobs' room is free: a walk to the furnace for

@@ -2,13 +2,17 @@
 // four bricks a minute, and a finished job waits while the output box holds
 // ten: a brick house's walls alone kept one furnace busy for more than the
 // hour. The yard's furnace spot (reserved ground beside the yard table)
-// takes a second one, loaded with bricks only, so that the house furnace's
-// panes and ingots are counted where they always were.
+// takes a second one, loaded with bricks while the house still wants
+// them; once its bricks are all made or smelting it takes panes too, as
+// the house's last panes otherwise came out of one furnace a pane per 45 s
+// while the other stood cold. Ingots stay the house furnace's.
 #include <map>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_fitout.h"
 #include "bot/furnace_guard.h"
+#include "bot/furnace_wait.h"
 #include "planet/vox.h"
 #include "props/placed_prop.h"
 
@@ -44,4 +48,35 @@ bool BotBuilder::_yard_furnace_down() {
     const auto it = need.find(Vox::BRICK);
     if (it == need.end() || it->second - _b.crafter().count(Vox::BRICK) <= YARD_FURNACE_BRICKS) return false;
     return _furnace_down(place, true);
+}
+
+std::vector<PlacedProp*> BotBuilder::_glass_furnaces() const {
+    std::vector<PlacedProp*> out = brick_furnaces();
+    if (out.size() > 1 && _b.fitout().brick_wanted() > 0) out.resize(1);
+    return out;
+}
+
+BotBuilder::PaneStock BotBuilder::_panes_in_furnaces() const {
+    PaneStock s;
+    for (const PlacedProp* f : brick_furnaces()) {
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) s.queued += j.out == Vox::GLASS ? j.count : 0;
+        if (const auto it = f->bio.find(Vox::GLASS); it != f->bio.end()) s.done += it->second;
+    }
+    return s;
+}
+
+PlacedProp* BotBuilder::_pane_furnace() const {
+    PlacedProp* best = nullptr;
+    double soonest = 0.0;
+    for (PlacedProp* f : brick_furnaces()) {
+        bool panes = false;
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) panes = panes || j.out == Vox::GLASS;
+        if (!panes) continue;
+        const double due = FurnaceWait::due(f->smelt_jobs, Vox::GLASS);
+        if (!best || due < soonest) {
+            best = f;
+            soonest = due;
+        }
+    }
+    return best ? best : _furnace();
 }

@@ -138,4 +138,30 @@ TEST_F(YardFurnace, with_the_house_furnace_full_the_bricks_go_into_the_yard_furn
     EXPECT_FALSE((count("жду, пока в печи доплавится") > 0));
 }
 
+// The house's bricks all in the bag and its furnace's queue full of panes:
+// the yard's furnace, idle with its bricks done, takes the next panes from
+// the bag's sand, and the panes it smelts count against those still wanted.
+// Loaded into the house furnace alone, the last panes came one per 45 s
+// while the bot rested by the full queue and the yard's furnace stood cold.
+TEST_F(YardFurnace, with_the_bricks_made_the_yard_furnace_smelts_panes_too) {
+    BotBuilder& b = builder_on_flat();
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::BRICK, plan_bricks());
+    hero.inv.give(Vox::SAND, 8);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    PlacedProp* house = furnace_at(house_cell());
+    PlacedProp* yard = furnace_at(yard_cell());
+    for (int k = 0; k < PlacedProp::SMELT_QUEUE_MAX; ++k) ASSERT_TRUE(house->start_smelt(Vox::GLASS, 1, 45.0));
+    ASSERT_LE(bot->fitout().brick_wanted(), 0);
+    const int wanted = BotBuilderTestSeam::glass_wanted(b);
+    ASSERT_GE(wanted, 8);
+    ASSERT_TRUE(b.get_glass(wanted + PlacedProp::SMELT_QUEUE_MAX)) << bot->state;
+    ASSERT_TRUE(run(60 * 60, [&] { return (count("заложил в печь") > 0); })) << "state " << bot->state;
+    EXPECT_EQ(int(yard->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX);
+    for (const PlacedProp::SmeltJob& j : yard->smelt_jobs) EXPECT_EQ(j.out, Vox::GLASS);
+    EXPECT_EQ(bot->crafter().count(Vox::SAND), 0);
+    EXPECT_EQ(BotBuilderTestSeam::glass_wanted(b), wanted - PlacedProp::SMELT_QUEUE_MAX);
+}
+
 }  // namespace
