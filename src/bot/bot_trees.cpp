@@ -211,9 +211,10 @@ std::optional<GridCell> BotBuilder::_wood_trip_tree() const {
     if (!SiteWood::trip_wants_more(lacking, carried) || p->inv.bag_room(Vox::LOG) <= 0) return std::nullopt;
     // Farther out only by half a step: a row of trees leading away would
     // take the bot on from one to the next with the house behind it.
+    const double reach = SiteWood::trip_next(out);
     return _trees.nearest_seen(me, [&](const GridCell& t) {
         const glm::dvec3 at = BotGround::cell_centre(t);
-        return glm::distance(at, me) <= SiteWood::TRIP_NEXT &&
+        return glm::distance(at, me) <= reach &&
                glm::distance(at, home) <= out + SiteWood::TRIP_NEXT / 2.0 && w->chunk_ready_at(at) &&
                w->may_touch(at) && _seen_tree(t);
     });

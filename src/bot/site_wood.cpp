@@ -24,6 +24,8 @@ int SiteWood::trees_wanted(int logs) {
 
 bool SiteWood::trip_wants_more(int lacking, int carried) { return carried < std::min(lacking, TRIP_LOAD); }
 
+double SiteWood::trip_next(double out) { return std::clamp(out * TRIP_SHARE, TRIP_NEXT, TRIP_NEXT_MAX); }
+
 std::optional<glm::dvec3> SiteWood::nearest_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& me,
                                                   const std::function<bool(const glm::dvec3&)>& usable, int trees,
                                                   double r) {

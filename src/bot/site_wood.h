@@ -32,6 +32,12 @@ public:
     // a third of its waking hour.
     static constexpr int TRIP_LOAD = 32;
     static constexpr double TRIP_NEXT = 20.0;
+    // The step to that next tree grows with the way home, to TRIP_SHARE of
+    // it and at most TRIP_NEXT_MAX: out 60 to 170 m, a wood's trees stood 20
+    // to 35 m apart, and each was felled alone at the cost of the whole way
+    // home and back out.
+    static constexpr double TRIP_SHARE = 0.4;
+    static constexpr double TRIP_NEXT_MAX = 36.0;
 
     static bool by_wood(const std::vector<glm::dvec3>& trunks, const glm::dvec3& centre);
     // The trunks within NEAR of `centre`.
@@ -41,6 +47,8 @@ public:
     static int trees_wanted(int logs);
     // A trip carrying `carried` logs for a house lacking `lacking` fells one more tree.
     static bool trip_wants_more(int lacking, int carried);
+    // How far from the bot the trip's next tree may stand, `out` metres from home.
+    static double trip_next(double out);
     // The trunk of the wood nearest `me` that `usable` takes; none when no
     // such wood is known. A wood is `trees` trunks (itself counted) within
     // `r` metres of that trunk.

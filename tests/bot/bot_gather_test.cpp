@@ -580,16 +580,18 @@ TEST_F(Gather, a_tree_given_up_out_in_the_wood_is_followed_by_a_look_from_there_
 // tree a few metres from the one just felled is felled too before the logs
 // go home; a bag that holds a trip's load with the first tree's logs takes
 // them home at once, and so does a bot whose next tree stands well farther
-// from home. Each row: the logs in the bag beforehand, the second trunk's
-// columns (the first stands 4 columns out, 31 m from the house), and the
-// trees felled before the walk home.
+// from home. A wood far from the house is worth a longer step to the next
+// tree than one at its edge: the walk home and back out costs twice the way.
+// Each row: the logs in the bag beforehand, the second trunk's columns (the
+// first stands 4 columns out), the house's column, whether the first look
+// is the widest (so the second trunk is among those seen), and the trees
+// felled before the walk home.
 TEST_F(Gather, out_in_the_wood_the_tree_beside_the_felled_one_is_felled_before_the_walk_home_until_a_load) {
     scene.flatten(base, top, 36, Vox::GRASS);
     scene.stand(base, top);
     start("farmer");
     BotBuilder& b = bot->builder();
     BotBuilderTestSeam::kit(b).skip();
-    BotBuilderTestSeam::set_site(b, {base.face, base.i - 32, base.j, top + 1});
     bot->job = "home";
     const auto trunk_at = [&](int di, int dj, bool standing) {
         for (int y = top + 1; y <= top + 5; ++y) block(di, dj, y, standing ? Vox::LOG : Vox::AIR);
@@ -599,15 +601,22 @@ TEST_F(Gather, out_in_the_wood_the_tree_beside_the_felled_one_is_felled_before_t
         const char* what;
         int logs;
         int di, dj;
+        int site_di;
+        bool wide;
         int trees;
     };
     const Case cases[] = {
-        {"an empty bag", 0, 9, 4, 2},
-        {"a load but for the first tree", SiteWood::TRIP_LOAD - 4, 9, 4, 1},
-        {"the next tree 13 m farther out", 0, 17, 0, 1},
+        {"an empty bag", 0, 9, 4, -32, false, 2},
+        {"a load but for the first tree", SiteWood::TRIP_LOAD - 4, 9, 4, -32, false, 1},
+        {"the next tree 13 m farther out", 0, 17, 0, -32, false, 1},
+        {"the next tree 24 m aside, the house 67 m off", 0, 4, 24, -64, true, 2},
+        {"the next tree 24 m aside, the house 35 m off", 0, 4, 24, -32, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        BotBuilderTestSeam::set_site(b, {base.face, base.i + c.site_di, base.j, top + 1});
+        if (c.wide)
+            for (int k = 0; k < 3; ++k) BotBuilderTestSeam::look(b).miss();
         for (const Case& o : cases) trunk_at(o.di, o.dj, false);
         trunk_at(4, 0, true);
         trunk_at(c.di, c.dj, true);
