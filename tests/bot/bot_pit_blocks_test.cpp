@@ -16,6 +16,7 @@
 #include "world/item_ids.h"
 #include "bare_bot.h"
 #include "offline_bot.h"
+#include "pit_case_end.h"
 #include "sandbox_fixture.h"
 
 namespace {
@@ -80,14 +81,6 @@ TEST_F(PitBlocks, a_bag_of_blocks_climbs_out_by_water_or_dry_with_a_shovel_or_wi
         EXPECT_TRUE(out) << "stands " << top - bot->ground().stand_now().y << " below the ground, state " << bot->state;
         EXPECT_EQ(count("ОТЧЁТ: в яме, а прорубить нечем"), 0);
         EXPECT_EQ(count("отсюда никуда не пройти"), 0);
-        if (testing::Test::HasFailure())
-            for (const std::string& l : lines)
-                if (l.find("[hud]") == std::string::npos && l.find(" home/") == std::string::npos)
-                    std::printf("   %s\n", l.substr(0, 160).c_str());
-        // Keys let go: a bot that got out mid-stride would walk the next case's hero on.
-        bot->body().release_all();
-        bot->queue_free();
-        scene.frames(2);
-        bot = nullptr;
+        end_pit_case(*this);
     }
 }

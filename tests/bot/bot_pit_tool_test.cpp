@@ -29,6 +29,7 @@
 #include "world/item_ids.h"
 #include "bare_bot.h"
 #include "offline_bot.h"
+#include "pit_case_end.h"
 #include "sandbox_fixture.h"
 
 namespace {
@@ -129,15 +130,7 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
             EXPECT_EQ(count("острым камнем") + count("острые камни"), 0);
             EXPECT_EQ(count("прорубить нечем"), 1);
         }
-        if (testing::Test::HasFailure())
-            for (const std::string& l : lines)
-                if (l.find("[hud]") == std::string::npos && l.find(" home/") == std::string::npos)
-                    std::printf("   %s\n", l.substr(0, 160).c_str());
-        // Keys let go: a bot that got out mid-stride would walk the next case's hero on.
-        bot->body().release_all();
-        bot->queue_free();
-        scene.frames(2);
-        bot = nullptr;
+        end_pit_case(*this);
     }
 }
 
