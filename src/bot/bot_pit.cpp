@@ -138,10 +138,14 @@ void BotBuilder::_do_resume() {
         _b.walker().set_walk_target(r.goal, r.after, r.r);
         const int serial = _b.serial();
         _escape_pit();
-        // Something was started there: the walk was worth it, and may be
-        // taken again once the bot is back up on a ledge.
         if (_b.serial() != serial) {
-            _pit_walked.erase(spot);
+            // A step or a pillar was started there: the walk was worth it,
+            // and may be taken again once the bot is back up on a ledge.
+            // Only another walk along the floor was: the spot lets nothing
+            // out and is given up, or two such spots sent the bot from one
+            // to the other for as long as it lived.
+            if (_pit_spot == NO_CELL) _pit_walked.erase(spot);
+            else _pit_walked[spot].n = PIT_WALKS_MAX;
             return;
         }
     }
