@@ -860,6 +860,9 @@ private:
     // `walked`, when given, gets every cell of the floor walked.
     PitFloor _pit_floor(const GridCell& st, const std::function<bool(const GridCell&)>& good,
                         std::unordered_set<GridCell>* walked = nullptr) const;
+    // A cell of the pit's floor a body stays in: a dry stand, or the top of
+    // a pool, where a swimming body floats.
+    bool _pit_stand(const GridCell& c) const;
     // Blocks of its own house a way out was cut through, and the floor the
     // bot was shut in on then: they are not laid again while it stands
     // there, or the build shut it in once more at once. GAP_FOR at most.

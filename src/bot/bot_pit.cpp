@@ -583,7 +583,7 @@ BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::funct
             }
             for (int dy = 1; dy >= -3; --dy) {
                 const GridCell n{c.face, i, j, c.y + dy};
-                if (!_b.walker().free_stand(n)) continue;
+                if (!_pit_stand(n)) continue;
                 // A step up needs the head room above the cell left.
                 if (dy > 0 && _b.ground().solid_at({c.face, c.i, c.j, c.y + 2})) break;
                 if (seen.insert(n).second) {
@@ -599,6 +599,15 @@ BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::funct
     if (best.y > st.y) out.high = best;
     if (walked) *walked = std::move(seen);
     return out;
+}
+
+bool BotBuilder::_pit_stand(const GridCell& c) const {
+    if (_b.ground().block_at(c) != Vox::WATER) return _b.walker().free_stand(c);
+    // The bottom of a pool is no stand: the body floats up out of it, and a
+    // walk to a spot down there never arrived, nor was the dry wall beside
+    // the pool's top ever looked at for a step.
+    if (_b.ground().block_at({c.face, c.i, c.j, c.y + 1}) != Vox::AIR) return false;
+    return _b.path_finder().standable(c) && !_b.path_finder().blocked.contains(c);
 }
 
 void BotBuilder::_keep_gap(const GridCell& st, const std::vector<GridCell>& cells) {

@@ -1,7 +1,7 @@
-// A pit of stone with earth behind two spots of its floor, the bag holding a
-// shovel and nothing to climb on, and the steps cut from there again and
-// again with no height gained (sand falling back in, say): neither spot lets
-// the bot out. Walked from one to the other, each arrival started the next
+// A pit of stone with earth in the wall at two spots of its floor, though not
+// on the side toward the house, the bag holding a shovel and nothing to climb
+// on, and the steps cut from there again and again with no height gained
+// (sand falling back in, say): neither spot lets the bot out. Walked from one to the other, each arrival started the next
 // walk, which counted as a way out begun there, so the pair was walked to
 // and fro for as long as the bot lived. A spot reached without getting out
 // is given up; the bot takes the next way, the earth about its feet dug for
@@ -43,9 +43,9 @@ TEST_F(PitSpots, two_floor_spots_that_let_nothing_out_are_given_up_for_the_next_
         {"a trench three long, earth behind both ends",
          {{0, -1}, {0, 0}, {0, 1}},
          {{-1, -1}, {-1, 1}}},
-        {"three by three, earth off two opposite corners",
+        {"three by three, earth beside the two corners toward the house",
          {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0}, {0, 1}, {1, -1}, {1, 0}, {1, 1}},
-         {{-2, -1}, {2, 1}}},
+         {{1, -2}, {1, 2}}},
     };
     const int depth = 3;
     for (const Case& c : cases) {
