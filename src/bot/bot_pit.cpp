@@ -603,9 +603,9 @@ BotBuilder::PitFloor BotBuilder::_pit_floor(const GridCell& st, const std::funct
 
 bool BotBuilder::_pit_stand(const GridCell& c) const {
     if (_b.ground().block_at(c) != Vox::WATER) return _b.walker().free_stand(c);
-    // The bottom of a pool is no stand: the body floats up out of it, and a
-    // walk to a spot down there never arrived, nor was the dry wall beside
-    // the pool's top ever looked at for a step.
+    // The bottom of a pool is no stand: the body floats up out of it, and no
+    // step is cut beside it for the water. The pool's top is, and a dry wall
+    // over it is a wall a step is cut into.
     if (_b.ground().block_at({c.face, c.i, c.j, c.y + 1}) != Vox::AIR) return false;
     return _b.path_finder().standable(c) && !_b.path_finder().blocked.contains(c);
 }
