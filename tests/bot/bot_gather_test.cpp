@@ -198,13 +198,6 @@ struct Gather : SandboxFixture {
         return trunk;
     }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool logged(const std::string& text) const {
         for (const std::string& l : lines)
             if (l.find(text) != std::string::npos) return true;
