@@ -22,6 +22,7 @@
 #include "world/item_ids.h"
 #include "offline_bot.h"
 #include "scene_sandbox.h"
+#include "stuck_builder.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
@@ -75,20 +76,8 @@ struct LedgeGround : ::testing::Test, SceneSandbox {
             for (int y = top + 1; y <= peak - 1 + k; ++y) set(0, near + 2 + k, y, Vox::STONE);
         ASSERT_TRUE(scene.run_until_idle());
     }
-    // A builder on the rock's top with a pick and a shovel and nothing to
-    // build a pillar of, its house 30 columns along +j.
-    BotBuilder& builder_on_top(int height) {
-        scene.stand(base, top + height);
-        bot = add_offline_bot(scene, "Утёс", "builder", user, 7);
-        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
-        scene.player->inv.inventory.clear();
-        scene.player->inv.give(ItemIds::PICK_IRON, 1);
-        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
-        return b;
-    }
+    // The builder on the rock's top.
+    BotBuilder& builder_on_top(int height) { return stuck_builder(*this, "Утёс", top + height); }
 };
 
 struct Ledge : LedgeGround, ::testing::WithParamInterface<LedgeCase> {};

@@ -19,6 +19,7 @@
 #include "world/item_ids.h"
 #include "offline_bot.h"
 #include "scene_sandbox.h"
+#include "stuck_builder.h"
 #include "user_dir.h"
 
 namespace {
@@ -62,20 +63,8 @@ struct WaterPitGround : ::testing::Test, SceneSandbox {
                 }
         ASSERT_TRUE(scene.run_until_idle());
     }
-    // A builder on the shaft's floor with a pick and a shovel, its house 30
-    // columns along +j: the house rung walks it there.
-    BotBuilder& builder_down(int depth) {
-        scene.stand(base, floor_of(depth));
-        bot = add_offline_bot(scene, "Колодец", "builder", user, 7);
-        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
-        scene.player->inv.inventory.clear();
-        scene.player->inv.give(ItemIds::PICK_IRON, 1);
-        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, top + 1});
-        return b;
-    }
+    // The builder on the shaft's floor.
+    BotBuilder& builder_down(int depth) { return stuck_builder(*this, "Колодец", floor_of(depth)); }
     int water_cells() const {
         int n = 0;
         for (int di = -3; di <= 3; ++di)
