@@ -147,7 +147,6 @@ public:
             _resumed.reset();
         }
     }
-    BotHouse::BlockReader reader() const;
     // The landing of the jump off a ledge under way, NO_CELL when none is.
     GridCell hop_landing() const { return _hop ? _hop->to : NO_CELL; }
 
@@ -219,15 +218,15 @@ public:
     void start_collect(const glm::dvec3& centre, double r, bool any, double min_t = 0.0) {
         _start_collect(centre, r, any, min_t);
     }
-    engine::Node* nearest_drop(const glm::dvec3& centre, double r, bool any) const {
-        return _drops.nearest(centre, r, any);
-    }
-    // A drop the bot gave away: the collecting leaves it lying.
-    void ignore_drop(engine::Node* drop) { _drops.ignore(drop); }
+    // The drops about: the nearest one worth a collect, and those the bot
+    // gave away, which the collecting leaves lying.
+    DropCollector& drops() { return _drops; }
 
 private:
     // How far the hero's hand reaches: every aim at a cell to lay or dig.
     double _reach() const;
+    // The blocks of the world the bot is in, for every look and aim.
+    BotHouse::BlockReader _reader() const;
     friend struct BotBuilderTestSeam;
 
     // --- the home (bot_home.cpp)

@@ -174,7 +174,7 @@ void BotBuilder::_mark_dig_props(const GridCell& head) {
 }
 
 BotHouse::BlockReader BotBuilder::_dig_reader() const {
-    const BotHouse::BlockReader read = reader();
+    const BotHouse::BlockReader read = _reader();
     if (_dig_props.empty()) return read;
     // A prop's cells read as stone, so that no aim runs through them.
     const std::unordered_set<GridCell>* props = &_dig_props;
@@ -616,7 +616,7 @@ void BotBuilder::_do_sand(double delta) {
         _pick_sand();
         return;
     }
-    BotScan::sand_rows(reader(), _sand_base, _sand_rows, BotScan::SAND_ROWS, _sand_found);
+    BotScan::sand_rows(_reader(), _sand_base, _sand_rows, BotScan::SAND_ROWS, _sand_found);
     _sand_rows += BotScan::SAND_ROWS;
 }
 

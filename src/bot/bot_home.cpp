@@ -120,7 +120,7 @@ bool BotBuilder::house_rung() {
 
 // ---------------------------------------------------------------- shared helpers
 
-BotHouse::BlockReader BotBuilder::reader() const {
+BotHouse::BlockReader BotBuilder::_reader() const {
     World* w = _b.world();
     return [w](int f, int i, int j, int y) { return w ? w->get_block_ijy(f, i, j, y) : 0; };
 }

@@ -26,7 +26,7 @@ bool Bot::_loot_step() {
     if (!_p) return false;
     const glm::dvec3 me = _p->position_d();
     const double r = _o.role == "raider" ? DROP_R_RAIDER : DROP_R;
-    if (auto* drop = dynamic_cast<Pickup*>(_builder->nearest_drop(me, r, true))) {
+    if (auto* drop = dynamic_cast<Pickup*>(_builder->drops().nearest(me, r, true))) {
         _builder->start_collect(drop->place, PICK_AROUND, true);
         return true;
     }

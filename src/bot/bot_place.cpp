@@ -212,7 +212,7 @@ bool BotBuilder::_placeable_here(const GridCell& c) const {
     // neighbours too.
     const Player* p = _b.player();
     return !_here_bad.contains(c) && !BlockPlacer::overlaps_player(c, p->position_d(), p->up_vector()) &&
-           BotHouse::aim_place(reader(), p->camera_position(), c, _reach());
+           BotHouse::aim_place(_reader(), p->camera_position(), c, _reach());
 }
 
 GridCell BotBuilder::_next_from_here(const GridCell& first, int phase) const {
@@ -247,7 +247,7 @@ std::vector<GridCell> BotBuilder::_cells_near(const GridCell& t, double within) 
 }
 
 int BotBuilder::_reached_from(const glm::dvec3& eye, const std::vector<GridCell>& cells) const {
-    const auto read = reader();
+    const auto read = _reader();
     const double far = _reach() + AIM_SLACK;
     int n = 0;
     for (const GridCell& c : cells)
@@ -319,7 +319,7 @@ void BotBuilder::_go_to_spot() {
         return out;
     };
     std::vector<Cand> cands = stands(1, SPOT_RANGE);
-    const auto read = reader();
+    const auto read = _reader();
     // The stands in [from, to) of the nearest-first list: the plain ones
     // first, the best of the nearest few by the cells they also reach, then
     // those that reach the cell only in a jump. A stand known to be
@@ -508,7 +508,7 @@ void BotBuilder::_do_aim(double delta) {
             return;
         }
     }
-    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), _cell, _reach());
+    const auto aim = BotHouse::aim_place(_reader(), p->camera_position(), _cell, _reach());
     const bool floor = on_floor(p);
     // Off its stand's centre the body may miss the cell with its view ray
     // or stand in the cell's way, where no block is ever put.
@@ -797,7 +797,7 @@ std::optional<glm::dvec3> BotBuilder::_use_aim(const glm::dvec3& eye) const {
         return _aim_prop_face(eye, job.cell, n);
     }
     const GridCell above{job.cell.face, job.cell.i, job.cell.j, job.cell.y + 1};
-    return BotHouse::aim_face(reader(), eye, above, job.cell, _reach());
+    return BotHouse::aim_face(_reader(), eye, above, job.cell, _reach());
 }
 
 std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, const GridCell& t,
@@ -806,7 +806,7 @@ std::optional<glm::dvec3> BotBuilder::_aim_prop_face(const glm::dvec3& eye, cons
     if (glm::distance(eye, ct) > _reach() + 0.6) return std::nullopt;
     const glm::dvec3 nrm = glm::normalize(ct - cn);
     if (glm::dot(eye - (ct + cn) * 0.5, nrm) < 0.05) return std::nullopt;
-    const auto read = reader();
+    const auto read = _reader();
     for (const glm::dvec3& a : BotHouse::face_points(t, n)) {
         if (glm::distance(a, eye) > _reach() - 0.05) continue;
         const glm::dvec3 dir = glm::normalize(a - eye);

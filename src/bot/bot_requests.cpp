@@ -555,7 +555,7 @@ void BotRequests::give_to(ItemId item, int n) {
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end()) {
             _own_drops.emplace_back(c);
             // Given away: the loot rung leaves it lying.
-            _bot.builder().ignore_drop(c);
+            _bot.builder().drops().ignore(c);
         }
     std::erase_if(_own_drops, [](const engine::NodeRef& r) { return !r.get(); });
 }

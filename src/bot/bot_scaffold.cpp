@@ -109,7 +109,7 @@ bool BotBuilder::_try_pillar(const GridCell& t) {
     const int tool_cobble = _b.crafter().tool_cobble();
     int material = _pillar_fetched.contains(t) ? _pillar_block(2, tool_cobble) : _scaffold_block();
     if (material < 0 && _pillar_fetched.contains(t)) return false;
-    const auto read = reader();
+    const auto read = _reader();
     struct Column {
         GridCell base;
         int k;
@@ -409,7 +409,7 @@ void BotBuilder::_do_pillar(double delta) {
     if (pl.asked) return;
     const double feet = glm::length(p->position_d()) - 0.9;
     if (feet < Geom::layer_radius(c.y + 1) + 0.03) return;
-    const auto aim = BotHouse::aim_place(reader(), p->camera_position(), c, _reach());
+    const auto aim = BotHouse::aim_place(_reader(), p->camera_position(), c, _reach());
     if (!aim) return;
     _b.body().snap(*aim);
     p->update_target();

@@ -70,7 +70,7 @@ BotBuilder::SurveyCheck BotBuilder::_survey_check() const {
     out.relax = out.shelter ? 0 : std::min(_survey.fails() / 8, 3);
     out.zones = _b.hot_zones();
     if (World* w = _b.world()) out.wrecks = guarded_wrecks(*w);
-    out.read = reader();
+    out.read = _reader();
     World* w = _b.world();
     out.touch = [w](const glm::dvec3& pos) { return w && w->may_touch(pos); };
     // In among the trees of a wood every footprint holds a trunk: the pass
@@ -255,7 +255,7 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         return;
     }
     if (_wood_back)
-        if (const int n = SiteFell::felled(reader(), earth); n > 0)
+        if (const int n = SiteFell::felled(_reader(), earth); n > 0)
             _b.log(engine::strf("место в лесу: валю деревьев под дом - %d", n));
     _wood_back.reset();
     _earth = earth;

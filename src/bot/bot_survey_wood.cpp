@@ -85,7 +85,7 @@ glm::dvec3 BotBuilder::_wood_edge(const glm::dvec3& trunk) const {
 bool BotBuilder::_wood_look(const SurveyCheck& check) {
     if (_wood_looked) return true;
     if (_trees.base() != _survey.base()) _trees.look(_survey.base());
-    _trees.scan(reader(), _tree_keep(false));
+    _trees.scan(_reader(), _tree_keep(false));
     if (!_trees.scanned()) return false;
     _wood_looked = true;
     std::vector<glm::dvec3> trunks;

@@ -47,7 +47,7 @@ bool BotBuilder::_home_has(const GridCell& c) const {
     return false;
 }
 
-bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(reader(), base); }
+bool BotBuilder::_is_tree(const GridCell& base) const { return BotScan::is_tree(_reader(), base); }
 
 bool BotBuilder::want_apple_tree() {
     if (_b.now() < _no_apple_until) return false;
@@ -68,7 +68,7 @@ void BotBuilder::_do_seek_tree(double delta) {
         _pick_tree();
         return;
     }
-    _trees.scan(reader(), _tree_keep(_tree_apple));
+    _trees.scan(_reader(), _tree_keep(_tree_apple));
 }
 
 std::function<bool(const GridCell&)> BotBuilder::_tree_keep(bool apple) const {
@@ -181,7 +181,7 @@ void BotBuilder::_pick_tree() {
 }
 
 bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
-    const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), _reach(),
+    const auto pick = BotScan::pick_tree(_reader(), {trunk}, me, _b.body().eye_h(), _reach(),
                                          [this](const GridCell& c) {
                                              return _b.walker().free_stand(c) &&
                                                     _b.walk_barred(BotGround::cell_centre(c), "chop").empty();
@@ -250,7 +250,7 @@ bool BotBuilder::_tree_open(const GridCell& t) const {
 }
 
 bool BotBuilder::_fell_barred(const GridCell& trunk, const glm::dvec3& me) const {
-    const auto pick = BotScan::pick_tree(reader(), {trunk}, me, _b.body().eye_h(), _reach(),
+    const auto pick = BotScan::pick_tree(_reader(), {trunk}, me, _b.body().eye_h(), _reach(),
                                          [this](const GridCell& c) { return _b.walker().free_stand(c); });
     return pick.has_value() || _clear_lane(trunk, false).has_value();
 }
@@ -317,7 +317,7 @@ void BotBuilder::_do_clear(double delta) {
         _b.walker().go_to(BotGround::cell_centre(_tree_spot), "chop", 0.45);
         return;
     }
-    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _clear.front(), _reach());
+    const auto aim = BotHouse::aim_hit(_reader(), p->camera_position(), _clear.front(), _reach());
     if (!aim || _b.state_time() > CLEAR_LIMIT) {
         _b.body().mouse(false);
         _clear.clear();
@@ -385,7 +385,7 @@ void BotBuilder::_do_chop(double delta) {
         _b.next();
         return;
     }
-    const auto aim = BotHouse::aim_hit(reader(), p->camera_position(), _tree, _reach());
+    const auto aim = BotHouse::aim_hit(_reader(), p->camera_position(), _tree, _reach());
     if (!aim) {
         _b.body().mouse(false);
         if (_b.state_time() > 2.0) {

@@ -153,5 +153,5 @@ void Bot::_let_fall(ItemId item, bool all) {
     _p->drop_item(item, all);
     for (engine::Node* c : _world->children())
         if (dynamic_cast<DropItem*>(c) && std::find(before.begin(), before.end(), c) == before.end())
-            _builder->ignore_drop(c);
+            _builder->drops().ignore(c);
 }

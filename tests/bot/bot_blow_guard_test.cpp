@@ -18,33 +18,25 @@
 #include "net/net_avatar.h"
 #include "net/net_hitbox.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
 #include "user_dir.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct BlowGuard : ::testing::Test {
-    HeroScene scene{2};
+struct BlowGuard : ::testing::Test, SceneSandbox {
     FakeAvatarLink link;
-    Bot* bot = nullptr;
     NetAvatar* fig = nullptr;
-    BlockCell base;
-    int top = 0;
-    fs::path dir = fresh_user_dir("bot_blow_guard");
 
+    BlowGuard() : SceneSandbox("bot_blow_guard", Clock::STILL, 2) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 10, Vox::DIRT);
         scene.stand(base, top);
-        fs::create_directories(dir);
-        bot = add_offline_bot(scene, "Копарь", "builder", dir, 7);
-        ASSERT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
+        bot = add_offline_bot(scene, "Копарь", "builder", user, 7);
+        ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
         scene.player->inv.give(ItemIds::PICK_STONE, 1);
         BotBuilderTestSeam::earth(bot->builder()) = {};
@@ -57,11 +49,6 @@ struct BlowGuard : ::testing::Test {
         figure_at(0.0, 5.0);
         fig->step(1.0);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     // The figure's feet on the ground at (di, dj) columns off the hero's
     // column centre, facing the hero.
     void figure_at(double di, double dj) {

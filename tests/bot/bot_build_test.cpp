@@ -1602,7 +1602,7 @@ TEST_F(BuildSandbox, a_bot_that_ends_its_walk_off_the_centre_of_its_stand_steps_
     // house that reach it from their centres.
     const GridCell t = b.cells()[0];
     ASSERT_EQ(t, site);
-    const auto read = b.reader();
+    const auto read = BotBuilderTestSeam::reader(b);
     const std::set<GridCell> planned(b.cells().begin(), b.cells().end());
     struct Left {
         GridCell spot;

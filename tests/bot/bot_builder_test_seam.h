@@ -11,6 +11,7 @@ struct BotBuilderTestSeam {
     static GridCell& site(BotBuilder& b) { return b._site; }
     static auto& wood_back(BotBuilder& b) { return b._wood_back; }
     static double reach(const BotBuilder& b) { return b._reach(); }
+    static BotHouse::BlockReader reader(const BotBuilder& b) { return b._reader(); }
     static SiteEarth& earth(BotBuilder& b) { return b._earth; }
     static BotKit& kit(BotBuilder& b) { return b._kit; }
     static double& pending_until(BotBuilder& b) { return b._pending_until; }

@@ -20,6 +20,7 @@
 #include "items/ship_stages.h"
 #include "net/net_rig.h"
 #include "net/server_process.h"
+#include "bot_process.h"
 #include "planet/geom.h"
 #include "planet/terrain.h"
 #include "sky/planet_table.h"
@@ -33,16 +34,6 @@ namespace {
 
 constexpr int ADMIN_PORT = 24040;
 constexpr int64_t PAD_ID = 4242;
-
-struct BotProcess : ChildProcess {
-    bool start(const fs::path& home, std::vector<std::string> args) {
-        fs::create_directories(home);
-        return spawn([home, args] {
-            ::setenv("LUMIVARDEN_USER_DIR", home.c_str(), 1);
-            return run_bot(args);
-        });
-    }
-};
 
 // A flat, dry spot of the home planet 60 to 90 m from the town's centre,
 // outside the spawn guard: the column above the water whose 7 × 7

@@ -14,30 +14,21 @@
 #include "items/items.h"
 #include "net/net_avatar.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "player/hero_scene.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Context : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    fs::path dir = fresh_user_dir("bot_context");
-
+struct Context : ::testing::Test, SceneSandbox {
+    Context() : SceneSandbox("bot_context", Clock::STILL) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        fs::create_directories(dir);
-        bot = add_offline_bot(scene, "Болтун", "builder", dir, 3);
+        ASSERT_TRUE(land());
+        bot = add_offline_bot(scene, "Болтун", "builder", user, 3);
         for (int n = 0; n < 120 && !bot->started(); ++n) scene.frame();
         ASSERT_TRUE(bot->started());
         scene.player->inv.inventory.clear();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     bool says(const std::string& part) { return bot->context_text().find(part) != std::string::npos; }
 };

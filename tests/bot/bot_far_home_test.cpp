@@ -21,11 +21,10 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "user_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct YardCase {
     const char* what;
@@ -35,29 +34,13 @@ struct YardCase {
 
 void PrintTo(const YardCase& c, std::ostream* os) { *os << c.what; }
 
-struct FarHomeGround : ::testing::Test {
-    HeroScene scene{5};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int ground = 0;
-    fs::path dir = fresh_user_dir("bot_far_home");
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+struct FarHomeGround : ::testing::Test, SceneSandbox {
+    FarHomeGround() : SceneSandbox("bot_far_home", Clock::STILL, 5) {}
 
     static constexpr int FRONT = 4;   // the front wall's column, toward the house (+i)
     static constexpr int HOUSE = 34;  // the house site's column along +i
 
-    void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        ground = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void block(int di, int dj, int y, int b) { scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    void SetUp() override { ASSERT_TRUE(land()); }
     // Flat stone with open air over it, closed round by a bedrock wall six
     // layers high. A wall across the way home at FRONT; the yard's one way
     // out is a gap at its back corner on the +j side, into a corridor that
@@ -65,12 +48,12 @@ struct FarHomeGround : ::testing::Test {
     void build_yard(const YardCase& c) {
         const int back = -c.depth - 1, far = HOUSE + 16, side = c.half + 5, divider = c.half + 1;
         const auto wall = [&](int di, int dj) {
-            for (int y = ground + 1; y <= ground + 6; ++y) block(di, dj, y, Vox::BEDROCK);
+            for (int y = top + 1; y <= top + 6; ++y) set(di, dj, y, Vox::BEDROCK);
         };
         for (int di = back; di <= far; ++di)
             for (int dj = -side; dj <= side; ++dj) {
-                for (int y = ground - 3; y <= ground; ++y) block(di, dj, y, Vox::STONE);
-                for (int y = ground + 1; y <= ground + 10; ++y) block(di, dj, y, Vox::AIR);
+                for (int y = top - 3; y <= top; ++y) set(di, dj, y, Vox::STONE);
+                for (int y = top + 1; y <= top + 10; ++y) set(di, dj, y, Vox::AIR);
                 if (di == back || di == far || dj == -side || dj == side) wall(di, dj);
             }
         for (int dj = -side; dj <= divider; ++dj) wall(FRONT, dj);
@@ -80,13 +63,13 @@ struct FarHomeGround : ::testing::Test {
     // A farmer before the wall's middle with nothing in its bag, its house
     // site HOUSE columns on along +i, at the house job.
     BotBuilder& farmer_in_yard() {
-        scene.stand(base, ground);
-        bot = add_offline_bot(scene, "Кремень", "farmer", dir, 7);
+        scene.stand(base, top);
+        bot = add_offline_bot(scene, "Кремень", "farmer", user, 7);
         EXPECT_TRUE(run_scene_frames(scene, 120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i + HOUSE, base.j - 3, ground + 1});
+        BotBuilderTestSeam::set_site(b, {base.face, base.i + HOUSE, base.j - 3, top + 1});
         bot->job = "home";
         return b;
     }

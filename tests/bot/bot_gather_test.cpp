@@ -174,7 +174,7 @@ struct Gather : SandboxFixture {
         scene.player->inv.give(ItemIds::SHARP_STONE, 1);
         TreeSearch& look = BotBuilderTestSeam::look(b);
         for (int k = 0; k < 3; ++k) look.miss();
-        const auto read = b.reader();
+        const auto read = BotBuilderTestSeam::reader(b);
         const GridCell me = bot->ground().stand_now();
         EXPECT_NE(me, BotPlans::NO_CELL);
         look.begin(me, false);
@@ -198,13 +198,6 @@ struct Gather : SandboxFixture {
         return trunk;
     }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool logged(const std::string& text) const {
         for (const std::string& l : lines)
             if (l.find(text) != std::string::npos) return true;
@@ -239,7 +232,7 @@ TEST_F(Gather, a_fixture_tree_is_felled_and_its_logs_are_collected_within_nine_m
     ASSERT_EQ(stumps.size(), 1u);
     EXPECT_EQ(stumps[0], cell(7, 2, top + 1));
     // Nothing of the tree was left lying within the collection's reach.
-    EXPECT_EQ(b.nearest_drop(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
+    EXPECT_EQ(b.drops().nearest(BotGround::cell_centre(cell(7, 2, top + 1)), 9.0, false), nullptr);
 }
 
 // Logs that fell where no path leads (an island in a deep moat) are left
@@ -274,7 +267,7 @@ TEST_F(Gather, a_drop_no_walk_reaches_is_given_up_after_the_walks_and_the_collec
     EXPECT_FALSE(island->picked());
     // Not walked to over and over until the half minute is out.
     EXPECT_LT(frames, 60 * 15) << "state " << bot->state;
-    EXPECT_EQ(b.nearest_drop(island->place, 1.0, false), nullptr) << "the drop on the island is ignored";
+    EXPECT_EQ(b.drops().nearest(island->place, 1.0, false), nullptr) << "the drop on the island is ignored";
 }
 
 TEST_F(Gather, a_cut_cell_of_the_plan_holding_its_block_of_another_wood_is_not_dug_again) {
@@ -381,7 +374,7 @@ TEST_F(Gather, a_look_that_finds_no_tree_walks_toward_the_trees_seen_from_elsewh
     far_tree_only(58, true);
     BotBuilder& b = bot->builder();
     TreeSearch& look = BotBuilderTestSeam::look(b);
-    const auto read = b.reader();
+    const auto read = BotBuilderTestSeam::reader(b);
     const GridCell me = bot->ground().stand_now();
     bot->enter("seek_tree");
     ASSERT_TRUE(run(120, [&] { return bot->state != "seek_tree"; }));
@@ -466,7 +459,7 @@ TEST_F(Gather, a_hungry_farmer_whose_nearest_food_lies_past_a_wood_it_saw_walks_
     // Seen from a look made out there, as on the walk for its logs.
     BotBuilder& b = bot->builder();
     TreeSearch& look = BotBuilderTestSeam::look(b);
-    const auto read = b.reader();
+    const auto read = BotBuilderTestSeam::reader(b);
     look.begin(trunk, false);
     while (!look.scanned()) look.scan(read, [](const GridCell&) { return true; });
     ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
@@ -917,7 +910,7 @@ TEST_F(Gather, ore_seen_from_the_stair_is_tunnelled_to_dug_and_smelted_in_a_furn
     hero.inv.give(Vox::LOG, 3);
     ASSERT_TRUE(bot->crafter().hold(Vox::FURNACE));
     const GridCell st = bot->ground().stand_now();
-    const auto read = b.reader();
+    const auto read = BotBuilderTestSeam::reader(b);
     GridCell put = BotPath::NO_CELL;
     std::optional<glm::dvec3> dir;
     for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
@@ -2002,7 +1995,7 @@ TEST_F(Gather, an_apple_tree_a_wider_wood_look_saw_beyond_the_apple_look_is_walk
     for (int k = 0; k < 3; ++k) look.miss();
     const GridCell me = bot->ground().stand_now();
     look.begin(me, false);
-    while (!look.scanned()) look.scan(b.reader(), [](const GridCell&) { return true; });
+    while (!look.scanned()) look.scan(BotBuilderTestSeam::reader(b), [](const GridCell&) { return true; });
     const GridCell trunk = cell(di, 0, top + 1);
     ASSERT_NE(std::find(look.seen().begin(), look.seen().end(), trunk), look.seen().end());
     // Nothing to eat about: the food search turns to apple trees.

@@ -22,6 +22,7 @@
 #include "player/hero_scene.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot_test_seam.h"
 #include "scene_night.h"
 #include "user_dir.h"
@@ -30,19 +31,10 @@ namespace {
 
 // A farmer with its house site on a wide patch of level grass, the house not
 // begun, the starting kit skipped and food enough for the whole test.
-struct Grove : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_grove");
-
+struct Grove : ::testing::Test, SceneSandbox {
+    Grove() : SceneSandbox("bot_grove") {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 38, Vox::GRASS);
         scene.stand(base, top);
         bot = add_offline_bot(scene, "Садовник", "farmer", user, 7);
@@ -57,25 +49,13 @@ struct Grove : ::testing::Test {
         // The bot writes its record as it leaves: before its folder goes.
         if (bot) bot->queue_free();
         scene.frame();
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
     }
-    World& w() { return *scene.world; }
-    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     double from_home(const GridCell& c) { return glm::distance(BotGround::cell_centre(c), bot->builder().home_center()); }
     // The first grass cell out along +i whose centre lies at least `d` metres from the house centre.
     GridCell out_along_i(double d) {
         for (int k = 0; k < 38; ++k)
             if (from_home(cell(k, 0, top + 1)) >= d) return cell(k, 0, top + 1);
         return BotBuilder::NO_CELL;
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     std::vector<GridCell> saplings() const {
         std::vector<GridCell> out;

@@ -28,6 +28,7 @@
 #include "sky/sky_part.h"
 #include "ui/hud.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "plan_prop_stand.h"
 #include "scene_night.h"
 #include "bot_test_seam.h"
@@ -47,19 +48,10 @@ struct SafeServer final : FakePropNet {
     }
 };
 
-struct HomeLife : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_home_life");
-
+struct HomeLife : ::testing::Test, SceneSandbox {
+    HomeLife() : SceneSandbox("bot_home_life") {}
     void make(const std::string& role) {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 18);
         bot = add_offline_bot(scene, "Домосед", role, user, 7);
         scene.stand(base, top);
@@ -67,25 +59,6 @@ struct HomeLife : ::testing::Test {
         BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
         bot->enter("rest");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
-    Player& hero() { return *scene.player; }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     glm::dvec3 centre(int di, int dj) const { return Geom::block_center(base.face, base.i + di, base.j + dj, top + 1); }
     void night() { ASSERT_TRUE(set_scene_midnight(scene)); }
@@ -127,7 +100,7 @@ TEST_F(HomeLife, at_night_a_bot_that_cannot_fight_waits_inside_its_house_and_an_
     bot->next();
     EXPECT_EQ(bot->walker().after(), "rest");
     ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::inside_home(*bot) && bot->state == "rest"; })) << bot->state;
-    ASSERT_TRUE(run(60 * 12, [&] { return logged("ночь, а бить нечем - пережду дома"); })) << bot->state;
+    ASSERT_TRUE(run(60 * 12, [&] { return said("ночь, а бить нечем - пережду дома"); })) << bot->state;
     // Inside, every new decision is the same rest.
     for (int k = 0; k < 3; ++k) {
         bot->next();
@@ -203,14 +176,14 @@ TEST_F(HomeLife, a_chest_locked_by_a_neighbour_opens_after_the_bot_touches_the_n
     bot->walker().approach(chest->position, "chest");
     ASSERT_TRUE(run(60 * 10, [&] { return bot->state == "crack" || (bot->state == "goto" && bot->walker().after() == "crack"); }))
         << bot->state;
-    EXPECT_TRUE(logged("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"));
+    EXPECT_TRUE(said("сундук соседа заперт его сейфом - дотронусь до сейфа, чтобы открыть"));
     // The server records the touch and answers: the owner's things open.
     ASSERT_TRUE(run(60 * 15, [&] {
         if (server.touches > 0 && server.cracked.empty()) server.cracked.push_back(42);
-        return logged("дотронулся до сейфа соседа - его сундук теперь открыт");
+        return said("дотронулся до сейфа соседа - его сундук теперь открыт");
     })) << bot->state;
     EXPECT_GE(server.touches, 1);
-    ASSERT_TRUE(run(60 * 20, [&] { return logged("взял еду из сундука"); })) << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return said("взял еду из сундука"); })) << bot->state;
     EXPECT_EQ(bot->crafter().count(Items::APPLE), 3);
     services.net = nullptr;
 }
@@ -232,7 +205,7 @@ TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an
     ASSERT_FALSE(chest->mine());
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
     bot->walker().approach(chest->position, "chest");
-    ASSERT_TRUE(run(60 * 30, [&] { return logged("ОТЧЁТ: до сейфа соседа не добрался"); })) << bot->state;
+    ASSERT_TRUE(run(60 * 30, [&] { return said("ОТЧЁТ: до сейфа соседа не добрался"); })) << bot->state;
     EXPECT_GE(server.touches, 1);
     ASSERT_EQ(BotTestSeam::crack_fail(*bot).count(42), 1u);
     EXPECT_NEAR(BotTestSeam::crack_fail(*bot)[42], bot->now() + 1800.0, 1.0);
@@ -242,8 +215,8 @@ TEST_F(HomeLife, a_neighbour_s_safe_that_does_not_open_is_left_alone_for_half_an
     lines.clear();
     BotTestSeam::chest_job(*bot) = {true, chest->position, "take_food"};
     bot->walker().approach(chest->position, "chest");
-    ASSERT_TRUE(run(60 * 15, [&] { return logged("ОТЧЁТ: сундук не открывается"); })) << bot->state;
-    EXPECT_FALSE(logged("дотронусь до сейфа"));
+    ASSERT_TRUE(run(60 * 15, [&] { return said("ОТЧЁТ: сундук не открывается"); })) << bot->state;
+    EXPECT_FALSE(said("дотронусь до сейфа"));
     EXPECT_EQ(server.touches, touches);
     EXPECT_EQ(bot->crafter().count(Items::APPLE), 0);
     services.net = nullptr;
@@ -291,7 +264,7 @@ TEST_F(HomeLife, the_loot_rung_picks_up_drops_about_and_then_searches_a_grave) {
     ASSERT_TRUE(BotTestSeam::loot_step(*bot));
     EXPECT_EQ(bot->walker().after(), "recover");
     ASSERT_TRUE(run(60 * 40, [&] { return bot->crafter().count(Items::GOLD_INGOT) == 2; })) << bot->state;
-    EXPECT_TRUE(run(60 * 5, [&] { return logged("обыскал тело, вещи у меня"); }));
+    EXPECT_TRUE(run(60 * 5, [&] { return said("обыскал тело, вещи у меня"); }));
 }
 
 // The house plan's chest is the bot's own: a full bag (30 of 49 cells) goes
@@ -340,7 +313,7 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     // No cutter at the house yet: the fetcher reports it and looks elsewhere.
     bot->crafter().set_lack(ItemIds::SILICON_WAFER);
     EXPECT_FALSE(b.lack_material());
-    EXPECT_TRUE(logged("нужна станция, её нет у дома"));
+    EXPECT_TRUE(said("нужна станция, её нет у дома"));
 
     PlacedProp* cutter = stand_plan_prop(w(), b, "cutter", Vox::CUTTER);
     ASSERT_NE(cutter, nullptr);
@@ -363,10 +336,10 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     bot->crafter().set_lack(ItemIds::SILICON_WAFER);
     ASSERT_TRUE(b.lack_material());
     ASSERT_TRUE(run(60 * 30, [&] { return wafer_jobs() == 1; })) << "state " << bot->state;
-    EXPECT_TRUE(logged("заложил: " + std::string(Items::name_of(ItemIds::SILICON_WAFER))));
+    EXPECT_TRUE(said("заложил: " + std::string(Items::name_of(ItemIds::SILICON_WAFER))));
     EXPECT_EQ(bot->crafter().count(ItemIds::SILICON), 0);
     // The same output already under way is not queued twice.
     EXPECT_FALSE(bot->station_make(ItemIds::SILICON_WAFER));
-    EXPECT_TRUE(logged("делается - пока займусь другим"));
+    EXPECT_TRUE(said("делается - пока займусь другим"));
     EXPECT_EQ(wafer_jobs(), 1);
 }

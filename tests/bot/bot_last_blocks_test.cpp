@@ -48,7 +48,6 @@ struct LastBlocks : SandboxFixture {
         site = {base.face, base.i - 5, base.j + 5, top + 1};
     }
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
     bool logged(std::string_view text) const { return any_line_has(lines, text); }
     // How many of the cells the bot's ground still sees empty.
     int unbuilt(const std::vector<GridCell>& cells) const {

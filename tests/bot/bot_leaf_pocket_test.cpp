@@ -30,7 +30,6 @@ struct LeafGround : SandboxFixture {
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     int at(int di, int dj, int y) { return w().get_block_ijy(base.face, base.i + di, base.j + dj, y); }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
     // Flat stone at `top` (one layer higher from column `terrace` on along
     // +i), `shape` laid on it, the bot on the base column's floor with a
     // stone pick and nothing else, its house 36 m off along +j.

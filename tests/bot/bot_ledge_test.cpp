@@ -21,12 +21,12 @@
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
+#include "stuck_builder.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct LedgeCase {
     const char* what;
@@ -41,37 +41,21 @@ struct LedgeCase {
 
 void PrintTo(const LedgeCase& c, std::ostream* os) { *os << c.what; }
 
-struct LedgeGround : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int ground = 0;
-    fs::path dir = fresh_user_dir("bot_ledge");
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+struct LedgeGround : ::testing::Test, SceneSandbox {
+    LedgeGround() : SceneSandbox("bot_ledge", Clock::STILL) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        ground = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void block(int di, int dj, int y, int b) { scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
+    void SetUp() override { ASSERT_TRUE(land()); }
     // Flat stone with open air over it around the spawn and toward the house
     // (+j), and a rock of stone `height` layers tall at the spawn column.
     void raise_rock(int height, int side) {
         for (int di = -10; di <= 10; ++di)
             for (int dj = -10; dj <= 40; ++dj) {
-                for (int y = ground - 6; y <= ground; ++y) block(di, dj, y, Vox::STONE);
-                for (int y = ground + 1; y <= ground + height + 8; ++y) block(di, dj, y, Vox::AIR);
+                for (int y = top - 6; y <= top; ++y) set(di, dj, y, Vox::STONE);
+                for (int y = top + 1; y <= top + height + 8; ++y) set(di, dj, y, Vox::AIR);
             }
         for (int di = 0; di < side; ++di)
             for (int dj = 0; dj < side; ++dj)
-                for (int y = ground + 1; y <= ground + height; ++y) block(di - side / 2, dj - side / 2, y, Vox::STONE);
+                for (int y = top + 1; y <= top + height; ++y) set(di - side / 2, dj - side / 2, y, Vox::STONE);
         ASSERT_TRUE(scene.run_until_idle());
     }
     // The rock's house-side neighbour row is a wall two layers tall over a
@@ -81,33 +65,19 @@ struct LedgeGround : ::testing::Test {
     // (the wall stands at the feet), and none to the shelf.
     void cut_cave_stair(int height, int side) {
         const int near = side / 2 + 1;
-        const int top = ground + height;  // the rock's highest solid layer
+        const int peak = top + height;  // the rock's highest solid layer
         for (int di = -side / 2; di <= side / 2; ++di) {
-            for (int y = ground + 1; y <= top - 2; ++y) block(di, near, y, Vox::STONE);
-            block(di, near, top + 1, Vox::STONE);
-            block(di, near, top + 2, Vox::STONE);
+            for (int y = top + 1; y <= peak - 2; ++y) set(di, near, y, Vox::STONE);
+            set(di, near, peak + 1, Vox::STONE);
+            set(di, near, peak + 2, Vox::STONE);
         }
-        for (int y = ground + 1; y <= top - 2; ++y) block(0, near + 1, y, Vox::STONE);
+        for (int y = top + 1; y <= peak - 2; ++y) set(0, near + 1, y, Vox::STONE);
         for (int k = 0; k <= height; ++k)
-            for (int y = ground + 1; y <= top - 1 + k; ++y) block(0, near + 2 + k, y, Vox::STONE);
+            for (int y = top + 1; y <= peak - 1 + k; ++y) set(0, near + 2 + k, y, Vox::STONE);
         ASSERT_TRUE(scene.run_until_idle());
     }
-    // A builder on the rock's top with a pick and a shovel and nothing to
-    // build a pillar of, its house 30 columns along +j.
-    BotBuilder& builder_on_top(int height) {
-        scene.stand(base, ground + height);
-        bot = add_offline_bot(scene, "Утёс", "builder", dir, 7);
-        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
-        scene.player->inv.inventory.clear();
-        scene.player->inv.give(ItemIds::PICK_IRON, 1);
-        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, ground + 1});
-        return b;
-    }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
-    bool said(std::string_view text) const { return any_line_has(lines, text); }
+    // The builder on the rock's top.
+    BotBuilder& builder_on_top(int height) { return stuck_builder(*this, "Утёс", top + height); }
 };
 
 struct Ledge : LedgeGround, ::testing::WithParamInterface<LedgeCase> {};
@@ -119,15 +89,15 @@ TEST_P(Ledge, a_drop_the_fall_allows_is_jumped_toward_home) {
     BotBuilder& b = builder_on_top(c.height);
     Player& hero = *scene.player;
     hero.life().survival.vitals.health = c.health;
-    ASSERT_EQ(bot->ground().stand_now().y, ground + c.height + 1);
+    ASSERT_EQ(bot->ground().stand_now().y, top + c.height + 1);
     bot->next();
     // The lowest health from the moment the body is off the top.
-    const int top = ground + c.height + 1;
+    const int rim = top + c.height + 1;
     double lowest = 1e9;
     const auto down = [&] {
-        if (bot->ground().stand_now().y < top)
+        if (bot->ground().stand_now().y < rim)
             lowest = std::min(lowest, hero.life().survival.vitals.health);
-        return bot->ground().stand_now().y <= ground + 1 && hero.body()->is_on_floor();
+        return bot->ground().stand_now().y <= top + 1 && hero.body()->is_on_floor();
     };
     if (!c.hops) {
         // A minute on the top: the bot stays there and says it is stuck.
@@ -142,7 +112,7 @@ TEST_P(Ledge, a_drop_the_fall_allows_is_jumped_toward_home) {
         return;
     }
     ASSERT_TRUE(run(60 * 40, down)) << "state " << bot->state << ", stands "
-                                    << bot->ground().stand_now().y - ground - 1 << " above the ground";
+                                    << bot->ground().stand_now().y - top - 1 << " above the ground";
     run(30, [&] { return down() && false; });
     // One hop, or a few edges tried: not a hop begun again every frame.
     const auto hops = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -184,7 +154,7 @@ TEST_F(LedgeGround, an_edge_no_walk_leads_to_gives_its_landing_up_before_the_wal
     raise_rock(5, 5);
     BotBuilder& b = builder_on_top(5);
     Player& hero = *scene.player;
-    const int floor = ground + 6;
+    const int floor = top + 6;
     const auto centre = [&](int di, int dj) { return Geom::block_center(base.face, base.i + di, base.j + dj, floor); };
     const glm::dvec3 corner = 0.5 * (centre(2, 2) + centre(2, 3));
     const BotPath::Zone zone{corner, 2.0};

@@ -17,6 +17,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "scene_night.h"
 #include "user_dir.h"
 
@@ -53,27 +54,14 @@ const Case CASES[] = {
     {"a_sleeping_wolf_and_no_weapon", {{Kind::SLEEPING_WOLF, 6.0, 0.0}}, false, 20.0, false, false},
 };
 
-struct NightFightBase : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
+struct NightFightBase : ::testing::Test, SceneSandbox {
     std::vector<Wolf*> wolves;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
 
+    NightFightBase() : SceneSandbox("bot_night_fight") {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         bot = add_offline_bot(scene, "Ночник", "explorer", user, 7);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    std::filesystem::path user = fresh_user_dir("bot_night_fight");
-    World& w() { return *scene.world; }
     // Level stone ground, open sky: nothing to hide behind, nowhere to fall.
     void ground() {
         for (int di = -40; di <= 40; ++di)
@@ -85,14 +73,6 @@ struct NightFightBase : ::testing::Test {
     }
     glm::dvec3 spot(double di, double dj) const {
         return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * (Geom::layer_radius(top + 1) + 0.4);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     Vitals& vitals() { return scene.player->life().survival.vitals; }
     void night() { ASSERT_TRUE(set_scene_midnight(scene)); }

@@ -27,70 +27,16 @@
 #include "structures/crashed_pod.h"
 #include "structures/falling_pod.h"
 #include "bot_test_seam.h"
+#include "online_sandbox.h"
 #include "user_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int64_t NEIGHBOUR = 4242;
 
-struct SupplyBot : ::testing::Test {
-    NetRig rig;
-    Net* net = nullptr;
-    bool server_started = (rig.start_server(), true);
-    HeroScene hs{2, true, {}, [this](HeroScene& s) {
-                     net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config("bot"))));
-                     net->avatar_models = false;
-                     net->join("127.0.0.1", Net::PORT, "Кремень");
-                     for (int k = 0; k < 60 * 8 && net->mode != Net::Mode::CLIENT; ++k) {
-                         rig.frame();
-                         s.tree.frame(engine::SceneTree::PHYSICS_DT);
-                     }
-                     return net;
-                 }};
-    std::unique_ptr<Bot> bot;
-    fs::path dir = fresh_user_dir("bot_supply");
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-
-    void SetUp() override {
-        fs::create_directories(dir);
-        BotOptions o;
-        o.bot_name = "Кремень";
-        o.role = "raider";
-        o.host = "127.0.0.1";
-        BotLinks links;
-        links.net = net;
-        links.input = &hs.input;
-        links.settings = &hs.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {hs.player, hs.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
-        bot = std::make_unique<Bot>(o, links, 5);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    Net& srv() { return *rig.server->net; }
-    void frame() {
-        rig.frame();
-        hs.frame();
-        bot->tick(engine::SceneTree::PHYSICS_DT);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool said(std::string_view text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+struct SupplyBot : ::testing::Test, OnlineSandbox {
+    SupplyBot() : OnlineSandbox("bot_supply") {}
+    void SetUp() override { add_bot("raider"); }
     int64_t my_account() { return srv().peers.at(net->rpc().local_id()).acc; }
     // Both copies of the bag: the hero's, and the server's kit record.
     void give(ItemId item, int n) {

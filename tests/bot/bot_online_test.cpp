@@ -29,69 +29,19 @@
 #include "structures/structures_part.h"
 #include "world/world_blocks.h"
 #include "bot_test_seam.h"
+#include "online_sandbox.h"
 #include "user_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct OnlineBot : ::testing::Test {
+struct OnlineBot : ::testing::Test, OnlineSandbox {
     // 6 m in 0.6 s: well within a sprint.
     static constexpr double HOP = 6.0;
     static constexpr int HOP_FRAMES = 36;
-    NetRig rig;
-    Net* net = nullptr;
-    bool server_started = (rig.start_server(), true);
-    HeroScene hs{2, true, {}, [this](HeroScene& s) {
-                     net = static_cast<Net*>(s.tree.root()->add_child(std::make_unique<Net>(rig.config("bot"))));
-                     net->avatar_models = false;
-                     net->join("127.0.0.1", Net::PORT, "Кремень");
-                     for (int k = 0; k < 60 * 8 && net->mode != Net::Mode::CLIENT; ++k) {
-                         rig.frame();
-                         s.tree.frame(engine::SceneTree::PHYSICS_DT);
-                     }
-                     return net;
-                 }};
-    // The bot is driven by hand, outside the tree: the hero above is already
-    // joined, so its start-up (which joins) is not run.
-    std::unique_ptr<Bot> bot;
-    fs::path dir = fresh_user_dir("bot_online");
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    bool server_on = true;
     std::string role = "builder";
 
-    void SetUp() override {
-        fs::create_directories(dir);
-        BotOptions o;
-        o.bot_name = "Кремень";
-        o.role = role;
-        o.host = "127.0.0.1";
-        BotLinks links;
-        links.net = net;
-        links.input = &hs.input;
-        links.settings = &hs.settings;
-        links.find_player = [this]() -> std::pair<Player*, World*> { return {hs.player, hs.world}; };
-        links.unix_clock = [] { return 1.8e9; };
-        links.user_dir = dir;
-        bot = std::make_unique<Bot>(o, links, 5);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void frame() {
-        if (server_on) rig.frame();
-        hs.frame();
-        bot->tick(engine::SceneTree::PHYSICS_DT);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            frame();
-            if (done()) return true;
-        }
-        return false;
-    }
+    OnlineBot() : OnlineSandbox("bot_online") {}
+    void SetUp() override { add_bot(role); }
     // The bot wakes in a town bed and takes the starter kit from the chest
     // beside it, one piece at a time; with more sets in the chest (another
     // sleeper's), its own set only.

@@ -14,6 +14,7 @@
 #include "player/hero_scene.h"
 #include "ui/fake_hud_net.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "user_dir.h"
 
 namespace {
@@ -29,30 +30,24 @@ struct SiteCall {
     PagerSite::Fields headers;
 };
 
-struct Pager : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
+struct Pager : ::testing::Test, SceneSandbox {
     FakeHudNet mail;
     double unix_now = 1.8e9;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path dir = fresh_user_dir("bot_pager");
     std::map<std::string, TalkAnswer> talk = {{"/parse", {200, R"({"cmd": null})"}}, {"/write", {200, R"({"text": ""})"}}};
     std::map<std::string, TalkAnswer> site;  // by the do= action
     std::vector<SiteCall> site_calls;
     std::vector<std::string> writes;
 
+    Pager() : SceneSandbox("bot_pager", Clock::STILL) {}
     void SetUp() override {
         mail.me = 77;
         mail.key = "sekret-key-123";
         mail.ping_ms = 10;
-        ASSERT_TRUE(scene.run_until_idle());
-        const BlockCell base = scene.spawn_cell();
-        const int top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 6);
-        BotLinks links = offline_links(scene, dir);
+        BotLinks links = offline_links(scene, user);
         links.unix_clock = [this] { return unix_now; };
-        links.roster = [base, top] {
+        links.roster = [this] {
             return std::vector<BotPeer>{{5, "Вася", HeroScene::standing_on({base.face, base.i + 3, base.j, 0}, top)}};
         };
         links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
@@ -78,15 +73,6 @@ struct Pager : ::testing::Test {
         // the folder after it was removed, where the next test would read it.
         if (bot) scene.tree.root()->remove_child(bot).reset();
         bot = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     void seconds(double s) { run(int(s * 60), [] { return false; }); }
     void mail_from(int64_t acc, const std::string& text) {

@@ -38,7 +38,6 @@ struct PitRim : SandboxFixture, ::testing::WithParamInterface<RimCase> {
     const int& ground = top;
 
     void block(int di, int dj, int y, int b) { scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
 
     // Stone under open air around the spawn and toward the house (+j). The
     // bot's floor is the spawn column `pit` layers down; a pit's shaft takes

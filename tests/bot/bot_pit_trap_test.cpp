@@ -37,7 +37,6 @@ struct PitTrap : SandboxFixture {
     PitTrap() : SandboxFixture("pittrap") {}
     void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
     GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
     // Stone ground at `top` with a square pit in it: rings `ring` columns
     // wide, each `drop` layers below the one outside it, `rings` of them;
     // the bot on the floor of the innermost, with a stone pick and nothing

@@ -10,6 +10,7 @@
 #include "app/bot_run.h"
 #include "net/net_rig.h"
 #include "net/server_process.h"
+#include "bot_process.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -18,25 +19,6 @@ namespace {
 
 // A port of this test's own where nothing listens.
 constexpr int SILENT_PORT = 24039;
-
-struct BotProcess : ChildProcess {
-    bool start(const fs::path& home, std::vector<std::string> args) {
-        fs::create_directories(home);
-        return spawn([home, args] {
-            ::setenv("LUMIVARDEN_USER_DIR", home.c_str(), 1);
-            return run_bot(args);
-        });
-    }
-    // The exit code once the process ends within `seconds`; -2 when it runs on.
-    int wait_exit(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (exited()) return exit_code();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -2;
-    }
-};
 
 struct ServedBots : ::testing::Test {
     TestDir dir;

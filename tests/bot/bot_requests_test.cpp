@@ -20,6 +20,7 @@
 #include "props/placed_prop.h"
 #include "world/world.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "plan_prop_stand.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
@@ -32,24 +33,17 @@ std::future<TalkAnswer> ready(int status, std::string body) {
     return p.get_future();
 }
 
-struct Requests : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
+struct Requests : ::testing::Test, SceneSandbox {
     std::vector<BotPeer> peers;
-    std::vector<std::string> lines;
     std::vector<std::string> asked;  // bodies sent to the talk service, besides its health check
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path dir = fresh_user_dir("bot_req");
+
+    Requests() : SceneSandbox("bot_req", Clock::STILL) {}
 
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 22);
         ASSERT_TRUE(scene.run_until_idle());
-        BotLinks links = offline_links(scene, dir);
+        BotLinks links = offline_links(scene, user);
         links.roster = [this] { return peers; };
         links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
             if (path != "/health") asked.push_back(body);
@@ -60,12 +54,6 @@ struct Requests : ::testing::Test {
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    World& w() { return *scene.world; }
     glm::dvec3 ground(int di, int dj) const { return HeroScene::standing_on({base.face, base.i + di, base.j + dj, 0}, top); }
     // The fake speaker "Вася", peer 5, standing di, dj columns from the base.
     void speaker_at(int di, int dj) { peers = {{5, "Вася", ground(di, dj), glm::dvec3(0, 0, -1)}}; }
@@ -80,21 +68,9 @@ struct Requests : ::testing::Test {
         last = r.cmd_decide(5, "Вася", c);
         r.cmd_apply(5, "Вася", c, last);
     }
-    bool logged(const std::string& part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
     bool talked(const std::string& part) const {
         for (const std::string& b : asked)
             if (b.find(part) != std::string::npos) return true;
-        return false;
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
         return false;
     }
     DropItem* drop_near(const glm::dvec3& at, double r) {
@@ -121,7 +97,7 @@ TEST_F(Requests, follows_the_speaker_and_comes_with_a_hold_on_arrival) {
     ask("come");
     ASSERT_TRUE(run(60 * 40, [&] { return !bot->requests().current(); }));
     EXPECT_LE(to_speaker(), 3.5);
-    EXPECT_TRUE(logged("пришёл к Вася"));
+    EXPECT_TRUE(said("пришёл к Вася"));
     BotVoice* v = bot->voice();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->talk_peer, 5);
@@ -132,7 +108,7 @@ TEST_F(Requests, goes_thirty_metres_away_and_an_asker_who_leaves_ends_a_follow) 
     speaker_at(1, 0);
     ask("go_away");
     ASSERT_TRUE(run(60 * 50, [&] { return !bot->requests().current(); }));
-    EXPECT_TRUE(logged("отошёл"));
+    EXPECT_TRUE(said("отошёл"));
     EXPECT_GE(to_speaker(), 25.0);
 
     speaker_at(2, 0);
@@ -140,7 +116,7 @@ TEST_F(Requests, goes_thirty_metres_away_and_an_asker_who_leaves_ends_a_follow) 
     peers.clear();
     // 30 s of waiting, seen when a rest of at most 9 s is over.
     ASSERT_TRUE(run(60 * 45, [&] { return !bot->requests().current(); }));
-    EXPECT_TRUE(logged("Вася ушёл - бросаю просьбу"));
+    EXPECT_TRUE(said("Вася ушёл - бросаю просьбу"));
 }
 
 TEST_F(Requests, takes_what_is_dropped_for_forty_seconds_with_the_gift_capped) {
@@ -152,7 +128,7 @@ TEST_F(Requests, takes_what_is_dropped_for_forty_seconds_with_the_gift_capped) {
     const int frames_50s = 60 * 50;
     ASSERT_TRUE(run(frames_50s, [&] { return !bot->requests().current(); }));
     EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 20);
-    EXPECT_TRUE(logged("взял у Вася: 20 шт."));
+    EXPECT_TRUE(said("взял у Вася: 20 шт."));
     EXPECT_DOUBLE_EQ(bot->requests().relations().score("Вася"), 3.0);
 }
 
@@ -163,7 +139,7 @@ TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
     ASSERT_EQ(last.d, "yes");
     ASSERT_EQ(last.n, 3);
     ASSERT_TRUE(run(60 * 30, [&] { return !bot->requests().current(); }));
-    EXPECT_TRUE(logged("отдал Вася"));
+    EXPECT_TRUE(said("отдал Вася"));
     EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 7);
     DropItem* d = drop_near(me(), 4.0);
     ASSERT_NE(d, nullptr);
@@ -175,7 +151,7 @@ TEST_F(Requests, gives_by_dropping_and_leaves_its_own_drop_alone) {
     ask("take");
     run(60 * 50, [&] { return !bot->requests().current(); });
     EXPECT_EQ(bot->crafter().count(Vox::COBBLE), 7);
-    EXPECT_TRUE(logged("взял у Вася: 0 шт."));
+    EXPECT_TRUE(said("взял у Вася: 0 шт."));
 }
 
 TEST_F(Requests, a_paid_deal_then_work_it_cannot_do) {
@@ -183,16 +159,16 @@ TEST_F(Requests, a_paid_deal_then_work_it_cannot_do) {
     ask("chop");
     ASSERT_EQ(last.d, "pay");
     ASSERT_TRUE(bot->requests().deal());
-    EXPECT_TRUE(logged("Вася просит: нарубить дерева - прошу плату"));
+    EXPECT_TRUE(said("Вася просит: нарубить дерева - прошу плату"));
     // The price lies at the asker's feet: the bot picks it up and takes the job.
     w().make_child<DropItem>(last.price_item, last.price_count, ground(3, 1));
     ASSERT_TRUE(run(60 * 30, [&] { return !bot->requests().deal(); }));
-    EXPECT_TRUE(logged("Вася заплатил - берусь: нарубить дерева"));
+    EXPECT_TRUE(said("Вася заплатил - берусь: нарубить дерева"));
     EXPECT_DOUBLE_EQ(bot->requests().relations().score("Вася"), 1.0);
     // Wood trips are not the bot's yet: the request ends with its reason.
     run(10, [] { return false; });
     EXPECT_FALSE(bot->requests().current());
-    EXPECT_TRUE(logged("не получается добыть " + std::string(Items::name_of(Vox::LOG))));
+    EXPECT_TRUE(said("не получается добыть " + std::string(Items::name_of(Vox::LOG))));
 
     // A friend's mine request for iron the bag cannot cover ends at once.
     bot->requests().rel_add("Вася", 3.0, "gift");
@@ -200,7 +176,7 @@ TEST_F(Requests, a_paid_deal_then_work_it_cannot_do) {
     ASSERT_EQ(last.d, "yes");
     run(3, [] { return false; });
     EXPECT_FALSE(bot->requests().current());
-    EXPECT_TRUE(logged("не получается добыть " + std::string(Items::name_of(ItemIds::IRON_INGOT))));
+    EXPECT_TRUE(said("не получается добыть " + std::string(Items::name_of(ItemIds::IRON_INGOT))));
 }
 
 TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest) {
@@ -216,7 +192,7 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     ASSERT_EQ(last.d, "yes");
     ASSERT_TRUE(run(60 * 60, [&] { return !bot->requests().current(); })) << "stuck in " << bot->state;
     EXPECT_LE(glm::distance(b.home_center(), me()), BotRequests::HOME_NEAR);
-    EXPECT_TRUE(logged("показал Вася свой дом"));
+    EXPECT_TRUE(said("показал Вася свой дом"));
     run(10, [] { return false; });
     EXPECT_TRUE(talked("привёл его к своему дому, вот он"));
 
@@ -224,7 +200,7 @@ TEST_F(Requests, shows_its_house_once_it_has_a_site_and_stores_only_with_a_chest
     ask("home");
     ASSERT_EQ(last.d, "yes");
     ASSERT_TRUE(run(60 * 10, [&] { return !bot->requests().current(); }));
-    EXPECT_TRUE(logged("дома"));
+    EXPECT_TRUE(said("дома"));
 
     // No chest in the house yet: the store request ends without a chest job.
     scene.player->inv.give(Vox::COBBLE, 5);

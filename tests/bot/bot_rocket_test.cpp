@@ -20,24 +20,16 @@
 #include "sky/ship.h"
 #include "sky/ship_frame.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
 
-struct Rocket : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_rocket");
-
+struct Rocket : ::testing::Test, SceneSandbox {
+    Rocket() : SceneSandbox("bot_rocket", Clock::STILL) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 18);
         bot = add_offline_bot(scene, "Ракетчик", "explorer", user, 5);
         scene.stand(base, top);
@@ -52,22 +44,6 @@ struct Rocket : ::testing::Test {
         // The garden's turn is not due while the rocket is made.
         BotTestSeam::garden_next(*bot) = 1.0e9;
         bot->enter("rest");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     std::string tail() const {
         std::string out;
@@ -109,11 +85,11 @@ TEST_F(Rocket, an_explorer_makes_its_pad_crafts_and_loads_the_four_stages_and_th
     PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
     ASSERT_NE(pad, nullptr);
     EXPECT_LT(glm::distance(pad->position, BotHouse::floor_point(*cell)), 1.0);
-    for (const char* said : {"сделал космодром", "поставил: Космодром", "сделал для ракеты: Двигатель",
+    for (const char* line : {"сделал космодром", "поставил: Космодром", "сделал для ракеты: Двигатель",
                              "сделал для ракеты: Топливный бак", "сделал для ракеты: Обшивка корпуса",
                              "сделал для ракеты: Навикомпьютер", "собрано этапов: 4 из 4",
                              "ОТЧЁТ: ракета собрана и стоит на старте!"})
-        EXPECT_TRUE(logged(said)) << said << "\n" << tail();
+        EXPECT_TRUE(said(line)) << line << "\n" << tail();
     // The window a load opened is shut again, and the parts left the bag.
     EXPECT_FALSE(scene.player->hud && scene.player->hud->pod_open);
     for (ItemId part : {ItemIds::ENGINE, ItemIds::TANK, ItemIds::HULL_PLATE, ItemIds::NAVCOMP, ItemId(Vox::GLASS)})
@@ -129,8 +105,8 @@ TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_tol
     scene.player->inv.give(ItemIds::LAUNCH_PAD, 1);
     scene.player->inv.give(ItemIds::ENGINE, 2);
     scene.player->inv.give(Vox::GLASS, 2);
-    ASSERT_TRUE(run(60 * 60, [&] { return logged("погрузил детали"); })) << bot->state << "\n" << tail();
-    EXPECT_TRUE(logged("собрано этапов: 1 из 4")) << tail();
+    ASSERT_TRUE(run(60 * 60, [&] { return said("погрузил детали"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(said("собрано этапов: 1 из 4")) << tail();
     PlacedProp* pad = find(ItemIds::LAUNCH_PAD);
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->bio[ItemIds::ENGINE], 2);
@@ -144,11 +120,11 @@ TEST_F(Rocket, a_part_load_shuts_the_window_and_the_shortfall_of_the_rest_is_tol
     const int iron = bot->crafter().count(ItemIds::IRON_INGOT) + bot->crafter().count(Vox::IRON_ORE) +
                      bot->crafter().count(ItemIds::METAL_FRAGMENT) / 3;
     const int copper = bot->crafter().count(ItemIds::COPPER_INGOT) + bot->crafter().count(Vox::COPPER_ORE);
-    ASSERT_TRUE(run(60 * 10, [&] { return logged("ракете не хватает"); })) << bot->state << "\n" << tail();
-    EXPECT_TRUE(logged(engine::strf("ракете не хватает: железа %d, меди %d, микросхем 2, золота", 31 - iron,
+    ASSERT_TRUE(run(60 * 10, [&] { return said("ракете не хватает"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(said(engine::strf("ракете не хватает: железа %d, меди %d, микросхем 2, золота", 31 - iron,
                                     3 - copper)))
         << tail();
-    EXPECT_FALSE(logged("сделал космодром"));
+    EXPECT_FALSE(said("сделал космодром"));
 }
 
 TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_ones_become_its_metal_blocks) {
@@ -162,8 +138,8 @@ TEST_F(Rocket, fragments_beyond_the_pad_s_are_smelted_into_iron_and_the_kept_one
     for (const auto& [item, n] : bag) scene.player->inv.give(item, n);
     // Its house's furnace was made at the table: smelting is open.
     scene.player->inv.craft_state().mark_crafted(Vox::FURNACE);
-    ASSERT_TRUE(run(60 * 120, [&] { return logged("сделал космодром"); })) << bot->state << "\n" << tail();
-    EXPECT_TRUE(logged("заложил в печь: 2")) << tail();
+    ASSERT_TRUE(run(60 * 120, [&] { return said("сделал космодром"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(said("заложил в печь: 2")) << tail();
     const PlacedProp* furnace = find(Vox::FURNACE);
     ASSERT_NE(furnace, nullptr);
     int iron = 0;
@@ -218,5 +194,5 @@ TEST_F(Rocket, a_pilot_standing_on_the_full_pad_backs_out_of_the_hull_before_the
     ASSERT_NE(BotTestSeam::my_ship(*bot), nullptr);
     EXPECT_GE(flat_off(), ShipFrame::R_OUT + ShipFrame::BODY_R) << "shut in the hull";
     // And from outside it walks round to the ramp and up into the seat.
-    EXPECT_TRUE(run(60 * 90, [&] { return logged("ОТЧЁТ: сел в кресло пилота"); })) << bot->state << "\n" << tail();
+    EXPECT_TRUE(run(60 * 90, [&] { return said("ОТЧЁТ: сел в кресло пилота"); })) << bot->state << "\n" << tail();
 }

@@ -22,26 +22,19 @@
 #include "sky/ships_part.h"
 #include "structures/ruins.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
 
-struct Roles : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_roles");
+struct Roles : ::testing::Test, SceneSandbox {
+    Roles() : SceneSandbox("bot_roles", Clock::STILL) {}
 
     // The roster a greeting reads; offline nobody else fills it.
     Net roster;
     void make(const std::string& role) {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 18);
         bot = add_offline_bot(scene, "Ролевик", role, user, 7, &roster);
         scene.stand(base, top);
@@ -51,25 +44,8 @@ struct Roles : ::testing::Test {
         bot->job = "role";
         bot->enter("rest");
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
     glm::dvec3 centre(int di, int dj) const {
         return Geom::block_center(base.face, base.i + di, base.j + dj, top + 1);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     double to(const glm::dvec3& p) const { return glm::distance(scene.player->position_d(), p); }
     // A house site on the flat ground (the floor layer just over it), its
@@ -152,7 +128,7 @@ TEST_F(Roles, an_explorer_goes_out_on_a_trip_turns_back_at_its_limit_and_ends_it
     ASSERT_TRUE(BotTestSeam::trip(*bot));
     EXPECT_GE(BotTestSeam::trip(*bot)->max, 140.0);
     EXPECT_LE(BotTestSeam::trip(*bot)->max, 300.0);
-    EXPECT_TRUE(logged("ухожу в разведку на"));
+    EXPECT_TRUE(said("ухожу в разведку на"));
     EXPECT_EQ(BotTestSeam::trip(*bot)->tries, 1);
     // One leg of 25 m along the trip's bearing.
     EXPECT_NEAR(glm::distance(bot->walker().goal(), scene.player->position_d()), 25.0, 0.5);
@@ -161,7 +137,7 @@ TEST_F(Roles, an_explorer_goes_out_on_a_trip_turns_back_at_its_limit_and_ends_it
     BotTestSeam::trip(*bot)->max = 6.0;
     bot->walker().go_to(centre(8, 0), "", 4.0);
     ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::trip(*bot) && BotTestSeam::trip(*bot)->back; })) << bot->state;
-    EXPECT_TRUE(logged("возвращаюсь"));
+    EXPECT_TRUE(said("возвращаюсь"));
     ASSERT_TRUE(run(60 * 30, [&] { return !BotTestSeam::trip(*bot); })) << bot->state;
     EXPECT_LT(to(home), 10.0 + 1.0);
     EXPECT_EQ(bot->state, "rest");
@@ -197,7 +173,7 @@ TEST_F(Roles, a_raider_takes_the_crate_it_can_pay_for_and_leaves_the_ruin_with_t
     far->open = true;
     bot->enter("raid");
     scene.frame();
-    EXPECT_TRUE(logged("забрал добычу из ящика в руинах"));
+    EXPECT_TRUE(said("забрал добычу из ящика в руинах"));
     EXPECT_EQ(bot->walker().after(), "rest");
     EXPECT_GE(glm::distance(bot->walker().goal(), ruin->centre), 75.0 + 8.0 - 0.5);
 }
@@ -219,7 +195,7 @@ TEST_F(Roles, a_crate_the_raider_cannot_reach_is_left_for_half_an_hour) {
     BotTestSeam::raid_tries(*bot) = 2;
     bot->enter("raid");
     run(60 * 21, [&] { return bot->state != "raid"; });
-    EXPECT_TRUE(logged("ОТЧЁТ: до ящика в руинах не добрался"));
+    EXPECT_TRUE(said("ОТЧЁТ: до ящика в руинах не добрался"));
     ASSERT_EQ(BotTestSeam::crate_skip(*bot).size(), 1u);
     EXPECT_NEAR(BotTestSeam::crate_skip(*bot).begin()->second, bot->now() + 1800.0, 1.0);
 }
@@ -254,7 +230,7 @@ TEST_F(Roles, a_camp_bed_cell_is_flat_ground_clear_of_any_ship) {
 
 TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over) {
     make("builder");
-    EXPECT_FALSE(logged("начинаю здесь с нуля"));
+    EXPECT_FALSE(said("начинаю здесь с нуля"));
     bot->home_centre = centre(3, 3);
     BotTestSeam::shelters(*bot).push_back(bot->ground().stand_now());
     bot->job = "role";
@@ -268,7 +244,7 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     sys->change_planet(colony);
     ASSERT_EQ(scene.world->planet_name(), "Сильва");
     scene.frames(5);
-    EXPECT_TRUE(logged("я на планете Сильва - начинаю здесь с нуля"));
+    EXPECT_TRUE(said("я на планете Сильва - начинаю здесь с нуля"));
     EXPECT_FALSE(bot->home_centre);
     EXPECT_TRUE(BotTestSeam::shelters(*bot).empty());
     EXPECT_EQ(BotTestSeam::food_seen(*bot).size(), 0u);
@@ -277,7 +253,7 @@ TEST_F(Roles, the_first_planet_is_no_change_and_a_later_one_starts_the_bot_over)
     lines.clear();
     sys->change_planet(0);
     scene.frames(5);
-    EXPECT_TRUE(logged("начинаю здесь с нуля"));
+    EXPECT_TRUE(said("начинаю здесь с нуля"));
 }
 
 TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
@@ -290,7 +266,7 @@ TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
     BotTestSeam::greet_peer(*bot) = 5;
     bot->enter("greet");
     ASSERT_TRUE(run(60 * 30, [&] { return bot->state != "greet"; })) << bot->state;
-    EXPECT_TRUE(logged("встретил игрока Аня, оставил ему еды: 2"));
+    EXPECT_TRUE(said("встретил игрока Аня, оставил ему еды: 2"));
     EXPECT_EQ(bot->crafter().count(ItemIds::APPLE), 5);
     EXPECT_LT(to(centre(10, -4)), 3.0 + 1.0);
     EXPECT_EQ(bot->state, "rest");
@@ -301,13 +277,13 @@ TEST_F(Roles, a_friend_walks_up_to_a_player_and_leaves_two_of_its_spare_food) {
     bot->enter("greet");
     ASSERT_TRUE(run(60 * 45, [&] { return bot->state != "greet"; }));
     EXPECT_GE(bot->now(), 40.0);
-    EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку Аня"));
+    EXPECT_TRUE(said("ОТЧЁТ: не смог подойти к игроку Аня"));
     roster.peers.clear();
     BotTestSeam::greet_peer(*bot) = 5;
     bot->enter("greet");
     scene.frame();
     EXPECT_NE(bot->state, "greet");
-    EXPECT_TRUE(logged("ОТЧЁТ: не смог подойти к игроку ?"));
+    EXPECT_TRUE(said("ОТЧЁТ: не смог подойти к игроку ?"));
 }
 
 TEST_F(Roles, ground_goals_lead_to_dry_high_ground_and_to_the_water_s_edge) {
@@ -354,7 +330,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     site_at(-5, -4);
     scene.player->inv.inventory.clear();
     BotTestSeam::role_step(*bot);
-    EXPECT_TRUE(logged("нет ни инструмента, ни камня - иду к воде искать острые камни"));
+    EXPECT_TRUE(said("нет ни инструмента, ни камня - иду к воде искать острые камни"));
     EXPECT_EQ(bot->state, "walk");
 
     // A furnace 4 m from the house centre, and three ores in the bag.
@@ -376,7 +352,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     scene.player->inv.give(Items::PICK_STONE, 1);
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
-    EXPECT_TRUE(logged("начинаю новую шахту"));
+    EXPECT_TRUE(said("начинаю новую шахту"));
     ASSERT_TRUE(BotBuilderTestSeam::quarry(bot->builder()));
     EXPECT_EQ(BotBuilderTestSeam::quarry(bot->builder())->max, QuarryRecord::DEEP);
     // The stair goes down: the first column's cells come out of the ground.
@@ -386,7 +362,7 @@ TEST_F(Roles, a_miner_smelts_its_ore_seeks_a_stone_without_a_pick_and_digs_a_dee
     lines.clear();
     bot->enter("rest");
     BotTestSeam::role_step(*bot);
-    EXPECT_TRUE(logged("начинаю новую шахту"));
+    EXPECT_TRUE(said("начинаю новую шахту"));
     EXPECT_GE(BotBuilderTestSeam::quarry(bot->builder())->n, 2);
 }
 
@@ -417,7 +393,7 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     const int before = bot->crafter().count(Items::POTATO);
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
-    ASSERT_TRUE(run(60 * 20, [&] { return logged("посадил картошку на грядку"); })) << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return said("посадил картошку на грядку"); })) << bot->state;
     EXPECT_NE(bot->plant_at({beds[0].face, beds[0].i, beds[0].j, beds[0].y + 1}), nullptr);
     EXPECT_EQ(bot->crafter().count(Items::POTATO), before - 1);
 
@@ -428,7 +404,7 @@ TEST_F(Roles, a_farmer_harvests_its_ripe_bed_first_then_plants_the_farmland_and_
     scene.player->inv.give(Items::HOE, 1);
     bot->enter("rest");
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
-    ASSERT_TRUE(run(60 * 20, [&] { return logged("вскопал грядку тяпкой"); })) << bot->state;
+    ASSERT_TRUE(run(60 * 20, [&] { return said("вскопал грядку тяпкой"); })) << bot->state;
     EXPECT_EQ(w().get_block_ijy(beds[2].face, beds[2].i, beds[2].j, beds[2].y), Vox::FARMLAND);
 }
 
@@ -501,9 +477,9 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     BotTestSeam::work(*bot) = "shelter";
     ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;
-    EXPECT_TRUE(logged("ставлю навес у посёлка (1-й)"));
+    EXPECT_TRUE(said("ставлю навес у посёлка (1-й)"));
     EXPECT_EQ(bot->builder().plan().role, "shelter");
-    ASSERT_TRUE(run(60 * 120, [&] { return logged("навес готов (1-й)"); }))
+    ASSERT_TRUE(run(60 * 120, [&] { return said("навес готов (1-й)"); }))
         << bot->state << " built " << bot->builder().built() << "/" << bot->builder().cells().size();
     EXPECT_TRUE(BotTestSeam::work(*bot).empty());
     // Back on the house plan, and the home file keeps the shelter.

@@ -19,21 +19,18 @@
 #include "player/hero_scene.h"
 #include "structures/ruins.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
 
-struct BotRuinCity : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
+struct BotRuinCity : ::testing::Test, SceneSandbox {
     Ruins* ruin = nullptr;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_ruin_city");
 
+    BotRuinCity() : SceneSandbox("bot_ruin_city", Clock::STILL) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
+        ASSERT_TRUE(land());
         bot = add_offline_bot(scene, "Бурав", "raider", user, 7);
         ASSERT_TRUE(run(600, [&] { return bot->started(); }));
         BotBuilderTestSeam::kit(bot->builder()).skip();
@@ -42,13 +39,6 @@ struct BotRuinCity : ::testing::Test {
             if (auto* r = dynamic_cast<Ruins*>(n)) ruin = r;
         ASSERT_NE(ruin, nullptr) << "the world's city has its ruin";
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
-    bool logged(std::string_view text) const { return any_line_has(lines, text); }
     double radiation() { return w().part<RuinSense>()->radiation_at(scene.player->position_d()); }
     // A point of the city's platform, metres east and north of its centre.
     glm::dvec3 city_point(double east, double north) const {
@@ -103,7 +93,7 @@ TEST_F(BotRuinCity, a_raider_running_at_15_health_is_out_of_the_city_radiation_w
         EXPECT_TRUE(out) << c.where << ": still " << glm::distance(scene.player->position_d(), ruin->centre)
                          << " m from the centre, mode " << bot->mode();
         EXPECT_GT(lowest, 4.0) << c.where;
-        EXPECT_TRUE(logged("радиация, здоровье 15 - ухожу")) << c.where;
+        EXPECT_TRUE(said("радиация, здоровье 15 - ухожу")) << c.where;
         lines.clear();
     }
 }
@@ -133,7 +123,7 @@ TEST_F(BotRuinCity, a_grave_deep_in_the_city_is_given_up_and_one_at_its_edge_is_
         const bool walks = bot->state == "goto" && bot->walker().after() == "recover";
         EXPECT_EQ(walks, c.fetched) << c.from_centre << " m: state " << bot->state << ">" << bot->walker().after();
         EXPECT_EQ(BotTestSeam::corpse_pending(*bot), c.fetched) << c.from_centre;
-        EXPECT_EQ(logged("ОТЧЁТ: тело в руинах, но радиация туда и обратно"), !c.fetched) << c.from_centre;
+        EXPECT_EQ(said("ОТЧЁТ: тело в руинах, но радиация туда и обратно"), !c.fetched) << c.from_centre;
         EXPECT_EQ(BotTestSeam::death_list(*bot).empty(), !c.fetched) << c.from_centre;
         EXPECT_EQ(BotTestSeam::corpse_skip(*bot).size(), c.fetched ? 0u : 1u) << c.from_centre;
     }

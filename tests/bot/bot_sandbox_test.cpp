@@ -16,37 +16,24 @@
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
 
-struct Sandbox : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::filesystem::path dir = fresh_user_dir("bot_sandbox");
-
+struct Sandbox : ::testing::Test, SceneSandbox {
+    Sandbox() : SceneSandbox("bot_sandbox", Clock::STILL) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
-        bot = add_offline_bot(scene, "Песочник", "builder", dir, 42);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        ASSERT_TRUE(land());
+        bot = add_offline_bot(scene, "Песочник", "builder", user, 42);
     }
 
-    World& w() { return *scene.world; }
     // The column (di, dj) from the base: solid up to `t`, air for 10 layers above.
     void column(int di, int dj, int t, int fill = Vox::STONE) {
         for (int y = t - 4; y <= t; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, fill);
         for (int y = t + 1; y <= t + 10; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::AIR);
     }
-    void block(int di, int dj, int y, int b) { w().set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
-    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     glm::dvec3 centre(int di, int dj, int y) const { return Geom::block_center(base.face, base.i + di, base.j + dj, y); }
     int ground_at(int di) const { return di < 10 ? top : di < 14 ? top + 1 : di < 24 ? top + 2 : top - 1; }
 
@@ -68,7 +55,7 @@ struct Sandbox : ::testing::Test {
         const int g = ground_at(di);
         for (int dj = -3; dj <= 3; ++dj)
             if (dj != 0)
-                for (int y = g + 1; y <= g + 3; ++y) block(di, dj, y, Vox::STONE);
+                for (int y = g + 1; y <= g + 3; ++y) set(di, dj, y, Vox::STONE);
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(BlockCell{base.face, base.i + di - 2, base.j, 0}, g);
         scene.player->inv.give(ItemIds::DOOR, 1);
@@ -86,14 +73,6 @@ struct Sandbox : ::testing::Test {
         for (engine::Node* n : w().children())
             if (auto* p = dynamic_cast<PlacedProp*>(n); p && p->item == ItemIds::DOOR) return p;
         return nullptr;
-    }
-    // Frames until `done` or the limit; false at the limit.
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     // A workbench from the bag, set down two columns ahead by the hero's own placing.
     void set_bench() {
@@ -142,14 +121,14 @@ TEST_F(Sandbox, walks_forty_metres_over_steps_and_a_drop_through_its_own_door_an
     // path is planned. Jumping does not help: the bot wiggles free, plans
     // again and goes round.
     for (int di = 41; di <= 43; ++di)
-        for (int dj = -3; dj <= 3; ++dj) block(di, dj, top + 2, Vox::STONE);
+        for (int dj = -3; dj <= 3; ++dj) set(di, dj, top + 2, Vox::STONE);
     ASSERT_TRUE(scene.run_until_idle());
     scene.stand(BlockCell{base.face, base.i + 43, base.j, 0}, top - 1);
     const glm::dvec3 back = centre(36, 0, top);
     bot->walker().go_to(back, "rest", 1.0);
     ASSERT_FALSE(BotTestSeam::path(*bot).empty());
     for (int dj = -1; dj <= 1; ++dj)
-        for (int y = top; y <= top + 2; ++y) block(40, dj, y, Vox::STONE);
+        for (int y = top; y <= top + 2; ++y) set(40, dj, y, Vox::STONE);
     const bool round = run(60 * 40, [&] { return bot->state == "rest" && to(back) < 1.5; });
     EXPECT_TRUE(round) << "stuck " << to(back) << " m short, state " << bot->state;
     EXPECT_GE(BotTestSeam::wiggles(*bot), 1);

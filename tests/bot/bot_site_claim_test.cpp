@@ -67,7 +67,6 @@ namespace {
 
 struct ClaimSandbox : SandboxFixture {
     ClaimSandbox() : SandboxFixture("claim") {}
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
     bool logged(const std::string& text) const { return any_line_has(lines, text); }
     Bot* start(const std::string& role) {
         scene.flatten(base, top, 26, Vox::GRASS);

@@ -18,29 +18,11 @@
 #include "engine/files/json_file.h"
 #include "net/net_rig.h"
 #include "net/server_process.h"
+#include "bot_process.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct SoakBot : ChildProcess {
-    bool start(const fs::path& home, std::vector<std::string> args) {
-        fs::create_directories(home);
-        return spawn([home, args] {
-            ::setenv("LUMIVARDEN_USER_DIR", home.c_str(), 1);
-            return run_bot(args);
-        });
-    }
-    int wait_exit(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (exited()) return exit_code();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -2;
-    }
-};
 
 double soak_seconds() {
     const char* v = std::getenv("LV_BOT_SOAK_SECONDS");
@@ -67,9 +49,9 @@ TEST(BotSoak, three_bots_of_three_roles_start_their_houses_and_the_world_file_ke
     const Crew crew[] = {{"Ольха", "builder"}, {"Кремень", "miner"}, {"Вереск", "farmer"}};
     // Bots on one machine share the user folder: their records keep their houses apart.
     const fs::path home = dir.path / "bots_home";
-    std::vector<std::unique_ptr<SoakBot>> bots;
+    std::vector<std::unique_ptr<BotProcess>> bots;
     for (const Crew& c : crew) {
-        auto b = std::make_unique<SoakBot>();
+        auto b = std::make_unique<BotProcess>();
         ASSERT_TRUE(b->start(home, {"--bot", std::string("--name=") + c.nick, std::string("--role=") + c.role,
                                     "--host=127.0.0.1", "--port=" + std::to_string(server.port), "--fps=30",
                                     "--quit-file=" + (home / (std::string("quit_") + c.role)).string()}));

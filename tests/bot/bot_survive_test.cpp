@@ -28,6 +28,7 @@
 #include "player/hero_scene.h"
 #include "structures/ruins.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "scene_night.h"
 #include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
@@ -35,26 +36,12 @@
 
 namespace {
 
-struct Survive : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-
+struct Survive : ::testing::Test, SceneSandbox {
+    Survive() : SceneSandbox("bot_survive") {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         bot = add_offline_bot(scene, "Выживала", "builder", user, 7);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    std::filesystem::path user = fresh_user_dir("bot_survive");
-    World& w() { return *scene.world; }
     // Level stone ground along +i from di = lo to hi, 9 columns wide.
     void ground(int lo, int hi) {
         for (int di = lo; di <= hi; ++di)
@@ -64,25 +51,9 @@ struct Survive : ::testing::Test {
             }
         ASSERT_TRUE(scene.run_until_idle());
     }
-    glm::dvec3 on_ground(double di, double dj = 0.0) const {
-        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
-    }
     void start() {
         scene.stand(base, top);
         ASSERT_TRUE(run(120, [&] { return bot->started(); }));
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool said(std::string_view text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     Vitals& vitals() { return scene.player->life().survival.vitals; }
     void night() { ASSERT_TRUE(set_scene_midnight(scene)); }

@@ -24,25 +24,18 @@
 #include "structures/crashed_pod.h"
 #include "structures/structures_part.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
 
 namespace {
 
-struct Trip : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
+struct Trip : ::testing::Test, SceneSandbox {
     Ship* ship = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_trip");
 
+    Trip() : SceneSandbox("bot_trip", Clock::STILL) {}
     void make(const std::string& role, const std::string& nick) {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 18);
         const glm::dvec3 dir = Geom::direction(base.face, base.i + 0.5, base.j - 9.5);
         ship = scene.world->part<ShipsPart>()->make_ship(dir * (Geom::layer_radius(top + 1) + ShipAutopilot::BASE_LIFT));
@@ -57,22 +50,6 @@ struct Trip : ::testing::Test {
         bot->job = "role";
         bot->enter("rest");
         scene.frames(60);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool logged(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     // The call of a seated pilot starts the ride online; here the ride is
     // handed over as the call would set it.
@@ -108,14 +85,14 @@ TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) 
     scene.player->inv.give(ItemIds::BED, 1);
     BotTestSeam::role_step(*bot);
     EXPECT_TRUE(BotTestSeam::rocket_ready(*bot));
-    EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
+    EXPECT_TRUE(said("ОТЧЁТ: ракета собрана и стоит на старте!"));
     ASSERT_TRUE(BotTestSeam::board_rec(*bot)) << tail();
-    EXPECT_TRUE(logged("ракета готова - сажусь и зову экипаж в колонию"));
+    EXPECT_TRUE(said("ракета готова - сажусь и зову экипаж в колонию"));
     ASSERT_TRUE(run(60 * 90, [&] { return scene.player->in_ship; })) << bot->state << "\n" << tail();
-    ASSERT_TRUE(run(60 * 2, [&] { return logged("ОТЧЁТ: сел в кресло пилота - жду экипаж (до 15 мин)"); }))
+    ASSERT_TRUE(run(60 * 2, [&] { return said("ОТЧЁТ: сел в кресло пилота - жду экипаж (до 15 мин)"); }))
         << tail();
     // Nobody of a crew role has a fresh record: it goes after 20 s.
-    ASSERT_TRUE(run(60 * 40, [&] { return logged("ОТЧЁТ: взлетаю! Курс - Сильва"); })) << tail();
+    ASSERT_TRUE(run(60 * 40, [&] { return said("ОТЧЁТ: взлетаю! Курс - Сильва"); })) << tail();
     EXPECT_EQ(ship->system->target_index(), BotTestSeam::dest(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return !ship->landed; })) << tail();
     EXPECT_TRUE(BotTestSeam::in_flight(*bot));
@@ -124,7 +101,7 @@ TEST_F(Pilot, walks_into_its_ship_takes_the_seat_sets_the_course_and_takes_off) 
 TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilot_sits) {
     start_ride();
     ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; })) << bot->state << "\n" << tail();
-    EXPECT_TRUE(logged("в ракете, жду взлёта"));
+    EXPECT_TRUE(said("в ракете, жду взлёта"));
     const glm::dvec3 local = BotTestSeam::to_ship(*bot, *ship, scene.player->position_d());
     EXPECT_LT(std::hypot(local.x - BotTestSeam::ride(*bot)->spot.x, local.z - BotTestSeam::ride(*bot)->spot.z), 0.5);
     EXPECT_NEAR(local.y - ShipFrame::FEET, ShipFrame::DECK1, 0.3);
@@ -134,7 +111,7 @@ TEST_F(Crew, walks_up_the_ramp_to_its_spot_stands_aboard_and_leaves_when_no_pilo
     ASSERT_TRUE(all.count("Попутчик"));
     EXPECT_TRUE(all.at("Попутчик")["aboard"].get<bool>());
     // No pilot sits in any seat: after a minute it walks back out.
-    ASSERT_TRUE(run(60 * 80, [&] { return logged("исследователь ушёл из кресла - выхожу из ракеты"); })) << tail();
+    ASSERT_TRUE(run(60 * 80, [&] { return said("исследователь ушёл из кресла - выхожу из ракеты"); })) << tail();
     ASSERT_TRUE(run(60 * 30, [&] { return !BotTestSeam::ride(*bot); })) << tail();
     const glm::dvec3 out = BotTestSeam::to_ship(*bot, *ship, scene.player->position_d());
     EXPECT_GT(out.z, ShipFrame::R_OUT);
@@ -168,7 +145,7 @@ TEST_F(Trip, an_explorer_uses_its_loaded_pad_until_the_ship_stands_on_it) {
     ASSERT_TRUE(BotTestSeam::role_step(*bot));
     EXPECT_EQ(BotTestSeam::pad_job(*bot), "finish");
     ASSERT_TRUE(run(60 * 20, [&] { return BotTestSeam::rocket_ready(*bot); })) << bot->state << "\n" << tail();
-    EXPECT_TRUE(logged("ОТЧЁТ: ракета собрана и стоит на старте!"));
+    EXPECT_TRUE(said("ОТЧЁТ: ракета собрана и стоит на старте!"));
     Ship* built = BotTestSeam::my_ship(*bot);
     ASSERT_NE(built, nullptr);
     EXPECT_LT(glm::distance(built->pos(), pad->position), 4.0);
@@ -199,17 +176,17 @@ TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_board
     ASSERT_TRUE(plan);
     ASSERT_FALSE(plan->blocks.empty());
     BotTestSeam::role_step(*bot);
-    EXPECT_TRUE(logged("трап висит над склоном - ровняю землю перед ракетой")) << tail();
+    EXPECT_TRUE(said("трап висит над склоном - ровняю землю перед ракетой")) << tail();
     EXPECT_EQ(BotTestSeam::work(*bot), "walk");
     EXPECT_FALSE(BotTestSeam::board_rec(*bot)) << "boarded before the walkway was laid";
-    ASSERT_TRUE(run(60 * 240, [&] { return logged("дорожка к трапу готова"); })) << bot->state << "\n" << tail();
+    ASSERT_TRUE(run(60 * 240, [&] { return said("дорожка к трапу готова"); })) << bot->state << "\n" << tail();
     for (const PlanBlock& b : plan->blocks) {
         const glm::dvec3 l = BotTestSeam::to_ship(*bot, *ship, BotGround::cell_centre(b.cell));
         EXPECT_EQ(bot->ground().block_at(b.cell), Vox::COBBLE) << "at " << l.x << ", " << b.cell.y - ty << ", " << l.z;
     }
     EXPECT_TRUE(BotTestSeam::work(*bot).empty());
     // Once per process: the ramp now lies on the filled ground and boarding follows.
-    ASSERT_TRUE(run(60 * 30, [&] { return logged("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
+    ASSERT_TRUE(run(60 * 30, [&] { return said("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
 }
 
 // The explorer's site survey asks whether a rocket on the plan's launch pad
@@ -248,16 +225,16 @@ TEST_F(Crew, a_moment_off_the_stand_is_no_flight_and_a_ship_back_after_a_flight_
         row(Ship::PHASE_ASCENT, 40);
         row(Ship::PHASE_IDLE, 60 * 5);
     }
-    EXPECT_FALSE(logged("ракета вернулась")) << tail();
-    EXPECT_FALSE(logged("летим:")) << tail();
+    EXPECT_FALSE(said("ракета вернулась")) << tail();
+    EXPECT_FALSE(said("летим:")) << tail();
     ASSERT_TRUE(BotTestSeam::ride(*bot));
     EXPECT_EQ(BotTestSeam::ride(*bot)->leg, "wait");
     // A take-off that stays off the stand is a flight: standing again after
     // it, off the colony, the crew walks out.
     row(Ship::PHASE_ASCENT, 60 * 4);
-    EXPECT_TRUE(logged("летим:")) << tail();
+    EXPECT_TRUE(said("летим:")) << tail();
     row(Ship::PHASE_IDLE, 60 * 5);
-    EXPECT_TRUE(logged("ОТЧЁТ: ракета вернулась - выхожу")) << tail();
+    EXPECT_TRUE(said("ОТЧЁТ: ракета вернулась - выхожу")) << tail();
 }
 
 // A shuttle falls 12 m beside the ship while the bot is aboard for the
@@ -288,7 +265,7 @@ TEST_P(AboardLanding, a_shuttle_falling_beside_the_ship_is_not_run_from_off_the_
         bot->pad_at = ship->pos();
         scene.player->inv.give(ItemIds::BED, 1);
         BotTestSeam::role_step(*bot);
-        ASSERT_TRUE(run(60 * 90, [&] { return logged("ОТЧЁТ: сел в кресло пилота"); })) << tail();
+        ASSERT_TRUE(run(60 * 90, [&] { return said("ОТЧЁТ: сел в кресло пилота"); })) << tail();
     } else {
         start_ride();
         ASSERT_TRUE(run(60 * 60, [&] { return BotTestSeam::ride(*bot) && BotTestSeam::ride(*bot)->leg == "wait"; }))
@@ -320,7 +297,7 @@ TEST_P(AboardLanding, a_shuttle_falling_beside_the_ship_is_not_run_from_off_the_
     if (pilot) {
         EXPECT_TRUE(run(60 * 40, [&] {
             watch();
-            return logged("ОТЧЁТ: взлетаю!");
+            return said("ОТЧЁТ: взлетаю!");
         })) << bot->state << "\n" << tail();
     } else {
         run(60 * 20, [&] {

@@ -20,6 +20,7 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "user_dir.h"
 
 namespace {
@@ -32,18 +33,11 @@ struct Call {
     std::string path, body;
 };
 
-struct Voice : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
+struct Voice : ::testing::Test, SceneSandbox {
     BotVoice* voice = nullptr;
     FakeVoiceLink link;
-    BlockCell base;
-    int top = 0;
     std::vector<BotPeer> peers;
-    std::vector<std::string> lines;
     std::vector<Call> calls;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path dir = fresh_user_dir("bot_voice");
     // The scripted service: status and body by route; a route in `slow`
     // answers only when its promise is kept.
     std::map<std::string, TalkAnswer> answers = {{"/health", {200, R"({"ok": true, "bots": ["Тайга"]})"}},
@@ -52,13 +46,12 @@ struct Voice : ::testing::Test {
                                                  {"/speak", {200, std::string(8000, 'v')}}};
     std::map<std::string, std::promise<TalkAnswer>> slow;
 
+    Voice() : SceneSandbox("bot_voice", Clock::STILL) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 12);
         ASSERT_TRUE(scene.run_until_idle());
-        BotLinks links = offline_links(scene, dir);
+        BotLinks links = offline_links(scene, user);
         links.roster = [this] { return peers; };
         links.talk = [this](const std::string&, const std::string& path, const std::string& body, const std::string&) {
             calls.push_back({path, body});
@@ -79,15 +72,6 @@ struct Voice : ::testing::Test {
     }
     void TearDown() override {
         for (auto& [path, p] : slow) p.set_value({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     // `bytes` of voice from `peer` in 480-byte packets, one a frame, then
     // the silence that ends the utterance.
@@ -108,11 +92,6 @@ struct Voice : ::testing::Test {
             if (it->path == path) return &*it;
         return nullptr;
     }
-    bool logged(const std::string& part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
 };
 
 }  // namespace
@@ -122,8 +101,8 @@ TEST_F(Voice, a_spoken_follow_request_is_heard_carried_out_and_answered_aloud_at
     answers["/reply"] = {200, R"({"say": "Иду за тобой!"})"};
     say(5, 4800);
     ASSERT_TRUE(run(60 * 5, [&] { return link.total() == 8000 && !voice->is_speaking(); }));
-    EXPECT_TRUE(logged("слышу Вася: иди за мной"));
-    EXPECT_TRUE(logged("говорю: Иду за тобой!"));
+    EXPECT_TRUE(said("слышу Вася: иди за мной"));
+    EXPECT_TRUE(said("говорю: Иду за тобой!"));
     ASSERT_NE(last("/reply"), nullptr);
     const auto reply = engine::Json::parse(last("/reply")->body);
     EXPECT_EQ(reply["event"], "cmd");
@@ -154,7 +133,7 @@ TEST_F(Voice, plays_silently_while_the_service_is_down_asks_every_minute_and_rec
     answers["/hear"] = {0, ""};
     say(5, 4800);
     EXPECT_FALSE(voice->service_up());
-    EXPECT_TRUE(logged("мозг (lumivarden-talk) не отвечает - играю молча"));
+    EXPECT_TRUE(said("мозг (lumivarden-talk) не отвечает - играю молча"));
     const size_t hears = count("/hear");
     say(5, 4800);
     EXPECT_EQ(count("/hear"), hears) << "voice heard while the service is down";
@@ -165,7 +144,7 @@ TEST_F(Voice, plays_silently_while_the_service_is_down_asks_every_minute_and_rec
     answers["/health"] = {200, R"({"ok": true})"};
     run(60 * 61, [] { return false; });
     EXPECT_TRUE(voice->service_up());
-    EXPECT_TRUE(logged("мозг на связи: слышу и говорю"));
+    EXPECT_TRUE(said("мозг на связи: слышу и говорю"));
     // A bot named by the service is never listened to.
     EXPECT_TRUE(bot->is_bot_name("Тайга"));
 }
@@ -246,24 +225,24 @@ TEST_F(Voice, bad_answers_from_the_service_leave_the_bot_silent_or_as_plain_talk
         const char* asked;    // what /reply was asked: "" none, "text" or a decision
         size_t spoken;        // bytes the bot queued to say
     };
-    const std::string said = R"({"say": "ладно"})";
+    const std::string spoken = R"({"say": "ладно"})";
     const Row rows[] = {
-        {"a 500 from /hear", {500, R"({"text": "эй"})"}, {200, said}, 100, "", 0},
-        {"not JSON", {200, "эй, бот"}, {200, said}, 100, "", 0},
-        {"a JSON array", {200, R"(["эй"])"}, {200, said}, 100, "", 0},
-        {"text that is a number", {200, R"({"text": 5})"}, {200, said}, 100, "", 0},
-        {"a cmd that is a list", {200, R"({"text": "дай", "cmd": []})"}, {200, said}, 100, "text", 100},
-        {"an unknown kind", {200, R"({"text": "пляши", "cmd": {"kind": "dance"}})"}, {200, said}, 100, "text", 100},
+        {"a 500 from /hear", {500, R"({"text": "эй"})"}, {200, spoken}, 100, "", 0},
+        {"not JSON", {200, "эй, бот"}, {200, spoken}, 100, "", 0},
+        {"a JSON array", {200, R"(["эй"])"}, {200, spoken}, 100, "", 0},
+        {"text that is a number", {200, R"({"text": 5})"}, {200, spoken}, 100, "", 0},
+        {"a cmd that is a list", {200, R"({"text": "дай", "cmd": []})"}, {200, spoken}, 100, "text", 100},
+        {"an unknown kind", {200, R"({"text": "пляши", "cmd": {"kind": "dance"}})"}, {200, spoken}, 100, "text", 100},
         {"a count that is text", {200, R"({"text": "дай", "cmd": {"kind": "give", "item": "cobble", "count": "abc"}})"},
-         {200, said}, 100, "text", 100},
+         {200, spoken}, 100, "text", 100},
         {"a negative count", {200, R"({"text": "дай", "cmd": {"kind": "give", "item": "cobble", "count": -5}})"},
-         {200, said}, 100, "yes", 100},
+         {200, spoken}, 100, "yes", 100},
         {"a huge count", {200, R"({"text": "дай", "cmd": {"kind": "give", "item": "cobble", "count": 1e12}})"},
-         {200, said}, 100, "yes", 100},
+         {200, spoken}, 100, "yes", 100},
         {"say that is not text", {200, R"({"text": "эй"})"}, {200, R"({"say": 5})"}, 100, "text", 0},
-        {"a 500 from /reply", {200, R"({"text": "эй"})"}, {500, said}, 100, "text", 0},
-        {"an empty /speak body", {200, R"({"text": "эй"})"}, {200, said}, 0, "text", 0},
-        {"a 50 MB /speak body", {200, R"({"text": "эй"})"}, {200, said}, 50u << 20, "text", VoicePacer::MAX_SPEECH},
+        {"a 500 from /reply", {200, R"({"text": "эй"})"}, {500, spoken}, 100, "text", 0},
+        {"an empty /speak body", {200, R"({"text": "эй"})"}, {200, spoken}, 0, "text", 0},
+        {"a 50 MB /speak body", {200, R"({"text": "эй"})"}, {200, spoken}, 50u << 20, "text", VoicePacer::MAX_SPEECH},
     };
     scene.player->inv.give(Vox::COBBLE, 20);
     for (const Row& r : rows) {
@@ -291,7 +270,7 @@ TEST_F(Voice, bad_answers_from_the_service_leave_the_bot_silent_or_as_plain_talk
             // Stop the long speech so the next row starts clean.
             while (voice->is_speaking()) voice->frame(1.0);
         } else if (r.spoken > 0) {
-            EXPECT_TRUE(logged("говорю: ладно"));
+            EXPECT_TRUE(said("говорю: ладно"));
         }
         EXPECT_FALSE(voice->is_speaking());
         EXPECT_TRUE(voice->service_up());

@@ -47,7 +47,6 @@ struct WallsGround : SandboxFixture {
     std::set<std::pair<int, int>> shut_in;
 
     void block(int a, int b, int h, int id) { w().set_block_ijy(site.face, site.i + a, site.j + b, site.y + h, id); }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
 
     // Flat stone under open air, the house's floor one layer over it; the
     // plan's first-phase blocks laid up to layer 3 (walls without a roof);

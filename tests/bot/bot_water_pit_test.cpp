@@ -18,11 +18,11 @@
 #include "player/hero_scene.h"
 #include "world/item_ids.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
+#include "stuck_builder.h"
 #include "user_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Which walls of the shaft have water behind them.
 enum class Wet { ALL, HOUSE_SIDE };
@@ -38,69 +38,38 @@ struct PitCase {
 
 void PrintTo(const PitCase& c, std::ostream* os) { *os << c.what; }
 
-struct WaterPitGround : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int ground = 0;
-    fs::path dir = fresh_user_dir("bot_water_pit");
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
+struct WaterPitGround : ::testing::Test, SceneSandbox {
+    WaterPitGround() : SceneSandbox("bot_water_pit", Clock::STILL) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        ground = base.y - 3;
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void block(int di, int dj, int y, int b) { scene.world->set_block_ijy(base.face, base.i + di, base.j + dj, y, b); }
-    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
-    int floor_of(int depth) const { return ground - depth; }
+    void SetUp() override { ASSERT_TRUE(land()); }
+    int floor_of(int depth) const { return top - depth; }
     // Stone under open air around the spawn and toward the house (+j); a
     // shaft `depth` deep at the spawn column, walled by one block of stone
     // with the water behind it (two columns off the shaft).
     void dig_pit(int depth, int wet_from, Wet sides, int rock = Vox::STONE) {
         for (int di = -8; di <= 8; ++di)
             for (int dj = -8; dj <= 36; ++dj) {
-                for (int y = ground - 12; y <= ground; ++y) block(di, dj, y, Vox::STONE);
-                for (int y = ground + 1; y <= ground + 10; ++y) block(di, dj, y, Vox::AIR);
+                for (int y = top - 12; y <= top; ++y) set(di, dj, y, Vox::STONE);
+                for (int y = top + 1; y <= top + 10; ++y) set(di, dj, y, Vox::AIR);
             }
-        for (int y = floor_of(depth) - 2; y <= floor_of(depth); ++y) block(0, 0, y, rock);
-        for (int y = floor_of(depth) + 1; y <= ground; ++y) block(0, 0, y, Vox::AIR);
-        for (int y = floor_of(depth) + 1 + wet_from; y <= ground; ++y)
+        for (int y = floor_of(depth) - 2; y <= floor_of(depth); ++y) set(0, 0, y, rock);
+        for (int y = floor_of(depth) + 1; y <= top; ++y) set(0, 0, y, Vox::AIR);
+        for (int y = floor_of(depth) + 1 + wet_from; y <= top; ++y)
             for (int di = -2; di <= 2; ++di)
                 for (int dj = -2; dj <= 2; ++dj) {
                     if (std::max(std::abs(di), std::abs(dj)) != 2) continue;
                     if (sides == Wet::HOUSE_SIDE && dj != 2) continue;
-                    block(di, dj, y, Vox::WATER);
+                    set(di, dj, y, Vox::WATER);
                 }
         ASSERT_TRUE(scene.run_until_idle());
     }
-    // A builder on the shaft's floor with a pick and a shovel, its house 30
-    // columns along +j: the house rung walks it there.
-    BotBuilder& builder_down(int depth) {
-        scene.stand(base, floor_of(depth));
-        bot = add_offline_bot(scene, "Колодец", "builder", dir, 7);
-        EXPECT_TRUE(run(120, [&] { return bot->started(); }));
-        scene.player->inv.inventory.clear();
-        scene.player->inv.give(ItemIds::PICK_IRON, 1);
-        scene.player->inv.give(ItemIds::SHOVEL_IRON, 1);
-        BotBuilder& b = bot->builder();
-        BotBuilderTestSeam::earth(b) = {};
-        BotBuilderTestSeam::set_site(b, {base.face, base.i - 2, base.j + 30, ground + 1});
-        return b;
-    }
-    bool run(int max_frames, const std::function<bool()>& done) { return run_scene_frames(scene, max_frames, done); }
-    bool said(std::string_view text) const { return any_line_has(lines, text); }
+    // The builder on the shaft's floor.
+    BotBuilder& builder_down(int depth) { return stuck_builder(*this, "Колодец", floor_of(depth)); }
     int water_cells() const {
         int n = 0;
         for (int di = -3; di <= 3; ++di)
             for (int dj = -3; dj <= 3; ++dj)
-                for (int y = ground - 12; y <= ground; ++y)
+                for (int y = top - 12; y <= top; ++y)
                     if (scene.world->get_block_ijy(base.face, base.i + di, base.j + dj, y) == Vox::WATER) ++n;
         return n;
     }
@@ -119,8 +88,8 @@ TEST_P(WaterPit, the_bot_gets_out_without_letting_the_water_in_and_walks_home) {
     bot->next();
     // Two minutes of play: out over the rim; then, fed, on the way home (a
     // hungry one goes looking for food first).
-    ASSERT_TRUE(run(60 * 120, [&] { return bot->ground().stand_now().y > ground; }))
-        << "state " << bot->state << ", stands " << ground + 1 - bot->ground().stand_now().y << " below the rim";
+    ASSERT_TRUE(run(60 * 120, [&] { return bot->ground().stand_now().y > top; }))
+        << "state " << bot->state << ", stands " << top + 1 - bot->ground().stand_now().y << " below the rim";
     if (c.fullness > 10.0) {
         EXPECT_TRUE(run(60 * 60, [&] { return glm::distance(scene.player->position_d(), b.home_center()) < 26.0; }))
             << "state " << bot->state;

@@ -20,6 +20,7 @@
 #include "items/items.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "bot/bot_builder.h"
 #include "bot_builder_test_seam.h"
 #include "bot_test_seam.h"
@@ -66,26 +67,12 @@ const Case CASES[] = {
     {"fists_rough_ground_other_bumps", false, 20.0, {9.0}, 0, 20.0, false, true, 3},
 };
 
-struct WolfScene : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture cap{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-
+struct WolfScene : ::testing::Test, SceneSandbox {
+    WolfScene() : SceneSandbox("bot_wolf") {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         bot = add_offline_bot(scene, "Волчатник", "explorer", user, 7);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    std::filesystem::path user = fresh_user_dir("bot_wolf");
-    World& w() { return *scene.world; }
     void ground(int wall_behind, bool rough = false, int layout = 0) {
         for (int di = -60; di <= 60; ++di)
             for (int dj = -60; dj <= 60; ++dj) {
@@ -110,14 +97,6 @@ struct WolfScene : ::testing::Test {
     }
     glm::dvec3 spot(double di, double dj) const {
         return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * (Geom::layer_radius(top + 1) + 0.4);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     Vitals& vitals() { return scene.player->life().survival.vitals; }
 };

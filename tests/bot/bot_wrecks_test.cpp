@@ -42,6 +42,7 @@
 #include "structures/structures_part.h"
 #include "world/trees_part.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "scene_night.h"
 #include "bot_test_seam.h"
 #include "user_dir.h"
@@ -49,19 +50,10 @@
 namespace {
 
 // One bot of a role on a patch of level grass around the spawn.
-struct Sandbox {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::vector<std::string> lines;
-    engine::ScopedLogCapture capture{[this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); }};
-    std::filesystem::path user = fresh_user_dir("bot_wrecks");
-
+struct Sandbox : SceneSandbox {
+    Sandbox() : SceneSandbox("bot_wrecks") {}
     void make(const std::string& role, int flat_half = 16) {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, flat_half, Vox::GRASS);
         bot = add_offline_bot(scene, "Сборщик", role, user, 7);
         scene.stand(base, top);
@@ -69,13 +61,6 @@ struct Sandbox {
         BotBuilderTestSeam::kit(bot->builder()).skip();
         bot->job = "role";
     }
-    ~Sandbox() {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
-    Player& hero() { return *scene.player; }
-    GridCell cell(int di, int dj, int y) const { return {base.face, base.i + di, base.j + dj, y}; }
     // The bot stood (di, dj) off the spawn on the flat ground, left half a
     // second to settle there.
     void stand_off(int di, int dj = 0) {
@@ -84,22 +69,6 @@ struct Sandbox {
         start.j += dj;
         scene.stand(start, top);
         run(30, [] { return false; });
-    }
-    glm::dvec3 on_ground(double di, double dj = 0.0) const {
-        return Geom::direction(base.face, base.i + di + 0.5, base.j + dj + 0.5) * Geom::layer_radius(top + 1);
-    }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.now_ms += 1000.0 / 60.0;
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool said(std::string_view text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     // A wreck whose first fire has burned out, lying `di` columns along +i
     // (and `dj` along +j);

@@ -17,21 +17,15 @@
 #include "planet/vox.h"
 #include "player/hero_scene.h"
 #include "offline_bot.h"
+#include "scene_sandbox.h"
 #include "user_dir.h"
 
 namespace {
 
-struct Collect : ::testing::Test {
-    HeroScene scene{3};
-    Bot* bot = nullptr;
-    BlockCell base;
-    int top = 0;
-    std::filesystem::path user = fresh_user_dir("bot_collect");
-
+struct Collect : ::testing::Test, SceneSandbox {
+    Collect() : SceneSandbox("bot_collect", Clock::STILL) {}
     void SetUp() override {
-        ASSERT_TRUE(scene.run_until_idle());
-        base = scene.spawn_cell();
-        top = base.y - 3;
+        ASSERT_TRUE(land());
         scene.flatten(base, top, 18);
         bot = add_offline_bot(scene, "Сборщик", "builder", user, 5);
         scene.stand(base, top);
@@ -40,18 +34,6 @@ struct Collect : ::testing::Test {
         bot->job = "role";
         bot->enter("rest");
         scene.player->inv.inventory.clear();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    World& w() { return *scene.world; }
-    bool run(int max_frames, const std::function<bool()>& done) {
-        for (int n = 0; n < max_frames; ++n) {
-            scene.frame();
-            if (done()) return true;
-        }
-        return false;
     }
     // The floor point of the column (di, dj) from the base.
     glm::dvec3 floor_at(int di, int dj) const {
