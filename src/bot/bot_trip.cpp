@@ -290,6 +290,22 @@ void Bot::_do_board(double delta) {
         return;
     }
     if (b.leg == "crew") {
+        const auto aim = [&b](int aboard) {
+            b.leg = "aim";
+            b.crew = aboard;
+            b.t = 0.0;
+            b.tab_t = 0.0;
+            b.tabs = 0;
+        };
+        // A crash guard walking up to the ship shoots its pilot and crew
+        // through the hull, and in a few bursts: the seated pilot died there
+        // waiting out the crew's count. The take-off carries away whoever
+        // stands aboard; the rest keep out of the guard's ground.
+        if (_guard_coming() || _guard_hurts()) {
+            const auto [a, n] = _crew_status();
+            log(engine::strf("ОТЧЁТ: к ракете идёт охрана челнока - взлетаю сейчас (на борту %d из %d)", a, n));
+            return aim(a);
+        }
         b.chk -= delta;
         if (b.chk > 0.0) return;
         b.chk = 3.0;
@@ -300,12 +316,7 @@ void Bot::_do_board(double delta) {
         if (go == CrewRules::Launch::SHORT)
             log(engine::strf("ОТЧЁТ: экипаж не собрался за %d мин (на борту %d из %d) - лечу с теми, кто есть",
                               int(CrewRules::CREW_WAIT / 60.0), a, n));
-        b.leg = "aim";
-        b.crew = a;
-        b.t = 0.0;
-        b.tab_t = 0.0;
-        b.tabs = 0;
-        return;
+        return aim(a);
     }
     if (b.leg == "aim") {
         SolarSystem* sys = s->system;

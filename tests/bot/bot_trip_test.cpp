@@ -34,9 +34,9 @@ struct Trip : ::testing::Test, SceneSandbox {
     Ship* ship = nullptr;
 
     Trip() : SceneSandbox("bot_trip", Clock::STILL) {}
-    void make(const std::string& role, const std::string& nick) {
+    void make(const std::string& role, const std::string& nick, int half = 18) {
         ASSERT_TRUE(land());
-        scene.flatten(base, top, 18);
+        scene.flatten(base, top, half);
         const glm::dvec3 dir = Geom::direction(base.face, base.i + 0.5, base.j - 9.5);
         ship = scene.world->part<ShipsPart>()->make_ship(dir * (Geom::layer_radius(top + 1) + ShipAutopilot::BASE_LIFT));
         ASSERT_NE(ship, nullptr);
@@ -312,4 +312,63 @@ TEST_P(AboardLanding, a_shuttle_falling_beside_the_ship_is_not_run_from_off_the_
 INSTANTIATE_TEST_SUITE_P(Rows, AboardLanding,
                          ::testing::Values(AboardRow{"crew_on_the_deck", "builder"},
                                            AboardRow{"pilot_in_the_seat", "explorer"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A crashed shuttle lies 16 to 18 m from the ship on the pad, on either side
+// or by the ramp, and its guard has risen while the pilot sits waiting for
+// its crew. The robot walks up and shoots through the hull: the pilot was
+// shot dead in its seat waiting out the crew's count. It takes off at once,
+// unhurt, with whoever stands aboard.
+namespace {
+
+struct GuardRow {
+    const char* name;
+    double x, z;  // the wreck, in ship coordinates (the ramp toward +z)
+};
+
+// Seed 17 arms the guard with a blaster.
+constexpr int64_t GUNNER_SEED = 17;
+
+}  // namespace
+
+struct GuardByPad : Trip, ::testing::WithParamInterface<GuardRow> {};
+
+TEST_P(GuardByPad, a_seated_pilot_takes_off_at_once_and_unhurt) {
+    const GuardRow row = GetParam();
+    make("explorer", "Борт", 40);
+    if (HasFatalFailure()) return;
+    bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
+    bot->pad_at = ship->pos();
+    scene.player->inv.give(ItemIds::BED, 1);
+    BotTestSeam::role_step(*bot);
+    ASSERT_TRUE(run(60 * 90, [&] { return said("ОТЧЁТ: сел в кресло пилота"); })) << tail();
+    const double ground = Geom::layer_radius(top + 1);
+    const glm::dvec3 spot = glm::normalize(BotTestSeam::from_ship(*bot, *ship, {row.x, 0.0, row.z})) * ground;
+    const glm::dvec3 along = glm::normalize(BotTestSeam::from_ship(*bot, *ship, {row.x, 0.0, row.z + 1.0})) * ground;
+    auto* pod = scene.world->make_child<CrashedPod>();
+    pod->world = scene.world;
+    pod->late = true;
+    pod->start(spot, glm::normalize(along - spot), {}, GUNNER_SEED);
+    pod->set_age(CrashedPod::FIRE_TIME + 60.0);
+    pod->guard().raise_body();
+    // The guard's bursts go by the player's clock.
+    double least_hp = 20.0;
+    const bool up = [&] {
+        for (int n = 0; n < 60 * 30; ++n) {
+            scene.now_ms += 1000.0 / 60.0;
+            scene.frame();
+            least_hp = std::min(least_hp, scene.player->health());
+            if (!ship->landed) return true;
+        }
+        return false;
+    }();
+    EXPECT_TRUE(up) << bot->state << "\n" << tail();
+    EXPECT_TRUE(said("ОТЧЁТ: к ракете идёт охрана челнока - взлетаю сейчас")) << tail();
+    EXPECT_EQ(least_hp, 20.0) << "no bolt before the take-off";
+    EXPECT_FALSE(said("ОТЧЁТ: погиб")) << tail();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GuardByPad,
+                         ::testing::Values(GuardRow{"beside_16m", 16.0, 0.0}, GuardRow{"by_the_ramp_17m", 0.0, 17.0},
+                                           GuardRow{"behind_18m", 0.0, -18.0}),
                          [](const auto& i) { return std::string(i.param.name); });
