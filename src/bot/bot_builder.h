@@ -132,6 +132,9 @@ public:
     // A "goto" has just planned no path: the detour or the escape, or nothing
     // when the body is near the goal already.
     void no_path();
+    // A walk had its way and the body came no nearer the goal along it:
+    // something the path finder does not see holds it where it stands.
+    void body_held();
     // Shut in on a floor closed all round where leaves at body height are
     // the walls (a crown hanging over the few cells it stands on): the
     // leaves of the straightest lane out toward the walk's goal go into the
@@ -145,6 +148,7 @@ public:
         if (at_goal) {
             _pit_way.reset();
             _resumed.reset();
+            _held = {};
         }
     }
     // The landing of the jump off a ledge under way, NO_CELL when none is.
@@ -1056,6 +1060,25 @@ private:
         return !_walls_open && _protected(c) && _home_has(c);
     }
     bool _walls_open = false;
+    // Walks held fast on their way, one after another, from about one spot
+    // of the bot's own house: the way the path finder sees out of there is
+    // not one the body can take (a doorway it keeps walking into), so the
+    // floor counts as closed all round and the way out is cut through the
+    // house's own wall, not planned over that floor once more (a hop off a
+    // ledge out there included).
+    struct Held {
+        GridCell at = NO_CELL;
+        double t = 0.0;
+        int n = 0;
+    };
+    static constexpr int HELD_NEAR = 2;
+    static constexpr double HELD_FOR = 600.0;
+    static constexpr int HELD_TIMES = 2;
+    Held _held;
+    // The last hold was within HELD_NEAR columns of `st` and HELD_FOR seconds.
+    bool _held_near(const GridCell& st) const;
+    // HELD_TIMES holds or more, the last of them near `st`.
+    bool _held_at(const GridCell& st) const;
     // What cutting `c` costs a way out, over the one cell it is: a block of
     // its own house counts as PLAN_CELL_COST more, so that a way through
     // bare ground wins over a way through its walls, which then have to be

@@ -14,8 +14,9 @@
 // The bot's own ground is no bar to a step: shut in there (a yard dug into
 // a hillside behind its house, the house with the hill in its door) it cuts
 // its way out through the bare ground first, and through its own walls
-// when the floor it stands on is closed all round; it lays no block of
-// that gap again while it stands in there.
+// when the floor it stands on is closed all round, or when walk after walk
+// from there is held fast on a way the path finder sees open; it lays no
+// block of that gap again while it stands in there.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -112,6 +113,21 @@ void BotBuilder::no_path() {
     }
     _escape_pit();
 }
+
+void BotBuilder::body_held() {
+    const GridCell st = _b.ground().stand_now();
+    if (st == NO_CELL) return;
+    _held = Held{st, _b.now(), _held_near(st) ? _held.n + 1 : 1};
+}
+
+bool BotBuilder::_held_near(const GridCell& st) const {
+    const Held& h = _held;
+    const double now = _b.now();
+    return h.at != NO_CELL && h.at.face == st.face && std::abs(st.i - h.at.i) <= HELD_NEAR &&
+           std::abs(st.j - h.at.j) <= HELD_NEAR && now - h.t <= HELD_FOR && h.t <= now;
+}
+
+bool BotBuilder::_held_at(const GridCell& st) const { return _held.n >= HELD_TIMES && _held_near(st); }
 
 void BotBuilder::_do_resume() {
     if (!_resume) {
@@ -241,12 +257,16 @@ void BotBuilder::_escape_pit() {
     // Down its own stair where a step's floor is gone: the blocks put back
     // under the feet are the step again.
     if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
-    // On a top every side of which drops deeper than a step: a step cut or a
-    // pillar raised there only leads higher.
-    if (_hop_down(st)) return;
-    const bool refused_here = _digs_refused(st);
     _walls_open = false;
-    if (_protected(st) && !_escape_barred(st)) _walls_open = !_pit_floor(st, nullptr).open;
+    const bool own_ground = _protected(st) && !_escape_barred(st);
+    const bool held = own_ground && _held_at(st);
+    // On a top every side of which drops deeper than a step: a step cut or a
+    // pillar raised there only leads higher. A body held fast in its house
+    // walks to no edge either.
+    if (!held && _hop_down(st)) return;
+    const bool refused_here = _digs_refused(st);
+    if (own_ground) _walls_open = held || !_pit_floor(st, nullptr).open;
+    if (held) _b.log_once("held", "ОТЧЁТ: путь вроде есть, а не пройти - прорубаюсь через свою стену", 600.0);
     PitStep step = _pit_step(st);
     // Cut from about where the last step was cut, no higher: no height gained.
     const GridCell& from = _pit_cut_from;

@@ -308,7 +308,10 @@ bool Bot::_walk_stays(double delta) {
     // A walk given up here has no path worth the name: the detour up the
     // stair or the pit escape, as for a walk that found none; or the ladder.
     const int serial = _serial;
-    if (state == "goto") _builder->no_path();
+    if (state == "goto") {
+        _builder->body_held();
+        _builder->no_path();
+    }
     if (_serial != serial) return true;
     if (state == "goto") _arrive();
     else next();

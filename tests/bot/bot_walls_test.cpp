@@ -18,6 +18,8 @@
 #include "planet/vox.h"
 #include "player/hero_life.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
 #include "world/item_ids.h"
 #include "bare_bot.h"
 #include "offline_bot.h"
@@ -175,6 +177,58 @@ TEST_F(WallsGround, a_wall_of_its_own_house_is_cut_only_when_the_floor_inside_is
         scene.frames(2);
         bot = nullptr;
         shut_in.clear();
+    }
+}
+
+// Held fast in its own house: a thing the path finder does not count as
+// furniture (a dining table) stands in the doorway of a house without a
+// roof. Every walk out was planned through the doorway, the body pressed
+// against the table and got no nearer, and the ways out trusted the same
+// open floor: no wall was cut, the walks were given up for rests and the
+// bot starved in there. Held there walk after walk, it cuts its way out
+// through its own wall; with the doorway clear it walks out and cuts none.
+TEST_F(WallsGround, a_bot_held_fast_in_its_house_cuts_its_way_out_through_its_own_wall) {
+    struct Case {
+        const char* what;
+        bool table;
+    };
+    const Case cases[] = {
+        {"a table in the doorway", true},
+        {"the doorway clear", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay("builder", Shut::DOOR_OPEN);
+        start("builder", Shut::DOOR_OPEN);
+        BotBuilder& b = bot->builder();
+        PlacedProp* table = nullptr;
+        if (c.table) {
+            const GridCell door = BotPlans::cell(site, PlanOffset{BotPlans::DOOR_A, 0, 1});
+            const glm::dvec3 centre = Geom::block_center(door.face, door.i, door.j, door.y);
+            const glm::dvec3 floor = centre - glm::normalize(centre) * 0.5;
+            table = w().make_child<PlacedProp>();
+            table->position = floor;
+            table->setup(ItemIds::DINING_TABLE);
+            table->set_cell(Geom::block_at(centre));
+            table->align_to_surface();
+            scene.frames(5);
+        }
+        const int built = b.built();
+        lines.clear();
+        bot->walker().go_to(BotGround::cell_centre(BotPlans::cell(site, PlanOffset{3, -30, 1})), "rest", 1.0);
+        const bool out = run(60 * 600, [&] {
+            const GridCell st = bot->ground().stand_now();
+            return st != BotBuilder::NO_CELL && st.j - site.j < -3;
+        });
+        const GridCell st = bot->ground().stand_now();
+        EXPECT_TRUE(out) << "state " << bot->state << ", stands at " << st.i - site.i << "," << st.j - site.j << ","
+                         << st.y - site.y;
+        EXPECT_EQ(b.built() < built, c.table) << "blocks of the house " << built << " -> " << b.built();
+        EXPECT_EQ(any_line_has(lines, "прорубаюсь через свою стену"), c.table);
+        if (table) table->queue_free();
+        bot->queue_free();
+        scene.frames(2);
+        bot = nullptr;
     }
 }
 
