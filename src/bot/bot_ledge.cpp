@@ -7,6 +7,7 @@
 // off, and takes the walk up again from the ground below.
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +59,12 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         _hop_bad.insert(_hop->to);
         _hop.reset();
     }
+    // Under its own roof the floor ends at the ceiling: the stair leads up
+    // through the hatch onto the roof, and a jump off the eaves left the
+    // house over its wall with a hard landing, the door beside it. Up on the
+    // roof (laying it) the eaves are the way down.
+    const std::optional<int> st_h = _own_house_height(st);
+    const bool indoors = st_h && *st_h >= 0 && *st_h <= BotPlans::BIG_H_CEILING;
     // The floor as the hero walks it (a step up of one layer, drops of up to
     // the path finder's), and the edges of it a deeper drop goes over.
     std::vector<Edge> edges;
@@ -79,6 +86,8 @@ bool BotBuilder::_hop_down(const GridCell& st) {
             for (const BotPath::Step& t : steps) {
                 if (t.cell.face != c.face || t.cell.i != i || t.cell.j != j) continue;
                 step = true;
+                if (const std::optional<int> h = _own_house_height(t.cell); indoors && h && *h > BotPlans::BIG_H_CEILING)
+                    continue;
                 if (_b.walker().free_stand(t.cell) && seen.insert(t.cell).second) open.push_back(t.cell);
             }
             if (step) continue;
@@ -116,6 +125,13 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         return true;
     }
     return false;
+}
+
+std::optional<int> BotBuilder::_own_house_height(const GridCell& c) const {
+    const HousePlan& h = _home;
+    if (!h.big || h.site.face < 0 || c.face != h.site.face) return std::nullopt;
+    if (c.i < h.site.i || c.i >= h.site.i + h.w || c.j < h.site.j || c.j >= h.site.j + h.d) return std::nullopt;
+    return c.y - h.site.y;
 }
 
 bool BotBuilder::_shut_in(const GridCell& st) const {
