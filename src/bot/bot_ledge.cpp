@@ -59,10 +59,11 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         _hop_bad.insert(_hop->to);
         _hop.reset();
     }
-    // Under its own roof the floor ends at the ceiling: the stair leads up
-    // through the hatch onto the roof, and a jump off the eaves left the
-    // house over its wall with a hard landing, the door beside it. Up on the
-    // roof (laying it) the eaves are the way down.
+    // Under its own roof no jump goes down outside the house: the floor
+    // walked for one led up the stair, through the hatch onto the roof (or
+    // onto a wall still being raised), and the jump left the house over its
+    // wall with a hard landing, the door beside it. Up on the roof (laying
+    // it) the eaves are the way down.
     const std::optional<int> st_h = _own_house_height(st);
     const bool indoors = st_h && *st_h >= 0 && *st_h <= BotPlans::BIG_H_CEILING;
     // The floor as the hero walks it (a step up of one layer, drops of up to
@@ -86,14 +87,13 @@ bool BotBuilder::_hop_down(const GridCell& st) {
             for (const BotPath::Step& t : steps) {
                 if (t.cell.face != c.face || t.cell.i != i || t.cell.j != j) continue;
                 step = true;
-                if (const std::optional<int> h = _own_house_height(t.cell); indoors && h && *h > BotPlans::BIG_H_CEILING)
-                    continue;
                 if (_b.walker().free_stand(t.cell) && seen.insert(t.cell).second) open.push_back(t.cell);
             }
             if (step) continue;
             // Feet and head pass into the column at the floor's level, and
             // nothing stops the fall before the ground it lands on.
             if (_b.ground().solid_at({c.face, i, j, c.y}) || _b.ground().solid_at({c.face, i, j, c.y + 1})) continue;
+            if (indoors && _own_house_height(c) && !_own_house_height({c.face, i, j, c.y})) continue;
             for (int k = 1; k <= HOP_DEEPEST; ++k) {
                 const GridCell n{c.face, i, j, c.y - k};
                 if (_b.walker().free_stand(n)) {

@@ -107,25 +107,24 @@ TEST_F(HouseDoors, a_walk_from_beside_an_open_door_goes_round_its_leaf) {
 // A walk from inside the house that finds no way on looks for a drop to jump
 // down toward the goal. The floor walked for it went up the stair, through the
 // hatch and onto the roof, and the jump off the eaves left the house over its
-// wall with a hard landing. Under its roof no jump is taken from the roof (one
-// into a pit outside, walked to by the door, still is); on the roof (while
-// laying it) the eaves are its way down.
+// wall with a hard landing. Under its roof no jump leaves the house over its
+// wall (one into a pit outside, walked to by the door, still may be taken); on
+// the roof (while laying it) the eaves are its way down.
 TEST_F(HouseDoors, under_its_roof_the_bot_jumps_off_no_eaves_but_on_it_it_does) {
     BotBuilder& b = furnished_house();
     const GridCell site = b.site();
     struct Case {
         const char* where;
         PlanOffset at;
-        bool off_the_roof;
+        bool over_the_wall;
     };
     const Case cases[] = {
         {"the kitchen floor", {2, 6, 1}, false},
         {"the stair's top step", {4, 4, 5}, false},
         {"the roof", {7, 4, 6}, true},
     };
-    const auto on_roof = [&](const GridCell& c) {
-        return c.i >= site.i && c.i < site.i + BotPlans::BIG_W && c.j >= site.j && c.j < site.j + BotPlans::BIG_D &&
-               c.y - site.y > BotPlans::BIG_H_CEILING;
+    const auto in_house = [&](const GridCell& c) {
+        return c.i >= site.i && c.i < site.i + BotPlans::BIG_W && c.j >= site.j && c.j < site.j + BotPlans::BIG_D;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -137,8 +136,8 @@ TEST_F(HouseDoors, under_its_roof_the_bot_jumps_off_no_eaves_but_on_it_it_does) 
         // Behind the house, on the ground beyond its back wall.
         bot->walker().set_walk_target(BotGround::cell_centre(BotPlans::cell(site, 5, 12, 0)), "rest", 0.6);
         BotBuilderTestSeam::hop_down(b, at);
-        const GridCell edge = BotBuilderTestSeam::hop_edge(b);
-        EXPECT_EQ(edge != BotPlans::NO_CELL && on_roof(edge), c.off_the_roof)
+        const GridCell edge = BotBuilderTestSeam::hop_edge(b), landing = b.hop_landing();
+        EXPECT_EQ(edge != BotPlans::NO_CELL && in_house(edge) && !in_house(landing), c.over_the_wall)
             << "edge " << edge.i - site.i << "," << edge.j - site.j << "," << edge.y - site.y;
         bot->enter("rest");
     }
