@@ -990,6 +990,9 @@ private:
         bool up = false;  // the body has stood at the edge's level
     };
     std::optional<Hop> _hop;
+    // The layers `c` stands above the own big house's floor, where its
+    // column lies in the house; none outside it (or without a big house).
+    std::optional<int> _own_house_height(const GridCell& c) const;
     // Landings a jump failed to reach: not jumped for again.
     std::unordered_set<GridCell> _hop_bad;
     // The health a fall of `layers` takes.

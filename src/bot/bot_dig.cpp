@@ -91,7 +91,10 @@ void BotBuilder::_do_dig(double delta) {
         _b.next();
         return;
     }
-    if (_b.state_time() > HEAD_LIMIT) {
+    // Where the world refuses the hero every dig (the landing square, a
+    // neighbour's claim) each blow came back refused with a notice, several
+    // a second until the head's time ran out: the cell is given up at once.
+    if (_b.state_time() > HEAD_LIMIT || _digs_refused(head)) {
         _b.body().mouse(false);
         _dig_bad.insert(head);
         return;

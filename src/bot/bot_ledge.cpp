@@ -7,6 +7,7 @@
 // off, and takes the walk up again from the ground below.
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +59,13 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         _hop_bad.insert(_hop->to);
         _hop.reset();
     }
+    // Under its own roof no jump goes down outside the house: the floor
+    // walked for one led up the stair, through the hatch onto the roof (or
+    // onto a wall still being raised), and the jump left the house over its
+    // wall with a hard landing, the door beside it. Up on the roof (laying
+    // it) the eaves are the way down.
+    const std::optional<int> st_h = _own_house_height(st);
+    const bool indoors = st_h && *st_h >= 0 && *st_h <= BotPlans::BIG_H_CEILING;
     // The floor as the hero walks it (a step up of one layer, drops of up to
     // the path finder's), and the edges of it a deeper drop goes over.
     std::vector<Edge> edges;
@@ -85,6 +93,7 @@ bool BotBuilder::_hop_down(const GridCell& st) {
             // Feet and head pass into the column at the floor's level, and
             // nothing stops the fall before the ground it lands on.
             if (_b.ground().solid_at({c.face, i, j, c.y}) || _b.ground().solid_at({c.face, i, j, c.y + 1})) continue;
+            if (indoors && _own_house_height(c) && !_own_house_height({c.face, i, j, c.y})) continue;
             for (int k = 1; k <= HOP_DEEPEST; ++k) {
                 const GridCell n{c.face, i, j, c.y - k};
                 if (_b.walker().free_stand(n)) {
@@ -116,6 +125,13 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         return true;
     }
     return false;
+}
+
+std::optional<int> BotBuilder::_own_house_height(const GridCell& c) const {
+    const HousePlan& h = _home;
+    if (!h.big || h.site.face < 0 || c.face != h.site.face) return std::nullopt;
+    if (c.i < h.site.i || c.i >= h.site.i + h.w || c.j < h.site.j || c.j >= h.site.j + h.d) return std::nullopt;
+    return c.y - h.site.y;
 }
 
 bool BotBuilder::_shut_in(const GridCell& st) const {

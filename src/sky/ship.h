@@ -160,6 +160,7 @@ public:
     int ship_phase() const override { return phase; }
     bool ship_flying() const override { return flying(); }
     glm::dvec3 marker_position() const override { return _pos; }
+    glm::dvec3 marker_east() const override { return _basis[0]; }
     int64_t ship_owner() const override { return owner_acc; }
 
     double ramp_timer() const { return _ramp_timer; }

@@ -11,6 +11,7 @@
 #include "world/chunk.h"
 #include "world/chunk_pipeline.h"
 #include "world/notice_sink.h"
+#include "world/ship_marker.h"
 #include "world/world.h"
 
 namespace {
@@ -172,20 +173,25 @@ const std::vector<std::pair<const engine::Node*, const WorldObject*>>& WorldBloc
 
 int64_t WorldBlocks::claim_owner_at(const glm::dvec3& pos, int64_t only) const {
     // Safes keep their own group: the test costs the claims, not every child.
+    bool safe_here = false;
     if (const engine::SceneTree* tree = _world.tree()) {
         for (const auto& [n, o] : _claim_members(*tree)) {
             if (n->parent() != &_world) continue;
             const int64_t owner = o->claim_owner();
-            if (owner == 0 || (only != 0 && owner != only)) continue;
-            if (LandClaims::claims(ClaimAnchor{o->object_position(), o->object_basis()[0], owner}, pos, only))
-                return owner;
+            if (owner == 0) continue;
+            const ClaimAnchor a{o->object_position(), o->object_basis()[0], owner};
+            if (!LandClaims::claims(a, pos, 0)) continue;
+            if (only == 0 || owner == only) return owner;
+            safe_here = true;
         }
     }
-    // Ships answer no owner while they fly.
+    // A standing ship claims only land no safe holds, as the server judges
+    // it; ships answer no owner while they fly.
+    if (safe_here) return 0;
     for (const auto& [id, ship] : _world.net_ships) {
-        const auto* o = dynamic_cast<const WorldObject*>(ship.get());
-        if (!o) continue;
-        const ClaimAnchor a{o->object_position(), o->object_basis()[0], o->claim_owner()};
+        const auto* m = dynamic_cast<const ShipMarker*>(ship.get());
+        if (!m || m->ship_phase() != 0 || m->ship_owner() == 0) continue;
+        const ClaimAnchor a{m->marker_position(), m->marker_east(), m->ship_owner()};
         if (LandClaims::claims(a, pos, only)) return a.owner;
     }
     return 0;

@@ -21,6 +21,9 @@ struct BotBuilderTestSeam {
     static std::vector<GridCell>& scaffold(BotBuilder& b) { return b._scaffold; }
     static bool keep_free(const BotBuilder& b, const GridCell& s) { return b._keep_free(s); }
     static BotZones& zones(BotBuilder& b) { return b._zones; }
+    // The escape's look for a drop to jump down, from `st` toward the walk's goal.
+    static bool hop_down(BotBuilder& b, const GridCell& st) { return b._hop_down(st); }
+    static GridCell hop_edge(const BotBuilder& b) { return b._hop ? b._hop->from : BotBuilder::NO_CELL; }
     static std::vector<GridCell> surface_cells(const BotBuilder& b, const std::function<bool(int)>& test, int r,
                                                int n) {
         return b._surface_cells(test, r, n);

@@ -1443,6 +1443,40 @@ TEST_F(Gather, a_prop_between_the_bot_and_a_block_it_digs_is_never_taken_apart) 
     }
 }
 
+// A cell queued to dig where the world refuses the hero every dig (the
+// landing square here, a neighbour's claim alike): each blow came back
+// refused with a notice, several a second, until the head's time ran out.
+// The cell is given up without a blow, and the dig goes on with the next.
+TEST_F(Gather, a_queued_cell_the_world_refuses_is_given_up_without_a_blow) {
+    struct ClientGuardNet final : BlockNet {
+        glm::dvec3 centre{0.0};
+        int asked = 0;
+        bool net_online() const override { return true; }
+        bool net_client() const override { return true; }
+        bool net_spawn_guarded(const glm::dvec3& pos) const override { return glm::distance(pos, centre) < 1.0; }
+        int64_t net_account() const override { return 1; }
+        void ask_block(int, int, int, int, int, int) override { ++asked; }
+    };
+    BotBuilder& b = quarry_ready("miner", top);
+    const GridCell refused = cell(2, 0, top + 1), free = cell(-2, 0, top + 1);
+    block(refused.i - base.i, 0, refused.y, Vox::DIRT);
+    block(free.i - base.i, 0, free.y, Vox::DIRT);
+    ASSERT_TRUE(scene.run_until_idle());
+    ClientGuardNet guard;
+    guard.centre = BotGround::cell_centre(refused);
+    w().blocks().set_net(&guard);
+    const int notices = scene.hud->notice_count();
+    BotBuilderTestSeam::dig_q(b) = {refused, free};
+    bot->enter("dig");
+    // The next cell's dig is sent to the server (which never answers here).
+    const bool next = run(60 * 20, [&] { return guard.asked > 0; });
+    w().blocks().set_net(nullptr);
+    EXPECT_TRUE(next) << "state " << bot->state;
+    EXPECT_EQ(scene.hud->notice_count(), notices) << scene.hud->notice();
+    EXPECT_TRUE(BotBuilderTestSeam::dig_bad(b).contains(refused));
+    EXPECT_TRUE(bot->ground().solid_at(refused));
+}
+
 TEST_F(Gather, a_dig_stand_no_path_leads_to_down_the_stair_is_left_out_without_a_walk_up_the_stair) {
     const int floor = 21;
     BotBuilder& b = miner_on_stone(floor, true);

@@ -1,6 +1,7 @@
 // A finished house whose props the bot set itself, and the bot beside one
 // of its own doors standing open: the walk out goes round the open leaf
-// instead of pressing against it.
+// instead of pressing against it; and a walk out that finds no way on does
+// not leave by the roof.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,5 +100,45 @@ TEST_F(HouseDoors, a_walk_from_beside_an_open_door_goes_round_its_leaf) {
         EXPECT_TRUE(run(60 * 30, [&] { return bot->state == "rest"; }));
         EXPECT_LE(glm::distance(hero.position_d(), BotGround::cell_centre(BotPlans::cell(site, c.goal))), 1.5);
         EXPECT_EQ(BotTestSeam::wiggles(*bot), wiggles) << "the walk pressed against something";
+    }
+}
+
+
+// A walk from inside the house that finds no way on looks for a drop to jump
+// down toward the goal. The floor walked for it went up the stair, through the
+// hatch and onto the roof, and the jump off the eaves left the house over its
+// wall with a hard landing. Under its roof no jump leaves the house over its
+// wall (one into a pit outside, walked to by the door, still may be taken); on
+// the roof (while laying it) the eaves are its way down.
+TEST_F(HouseDoors, under_its_roof_the_bot_jumps_off_no_eaves_but_on_it_it_does) {
+    BotBuilder& b = furnished_house();
+    const GridCell site = b.site();
+    struct Case {
+        const char* where;
+        PlanOffset at;
+        bool over_the_wall;
+    };
+    const Case cases[] = {
+        {"the kitchen floor", {2, 6, 1}, false},
+        {"the stair's top step", {4, 4, 5}, false},
+        {"the roof", {7, 4, 6}, true},
+    };
+    const auto in_house = [&](const GridCell& c) {
+        return c.i >= site.i && c.i < site.i + BotPlans::BIG_W && c.j >= site.j && c.j < site.j + BotPlans::BIG_D;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const GridCell at = BotPlans::cell(site, c.at);
+        scene.stand(BlockCell{at.face, at.i, at.j, at.y}, at.y - 1);
+        bot->enter("rest");
+        scene.frames(5);
+        ASSERT_EQ(bot->ground().stand_now(), at);
+        // Behind the house, on the ground beyond its back wall.
+        bot->walker().set_walk_target(BotGround::cell_centre(BotPlans::cell(site, 5, 12, 0)), "rest", 0.6);
+        BotBuilderTestSeam::hop_down(b, at);
+        const GridCell edge = BotBuilderTestSeam::hop_edge(b), landing = b.hop_landing();
+        EXPECT_EQ(edge != BotPlans::NO_CELL && in_house(edge) && !in_house(landing), c.over_the_wall)
+            << "edge " << edge.i - site.i << "," << edge.j - site.j << "," << edge.y - site.y;
+        bot->enter("rest");
     }
 }

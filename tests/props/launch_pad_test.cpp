@@ -23,6 +23,7 @@ public:
     int ship_phase() const override { return phase; }
     bool ship_flying() const override { return phase != 0; }
     glm::dvec3 marker_position() const override { return at; }
+    glm::dvec3 marker_east() const override { return {1.0, 0.0, 0.0}; }
     int64_t ship_owner() const override { return 0; }
 
 protected:

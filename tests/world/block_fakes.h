@@ -12,6 +12,7 @@
 #include "planet/world_object.h"
 #include "world/block_net.h"
 #include "world/chunk_pipeline.h"
+#include "world/ship_marker.h"
 #include "world/world.h"
 
 struct FakeNet final : BlockNet {
@@ -32,19 +33,19 @@ struct FakeNet final : BlockNet {
     }
 };
 
-// A mirrored ship: claims its square only while landed.
-struct FakeShip final : engine::Node, WorldObject {
+// A mirrored ship, read as the real one is: through its marker (no WorldObject);
+// it claims its square only while landed.
+struct FakeShip final : engine::Node, ShipMarker {
     FakeShip() : engine::Node("Ship") {}
     glm::dvec3 pos{0.0};
-    glm::dmat3 basis{1.0};
+    glm::dvec3 east{1.0, 0.0, 0.0};
     int64_t owner_acc = 0;
     bool flying = false;
-    std::string_view object_kind() const override { return "Ship"; }
-    glm::dvec3 object_position() const override { return pos; }
-    glm::dmat3 object_basis() const override { return basis; }
-    bool object_shown() const override { return true; }
-    void set_object_shown(bool) override {}
-    int64_t claim_owner() const override { return flying ? 0 : owner_acc; }
+    int ship_phase() const override { return flying ? 1 : 0; }
+    bool ship_flying() const override { return flying; }
+    glm::dvec3 marker_position() const override { return pos; }
+    glm::dvec3 marker_east() const override { return east; }
+    int64_t ship_owner() const override { return owner_acc; }
 };
 
 // Stone up to layer 60 under a grass top at 61.

@@ -207,22 +207,40 @@ TEST(WorldBlocks, claims_follow_safes_placed_and_removed_between_tests) {
     EXPECT_EQ(b.w.claim_owner_at(at), 42);
 }
 
-TEST(WorldBlocks, a_ship_claims_land_only_while_landed) {
+// The ship is read through its marker, the way the server judges it: the
+// client refuses what the server would, instead of sending it to be denied.
+TEST(WorldBlocks, a_ship_claims_land_only_while_landed_and_where_no_safe_is) {
     BlockScene b;
     FakeNet net;
     b.w.blocks().set_net(&net);
     auto* ship = b.w.make_child<FakeShip>();
     ship->pos = Geom::block_center(4, 2000, 2000, 63);
-    ship->basis = glm::dmat3(Geom::grid_axes(4, 2000.5, 2000.5)[0], glm::normalize(ship->pos), glm::dvec3(0, 0, 1));
+    ship->east = Geom::grid_axes(4, 2000.5, 2000.5)[0];
     ship->owner_acc = 9;
     b.w.net_ships[5] = ship;
     EXPECT_EQ(b.w.claim_owner_at(ship->pos), 9);
+    EXPECT_EQ(b.w.claim_owner_at(ship->pos + ship->east * 10.0), 9);
+    EXPECT_EQ(b.w.claim_owner_at(ship->pos, 9), 9);
+    EXPECT_EQ(b.w.claim_owner_at(ship->pos, 5), 0);
     EXPECT_FALSE(b.w.may_touch(ship->pos));
+    net.acc = 9;
+    EXPECT_TRUE(b.w.may_touch(ship->pos));
+    net.acc = 1;
     ship->flying = true;
     EXPECT_EQ(b.w.claim_owner_at(ship->pos), 0);
     EXPECT_TRUE(b.w.may_touch(ship->pos));
-    // A ship freed while still listed no longer claims anything.
     ship->flying = false;
+    // Parked beside a base, the ship leaves the base's land to the safe.
+    auto* safe = b.w.make_child<PlacedProp>();
+    safe->position = ship->pos + ship->east * 40.0;
+    safe->basis = glm::dmat3(ship->east, glm::normalize(ship->pos), glm::cross(ship->east, glm::normalize(ship->pos)));
+    safe->built_by = 77;
+    safe->setup(ItemIds::SAFE);
+    const glm::dvec3 shared = ship->pos + ship->east * 20.0;
+    EXPECT_EQ(b.w.claim_owner_at(shared), 77);
+    EXPECT_EQ(b.w.claim_owner_at(shared, 9), 0);
+    EXPECT_EQ(b.w.claim_owner_at(ship->pos, 9), 9);
+    // A ship freed while still listed no longer claims anything.
     const glm::dvec3 at = ship->pos;
     std::unique_ptr<engine::Node> gone = b.w.remove_child(ship);
     gone.reset();
