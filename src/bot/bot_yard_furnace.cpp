@@ -69,7 +69,10 @@ bool BotBuilder::_pane_furnace_due(int want, int room) const {
     if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) - walls < FURNACE_COBBLE)
         return false;
     const PlanProp place = _yard_furnace_record();
-    return !_props_bad.contains(place.tag) && !_guard_kept(place.cell);
+    if (_props_bad.contains(place.tag) || _guard_kept(place.cell)) return false;
+    // A spot it cannot go down on now is no reason to leave the full queue's wait.
+    const GridCell under{place.cell.face, place.cell.i, place.cell.j, place.cell.y - 1};
+    return _b.ground().solid_at(under) && _b.walker().free_stand(place.stand);
 }
 
 bool BotBuilder::_pane_furnace_down(int want, int room) {
