@@ -13,7 +13,7 @@
 //   bot_trees.cpp     "seek_tree", "chop", "clear": wood
 //   bot_dig.cpp       "dig", "quarry", "sand": earthworks, the quarry, ore, sand
 //   bot_smelt.cpp     "smelt": loading the furnace
-//   bot_yard_furnace.cpp  the brick house's second furnace, on the yard's spot
+//   bot_yard_furnace.cpp  the house's second furnace, on the yard's spot: bricks, late panes
 //   bot_scaffold.cpp  "pillar": scaffolds and their removal
 //   bot_pit.cpp       "resume": the way out of the quarry or a pit
 //   bot_early_bed.cpp the bed set in ahead of the walls
@@ -798,6 +798,12 @@ private:
     PlacedProp* _yard_furnace() const;
     bool _yard_furnace_down();
     PlanProp _yard_furnace_record() const;
+    // Whether the yard's furnace is due for panes: late in the house, with
+    // more panes still to smelt than the furnaces standing have room for,
+    // sand in the bag beyond that room, and a furnace or its spare cobble
+    // in the bag. `_pane_furnace_down` takes a step toward it, true when one began.
+    bool _pane_furnace_due(int want, int room) const;
+    bool _pane_furnace_down(int want, int room);
     // The furnaces that take panes: the house's, and the yard's once the
     // house's bricks are all made or smelting.
     std::vector<PlacedProp*> _glass_furnaces() const;
@@ -810,6 +816,9 @@ private:
     // The furnace whose next pane is due first, else the house's.
     PlacedProp* _pane_furnace() const;
     static constexpr int YARD_FURNACE_BRICKS = 32;
+    // Panes beyond the standing furnaces' room that are worth a second one:
+    // three minutes of one furnace's smelting.
+    static constexpr int YARD_FURNACE_PANES = 4;
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;

@@ -181,6 +181,7 @@ bool BotBuilder::_get_glass(int n) {
     const int sand = _b.crafter().count(Vox::SAND);
     // The sand of the next load comes before a wait for room in a full furnace.
     if (want > 0 && sand <= 0) return _get_sand(want);
+    if (_pane_furnace_down(want, room)) return true;
     if (want <= 0 || room <= 0) return _wait_furnace(_pane_furnace(), Vox::GLASS);
     // With the windows alone left, the sand for every pane still wanted is
     // fetched before a few grains go in: loaded a grain or two at a time,
@@ -226,7 +227,9 @@ bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     bool full = true;
     for (const PlacedProp* f : _glass_furnaces())
         full = full && int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX;
-    return in.queued >= int(missing.size()) || (full && in.queued > 0);
+    if (in.queued >= int(missing.size())) return true;
+    // Nor is a full one, while a second furnace is due for the rest.
+    return full && in.queued > 0 && !_pane_furnace_due(int(missing.size()) - in.queued, 0);
 }
 
 bool BotBuilder::_windows_left(const std::vector<GridCell>& missing) const {

@@ -5,7 +5,9 @@
 // takes a second one, loaded with bricks while the house still wants
 // them; once its bricks are all made or smelting it takes panes too, as
 // the house's last panes otherwise came out of one furnace a pane per 45 s
-// while the other stood cold. Ingots stay the house furnace's.
+// while the other stood cold. Ingots stay the house furnace's. A stone or
+// log house sets the yard's furnace down for its last panes alone, when
+// the bag holds the sand and the furnace (or its cobble) for it.
 #include <map>
 
 #include "bot/bot.h"
@@ -48,6 +50,33 @@ bool BotBuilder::_yard_furnace_down() {
     const auto it = need.find(Vox::BRICK);
     if (it == need.end() || it->second - _b.crafter().count(Vox::BRICK) <= YARD_FURNACE_BRICKS) return false;
     return _furnace_down(place, true);
+}
+
+bool BotBuilder::_pane_furnace_due(int want, int room) const {
+    // A house's windows are about eighteen panes, a quarter of an hour of
+    // one furnace; those beyond its room came a pane per 45 s after the
+    // queue ahead of them, the bot resting by it. A second queue takes them
+    // at once. Stone is not fetched for it: the quarry's walk would eat the
+    // minutes it saves. Nor is it set down for sand the bag lacks, as the
+    // house furnace takes the next load either way.
+    if (!_bp.yard || _bp.site == NO_CELL || !_prop_node("furnace") || _yard_furnace()) return false;
+    if (want - room < YARD_FURNACE_PANES || _b.crafter().count(Vox::SAND) <= room) return false;
+    const std::vector<GridCell> missing = _missing();
+    if (!_panes_late(missing)) return false;
+    // Cobble the last walls still take is not the furnace's.
+    const std::map<int, int> need = _need_counts(missing);
+    const int walls = need.contains(Vox::COBBLE) ? need.at(Vox::COBBLE) : 0;
+    if (_b.crafter().count(Vox::FURNACE) <= 0 && _b.crafter().count(Vox::COBBLE) - walls < FURNACE_COBBLE)
+        return false;
+    const PlanProp place = _yard_furnace_record();
+    if (_props_bad.contains(place.tag) || _guard_kept(place.cell)) return false;
+    // A spot it cannot go down on now is no reason to leave the full queue's wait.
+    const GridCell under{place.cell.face, place.cell.i, place.cell.j, place.cell.y - 1};
+    return _b.ground().solid_at(under) && _b.walker().free_stand(place.stand);
+}
+
+bool BotBuilder::_pane_furnace_down(int want, int room) {
+    return _pane_furnace_due(want, room) && _furnace_down(_yard_furnace_record(), true);
 }
 
 std::vector<PlacedProp*> BotBuilder::_glass_furnaces() const {

@@ -20,6 +20,7 @@
 #include "props/placed_prop.h"
 #include "props/prop_frame.h"
 #include "sandbox_fixture.h"
+#include "world/item_ids.h"
 #include "world/world.h"
 
 namespace {
@@ -29,10 +30,10 @@ struct YardFurnace : SandboxFixture {
 
     // The builder (a brick house) on a flat site whose floor layer is the
     // ground's top; the yard, as a real site has it, lies one layer lower.
-    BotBuilder& builder_on_flat() {
+    BotBuilder& builder_on_flat(const char* role = "builder") {
         scene.flatten(base, top, 14);
         scene.stand(base, top);
-        bot = add_offline_bot(scene, "Каменщик", "builder", dir, 7);
+        bot = add_offline_bot(scene, "Каменщик", role, dir, 7);
         EXPECT_TRUE(run(120, [&] { return bot->started(); }));
         scene.player->inv.inventory.clear();
         BotBuilder& b = bot->builder();
@@ -50,10 +51,10 @@ struct YardFurnace : SandboxFixture {
             if (p.tag == "furnace") return p.cell;
         return BotPlans::NO_CELL;
     }
-    PlacedProp* furnace_at(const GridCell& c) {
+    PlacedProp* furnace_at(const GridCell& c, ItemId item = Vox::FURNACE) {
         auto* f = w().make_child<PlacedProp>();
         f->position = BotHouse::floor_point(c);
-        f->setup(Vox::FURNACE);
+        f->setup(item);
         f->set_cell(BlockCell{c.face, c.i, c.j, c.y});
         f->align_to_surface();
         return f;
@@ -66,6 +67,12 @@ struct YardFurnace : SandboxFixture {
                 p && p->item == Vox::FURNACE && !p->is_queued_for_deletion() && glm::distance(p->position, fp) < 1.6)
                 return p;
         return nullptr;
+    }
+    // Every block of the plan laid but its panes.
+    void lay_all_but_panes() {
+        for (const auto& [c, block] : BotBuilderTestSeam::plan_blocks(bot->builder()))
+            if (block != Vox::GLASS) w().set_block_ijy(c.face, c.i, c.j, c.y, block);
+        scene.frames(2);
     }
     int plan_bricks() {
         const std::map<int, int> need = bot->builder().need_counts(bot->builder().missing());
@@ -162,6 +169,69 @@ TEST_F(YardFurnace, with_the_bricks_made_the_yard_furnace_smelts_panes_too) {
     for (const PlacedProp::SmeltJob& j : yard->smelt_jobs) EXPECT_EQ(j.out, Vox::GLASS);
     EXPECT_EQ(bot->crafter().count(Vox::SAND), 0);
     EXPECT_EQ(BotBuilderTestSeam::glass_wanted(b), wanted - PlacedProp::SMELT_QUEUE_MAX);
+}
+
+// A stone or log house with its windows alone left, the house furnace's
+// queue full of panes and sand in the bag for more: the yard's furnace goes
+// down beside the house's, from a furnace or the cobble for one in the bag,
+// and takes the next load. With one furnace the bot rested by its full
+// queue while the rest came a pane per 45 s, a quarter of an hour of
+// windows after the last wall. Without a furnace's cobble to spare, or with
+// only a few panes beyond the queue, the house furnace is enough.
+TEST_F(YardFurnace, a_stone_or_log_house_sets_the_yard_furnace_down_for_its_last_panes) {
+    struct Row {
+        const char* what;
+        const char* role;
+        int furnace, cobble, glass;  // in the bag
+        bool second;
+    };
+    const Row rows[] = {
+        {"a stone house, a furnace in the bag", "warrior", 1, 0, 0, true},
+        {"a log house, the cobble for one", "farmer", 0, 8, 0, true},
+        {"no cobble to spare", "miner", 0, 5, 0, false},
+        {"three panes beyond the queue", "warrior", 1, 0, 7, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat(r.role);
+        // The house is the job: after the errand its next steps are the house's.
+        bot->job = "home";
+        lay_all_but_panes();
+        const std::vector<GridCell> missing = b.missing();
+        const int panes = b.need_counts(missing).at(Vox::GLASS);
+        ASSERT_EQ(int(missing.size()), panes);
+        Player& hero = *scene.player;
+        hero.inv.give(Vox::SAND, 10);
+        hero.inv.give(Vox::LOG, 12);
+        // The tools a bot this far into its house carries: none is made of the cobble.
+        for (ItemId tool : {ItemIds::PICK_IRON, ItemIds::SHOVEL_IRON, ItemIds::AXE_IRON}) hero.inv.give(tool, 1);
+        if (r.furnace > 0) hero.inv.give(Vox::FURNACE, r.furnace);
+        if (r.cobble > 0) hero.inv.give(Vox::COBBLE, r.cobble);
+        if (r.glass > 0) hero.inv.give(Vox::GLASS, r.glass);
+        hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+        PlacedProp* house = furnace_at(house_cell());
+        // The yard's table, where a furnace is made of cobble.
+        PlacedProp* table = furnace_at(BotPlans::cell(site, BotPlans::YARD_TABLE), Vox::TABLE);
+        ASSERT_EQ(b.furnace(), house);
+        for (int k = 0; k < PlacedProp::SMELT_QUEUE_MAX; ++k) ASSERT_TRUE(house->start_smelt(Vox::GLASS, 1, 45.0));
+        ASSERT_TRUE(b.get_glass(panes)) << bot->state;
+        run(60 * 180, [&] {
+            const PlacedProp* yard = standing_at(yard_cell());
+            return yard && !yard->smelt_jobs.empty();
+        });
+        PlacedProp* yard = standing_at(yard_cell());
+        EXPECT_EQ(yard != nullptr, r.second) << "state " << bot->state;
+        if (yard && r.second) {
+            EXPECT_EQ(int(yard->smelt_jobs.size()), PlacedProp::SMELT_QUEUE_MAX);
+            for (const PlacedProp::SmeltJob& j : yard->smelt_jobs) EXPECT_EQ(j.out, Vox::GLASS);
+        }
+        bot->queue_free();
+        house->queue_free();
+        table->queue_free();
+        if (yard) yard->queue_free();
+        scene.frames(2);
+    }
 }
 
 }  // namespace
