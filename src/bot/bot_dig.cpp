@@ -53,6 +53,15 @@ constexpr double SAND_STAND_NEAR = 8.0;
 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
     _dig_q = std::move(cells);
+    // Surface sand dug for any errand (the site's cut, the quarry's top) is
+    // sand the others' searches can come for: only the sand errand's own
+    // spot went on the record, and the bots that dug their sand out of
+    // their sites never told the one that had none.
+    for (const GridCell& c : _dig_q)
+        if (_b.ground().block_at(c) == Vox::SAND && _b.ground().block_at({c.face, c.i, c.j, c.y + 1}) == Vox::AIR) {
+            _sand_spot = BotGround::cell_centre(c);
+            break;
+        }
     _dig_after = after;
     _dig_no_way.clear();
     _b.enter("dig");

@@ -127,3 +127,35 @@ TEST(BotFarSand, a_bot_with_no_sand_near_its_house_walks_farther_until_it_digs_s
         EXPECT_GT(glm::distance(b.sand_spot(), b.home_center()), double(BotScan::SAND_R));
     }
 }
+
+// Sand the bot digs for another errand (its site's cut, the top of a quarry
+// column) goes on its record as a sand spot, as the sand errand's own does:
+// only that errand's spot was published, and the bots whose sand came out of
+// their sites told the one that found none nothing. Sand under another block
+// is no spot, for the others' searches look for sand in the open.
+TEST(BotFarSand, surface_sand_dug_for_any_errand_becomes_the_bots_published_sand_spot) {
+    struct Case {
+        const char* name;
+        int block, above;  // the dug cell's block and the one over it
+        bool spot;
+    };
+    const Case cases[] = {
+        {"sand in the open", Vox::SAND, Vox::AIR, true},
+        {"sand under dirt", Vox::SAND, Vox::DIRT, false},
+        {"grass", Vox::GRASS, Vox::AIR, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meadow m;
+        m.make(62, 0);
+        ASSERT_NE(m.bot, nullptr);
+        BotBuilder& b = m.bot->builder();
+        const GridCell cell = m.cell(3, 0, m.top);
+        m.scene.world->set_block_ijy(cell.face, cell.i, cell.j, cell.y, c.block);
+        m.scene.world->set_block_ijy(cell.face, cell.i, cell.j, cell.y + 1, c.above);
+        ASSERT_TRUE(m.scene.run_until_idle());
+        BotBuilderTestSeam::start_dig(b, {GridCell{cell.face, cell.i, cell.j, cell.y + 1}, cell});
+        if (c.spot) EXPECT_LT(glm::distance(b.sand_spot(), BotGround::cell_centre(cell)), 1e-6);
+        else EXPECT_EQ(glm::length(b.sand_spot()), 0.0);
+    }
+}
