@@ -58,7 +58,7 @@ public:
     // ring, spaced so that each search's disc overlaps its neighbours', then
     // round the rings again. A stroll from the last search looked over the
     // ground it had just seen.
-    static constexpr double SAND_RING = 55.0;
+    static constexpr double SAND_RING = 50.0;
     static constexpr int SAND_RINGS = 3;
     static glm::dvec3 sand_stand(const glm::dvec3& centre, int k);
 };

@@ -9,6 +9,8 @@
 // without its panes while the bot rested beside it for twenty minutes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,4 +160,29 @@ TEST(BotFarSand, surface_sand_dug_for_any_errand_becomes_the_bots_published_sand
         if (c.spot) EXPECT_LT(glm::distance(b.sand_spot(), BotGround::cell_centre(cell)), 1e-6);
         else EXPECT_EQ(glm::length(b.sand_spot()), 0.0);
     }
+}
+
+// A tour of the search stands leaves no ground about the house unseen out to
+// its outer ring: every point lies within a search's reach of the house or a
+// stand, with a few metres to spare, and the tour then starts over.
+TEST(BotFarSand, the_search_stands_of_a_tour_see_all_the_ground_out_to_the_outer_ring) {
+    const glm::dvec3 centre = Geom::block_center(4, 2100, 2200, 64);
+    const int tour = 3 * BotScan::SAND_RINGS * (BotScan::SAND_RINGS + 1);
+    std::vector<glm::dvec3> seen_from{centre};
+    for (int k = 1; k <= tour; ++k) seen_from.push_back(BotScan::sand_stand(centre, k));
+    EXPECT_LT(glm::distance(BotScan::sand_stand(centre, tour + 1), seen_from[1]), 1e-9);
+    const glm::dvec3 up = glm::normalize(centre);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, glm::dvec3(0.0, 1.0, 0.0)));
+    const glm::dvec3 ahead = glm::cross(up, side);
+    const double outer = BotScan::SAND_RING * BotScan::SAND_RINGS;
+    double worst = 0.0;
+    for (double r = 0.0; r <= outer; r += 2.0)
+        for (int a = 0; a < 360; a += 2) {
+            const double t = a * M_PI / 180.0;
+            const glm::dvec3 p = centre + (side * std::cos(t) + ahead * std::sin(t)) * r;
+            double best = 1e9;
+            for (const glm::dvec3& s : seen_from) best = std::min(best, glm::distance(p, s));
+            worst = std::max(worst, best);
+        }
+    EXPECT_LT(worst, BotScan::SAND_R - 2.0);
 }
