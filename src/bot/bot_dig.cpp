@@ -677,6 +677,15 @@ void BotBuilder::_pick_sand() {
 
 void BotBuilder::_sand_missed() {
     if (++_no_sand > SAND_SEARCHES) _sand_again_at = _b.now() + SAND_PAUSE;
+    // The panes' early sand is no reason to leave the walls for a walk
+    // round the country: after its one empty search the end's errand looks.
+    if (_b.job == "home" && has_site()) {
+        const std::vector<GridCell> missing = _missing();
+        if (!missing.empty() && !_windows_left(missing) && !_panes_late(missing)) {
+            _b.enter("walk");
+            return;
+        }
+    }
     // The next search is made where the walk out ends: a stroll that ended
     // in the next decision took the bot home first, and every search was
     // made from beside the house, over the ground the last one had seen.
