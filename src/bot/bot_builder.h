@@ -697,6 +697,11 @@ private:
     GridCell _sand_base = NO_CELL;
     std::vector<GridCell> _sand_found;
     int _no_sand = 0;
+    // Empty searches since sand was last found, the house's own resets
+    // aside: how far out the next one stands.
+    int _sand_far = 0;
+    // A round of empty searches rests the errand till then.
+    double _sand_again_at = 0.0;
     // The last dirt search about the bot found none (sand or rock all round).
     bool _no_dirt = false;
     // When the fill's block could last not be fetched: till the next try,
@@ -835,6 +840,8 @@ private:
     void _sand_begin();
     void _do_sand(double delta);
     void _pick_sand();
+    // An empty search: counted, and the bot walks out to the next one's stand.
+    void _sand_missed();
 
     // --- out of the quarry or a pit when a walk finds no path (bot_pit.cpp)
     static constexpr int ESCAPES_MAX = 7;

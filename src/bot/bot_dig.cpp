@@ -39,11 +39,29 @@ constexpr double DIG_PROPS_NEAR = 10.0;
 // Another bot's sand spot is walked to from farther than this and nearer than that.
 constexpr double SHARED_SAND_NEAR = 20.0;
 constexpr double SHARED_SAND_FAR = 400.0;
+// Empty sand searches in a round, and the pause before the next round, which
+// walks on farther out: given up for good after one round, the house stood
+// without its panes for the rest of the hour.
+constexpr int SAND_SEARCHES = 6;
+constexpr double SAND_PAUSE = 120.0;
+// The stands of the next search passed over at most when barred, and how
+// near one the walk out ends.
+constexpr int SAND_STANDS_PASSED = 6;
+constexpr double SAND_STAND_NEAR = 8.0;
 
 }  // namespace
 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
     _dig_q = std::move(cells);
+    // Surface sand dug for any errand (the site's cut, the quarry's top) is
+    // sand the others' searches can come for: only the sand errand's own
+    // spot went on the record, and the bots that dug their sand out of
+    // their sites never told the one that had none.
+    for (const GridCell& c : _dig_q)
+        if (_b.ground().block_at(c) == Vox::SAND && _b.ground().block_at({c.face, c.i, c.j, c.y + 1}) == Vox::AIR) {
+            _sand_spot = BotGround::cell_centre(c);
+            break;
+        }
     _dig_after = after;
     _dig_no_way.clear();
     _b.enter("dig");
@@ -578,9 +596,13 @@ bool BotBuilder::_get_sand(int n) {
         }
         if (_b.crafter().tool_for(Vox::SAND) < 0) return true;
     }
-    if (_no_sand > 6) {
-        _b.log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);
-        return false;
+    if (_no_sand > SAND_SEARCHES) {
+        if (_b.now() < _sand_again_at) {
+            _b.log_once("nosand", "ОТЧЁТ: песка рядом нет - окна пока без стекла", 900.0);
+            return false;
+        }
+        // Another round, farther out, with another bot's sand looked at first.
+        _no_sand = 1;
     }
     _sand_want = n;
     // After a search of its own came up empty, sand another bot found is
@@ -628,9 +650,8 @@ void BotBuilder::_pick_sand() {
     World* w = _b.world();
     if (!p || !w) return;
     if (_sand_found.empty()) {
-        ++_no_sand;
         _b.log("песка рядом нет - иду искать дальше");
-        _b.enter("walk");
+        _sand_missed();
         return;
     }
     const glm::dvec3 me = p->position_d();
@@ -646,13 +667,35 @@ void BotBuilder::_pick_sand() {
         take.push_back(c);
     }
     if (take.empty()) {
-        ++_no_sand;
-        _b.enter("walk");
+        _sand_missed();
         return;
     }
     _no_sand = 0;
+    _sand_far = 0;
     _sand_spot = BotGround::cell_centre(take.front());
     _dig_q = take;
     _dig_after.clear();
     _b.walker().go_to(_sand_spot, "dig", 3.5);
+}
+
+void BotBuilder::_sand_missed() {
+    if (++_no_sand > SAND_SEARCHES) _sand_again_at = _b.now() + SAND_PAUSE;
+    // The panes' early sand is no reason to leave the walls for a walk
+    // round the country: after its one empty search the end's errand looks.
+    if (_b.job == "home" && has_site()) {
+        const std::vector<GridCell> missing = _missing();
+        if (!missing.empty() && !_windows_left(missing) && !_panes_late(missing)) {
+            _b.enter("walk");
+            return;
+        }
+    }
+    // The next search is made where the walk out ends: a stroll that ended
+    // in the next decision took the bot home first, and every search was
+    // made from beside the house, over the ground the last one had seen.
+    // A stand in a guard's or a radiation zone is passed over.
+    const glm::dvec3 centre = has_site() ? _home_center() : _b.player()->position_d();
+    glm::dvec3 stand = BotScan::sand_stand(centre, ++_sand_far);
+    for (int k = 0; k < SAND_STANDS_PASSED && !_b.walk_barred(stand, "sand").empty(); ++k)
+        stand = BotScan::sand_stand(centre, ++_sand_far);
+    _b.walker().go_to(stand, "sand", SAND_STAND_NEAR);
 }

@@ -1,6 +1,7 @@
 #include "bot/bot_scan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -89,4 +90,17 @@ void BotScan::sand_rows(const BlockReader& read, const GridCell& base, int row, 
                 break;
             }
         }
+}
+
+glm::dvec3 BotScan::sand_stand(const glm::dvec3& centre, int k) {
+    int n = std::max(k - 1, 0) % (3 * SAND_RINGS * (SAND_RINGS + 1));
+    int ring = 0;
+    while (n >= 6 * (ring + 1)) n -= 6 * ++ring;
+    const glm::dvec3 up = glm::normalize(centre);
+    const glm::dvec3 side = glm::normalize(glm::cross(up, std::abs(up.y) >= 0.9 ? glm::dvec3(1.0, 0.0, 0.0)
+                                                                               : glm::dvec3(0.0, 1.0, 0.0)));
+    const glm::dvec3 ahead = glm::cross(up, side);
+    // Each ring starts half a step on from the one inside it.
+    const double a = 2.0 * M_PI * (n + 0.5 * ring) / (6.0 * (ring + 1));
+    return centre + (side * std::cos(a) + ahead * std::sin(a)) * (SAND_RING * (ring + 1));
 }

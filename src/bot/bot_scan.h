@@ -2,7 +2,7 @@
 // The bot's searches of the ground around it, as pure functions of a block
 // reader so that they run the same in the game, in a test and in a
 // benchmark: rows of the tree search, the choice of a trunk and the cell to
-// strike it from, and rows of the sand search. Each search is spread over
+// strike it from, and rows of the sand search and where the next one stands. Each search is spread over
 // frames by its caller, a few rows a frame.
 #include <functional>
 #include <optional>
@@ -53,4 +53,12 @@ public:
     // disc of radius 40: the first block that is not air from base + 8 down
     // to base - 9 of each column, when it is sand.
     static void sand_rows(const BlockReader& read, const GridCell& base, int row, int n, std::vector<GridCell>& out);
+    // Where the k-th search (from 1) after the last sand found stands, about
+    // `centre` (the house): on rings SAND_RING apart, 6, 12 and 18 stands to a
+    // ring, spaced so that each search's disc overlaps its neighbours', then
+    // round the rings again. A stroll from the last search looked over the
+    // ground it had just seen.
+    static constexpr double SAND_RING = 50.0;
+    static constexpr int SAND_RINGS = 3;
+    static glm::dvec3 sand_stand(const glm::dvec3& centre, int k);
 };

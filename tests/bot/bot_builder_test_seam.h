@@ -53,6 +53,7 @@ struct BotBuilderTestSeam {
         return b._ore_tunnel(cur, {Vox::IRON_ORE, Vox::COPPER_ORE, Vox::GOLD_ORE});
     }
     static std::vector<GridCell>& dig_q(BotBuilder& b) { return b._dig_q; }
+    static void start_dig(BotBuilder& b, std::vector<GridCell> cells) { b._start_dig(std::move(cells), ""); }
     static GridCell dig_stand(const BotBuilder& b, const GridCell& c) { return b._dig_stand(c); }
     static const std::unordered_set<GridCell>& dig_bad(const BotBuilder& b) { return b._dig_bad; }
     static std::unordered_set<GridCell>& dig_bad(BotBuilder& b) { return b._dig_bad; }
