@@ -581,7 +581,9 @@ TEST_F(Gather, a_tree_given_up_out_in_the_wood_is_followed_by_a_look_from_there_
 // go home; a bag that holds a trip's load with the first tree's logs takes
 // them home at once, and so does a bot whose next tree stands well farther
 // from home. A wood far from the house is worth a longer step to the next
-// tree than one at its edge: the walk home and back out costs twice the way.
+// tree than one at its edge: the walk home and back out costs twice the way;
+// and a tree that step away is looked for from where the first fell when the
+// look that found the first (18 m round its own place) did not see it.
 // Each row: the logs in the bag beforehand, the second trunk's columns (the
 // first stands 4 columns out), the house's column, whether the first look
 // is the widest (so the second trunk is among those seen), and the trees
@@ -610,6 +612,7 @@ TEST_F(Gather, out_in_the_wood_the_tree_beside_the_felled_one_is_felled_before_t
         {"a load but for the first tree", SiteWood::TRIP_LOAD - 4, 9, 4, -32, false, 1},
         {"the next tree 13 m farther out", 0, 17, 0, -32, false, 1},
         {"the next tree 24 m aside, the house 67 m off", 0, 4, 24, -64, true, 2},
+        {"the next tree 24 m aside and unseen, the house 67 m off", 0, 4, 24, -64, false, 2},
         {"the next tree 24 m aside, the house 35 m off", 0, 4, 24, -32, true, 1},
     };
     for (const Case& c : cases) {
