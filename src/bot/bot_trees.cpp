@@ -215,7 +215,7 @@ std::optional<double> BotBuilder::_wood_trip_reach() const {
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
     const int lacking = of(Vox::LOG) + (of(Vox::PLANKS) + PLANKS_PER_LOG - 1) / PLANKS_PER_LOG;
     const int carried = _b.crafter().count(Vox::LOG) + _b.crafter().count(Vox::PLANKS) / PLANKS_PER_LOG;
-    if (!SiteWood::trip_wants_more(lacking, carried) || p->inv.bag_room(Vox::LOG) <= 0) return std::nullopt;
+    if (!SiteWood::trip_wants_more(lacking, carried, out) || p->inv.bag_room(Vox::LOG) <= 0) return std::nullopt;
     // Farther out only by half a step: a row of trees leading away would
     // take the bot on from one to the next with the house behind it.
     return SiteWood::trip_next(out);
@@ -440,3 +440,4 @@ void BotBuilder::_start_collect(const glm::dvec3& centre, double r, bool any, do
     _drops.start(centre, r, any, min_t);
     _b.enter("collect");
 }
+
