@@ -162,7 +162,7 @@ public:
     int built() const { return _built(); }
     std::vector<GridCell> missing() const { return _missing(); }
     // A trip for wood goes on to another tree before the walk home.
-    bool wood_trip_on() const { return _wood_trip_tree().has_value(); }
+    bool wood_trip_on() const { return _wood_trip_tree().has_value() || _trip_look_due(); }
     std::map<int, int> need_counts(const std::vector<GridCell>& cells) const { return _need_counts(cells); }
     // Until then a house reported done waits for the server's word.
     double pending_until() const { return _pending_until; }
@@ -642,8 +642,20 @@ private:
     // house lacks: the next remembered tree near the bot (and not much
     // farther from home), none when the trip is over.
     std::optional<GridCell> _wood_trip_tree() const;
+    // How far from the bot that tree may stand; none when the trip is over
+    // whatever stands near.
+    std::optional<double> _wood_trip_reach() const;
     // The walk to that tree; false when the trip is over.
     bool _wood_trip_next();
+    // With no remembered tree that near, the trip looks round where the bot
+    // stands before the walk home: the look that found the felled tree kept
+    // to 18 m around its own place, and the trees a step beyond it stood
+    // unseen while the bot carried four to six logs home 80 to 150 m and
+    // came back for the next. One such look for each tree felled.
+    bool _trip_look_due() const;
+    bool _trip_look_begin();
+    bool _trip_look = false;
+    double _trip_look_at = -1000.0;
     // A lane to `trunk` through its leaves, and the walk to its start; false
     // without one.
     bool _plan_clear(const GridCell& trunk);

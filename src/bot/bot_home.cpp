@@ -468,7 +468,7 @@ void BotBuilder::_house_step() {
         }
         // Out in the wood, the tree beside the one just felled goes home
         // with it rather than costing a walk of its own.
-        if (_work.empty() && _wood_trip_next()) return;
+        if (_work.empty() && (_wood_trip_next() || _trip_look_begin())) return;
         // The walk home would be refused: the bot waits out of the guard's
         // ground, with all it can carry for the house.
         if (barred) {

@@ -121,7 +121,12 @@ bool Bot::_plant_step() {
     // round the home with no room left (sand, the town's guard, other
     // homes) sends the sapling to a stump.
     GridCell target = BotPath::NO_CELL;
-    if (_builder->has_site() && (!in_colony() || !_builder->home().blocks.empty())) target = _plant_spot();
+    if (_builder->has_site() && (!in_colony() || !_builder->home().blocks.empty())) {
+        // Beyond the loaded ground its cells read as air, which is no
+        // answer on its grass: the sapling goes home with the bot.
+        if (_world && !_world->chunk_ready_at(_builder->home_center())) return false;
+        target = _plant_spot();
+    }
     if (target == BotPath::NO_CELL) target = _stump_spot();
     if (target == BotPath::NO_CELL) return false;
     const glm::dvec3 tc = BotGround::cell_centre(target);

@@ -4,6 +4,7 @@
 // bar the way. The drop collector serves every other job that leaves drops.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -55,7 +56,10 @@ bool BotBuilder::want_apple_tree() {
     return true;
 }
 
-void BotBuilder::_tree_begin() { _trees.begin(_b.ground().stand_now(), _tree_apple); }
+void BotBuilder::_tree_begin() {
+    _trip_look = false;
+    _trees.begin(_b.ground().stand_now(), _tree_apple);
+}
 
 void BotBuilder::_do_seek_tree(double delta) {
     _b.body().key(engine::Key::W, false);
@@ -65,6 +69,12 @@ void BotBuilder::_do_seek_tree(double delta) {
         return;
     }
     if (_trees.scanned()) {
+        // A wood trip's look takes only a tree its trip would; with none the
+        // logs go home.
+        if (std::exchange(_trip_look, false)) {
+            if (!_wood_trip_next()) _b.next();
+            return;
+        }
         _pick_tree();
         return;
     }
@@ -196,25 +206,32 @@ bool BotBuilder::_go_fell(const GridCell& trunk, const glm::dvec3& me) {
     return true;
 }
 
-std::optional<GridCell> BotBuilder::_wood_trip_tree() const {
+std::optional<double> BotBuilder::_wood_trip_reach() const {
     const Player* p = _b.player();
-    const World* w = _b.world();
-    if (!p || !w || _site == NO_CELL || _tree_apple || _b.now() - _felled_at > WOOD_TRIP_GAP) return std::nullopt;
-    const glm::dvec3 me = p->position_d();
-    const glm::dvec3 home = _home_center();
-    const double out = glm::distance(me, home);
+    if (!p || _site == NO_CELL || _tree_apple || _b.now() - _felled_at > WOOD_TRIP_GAP) return std::nullopt;
+    const double out = glm::distance(p->position_d(), _home_center());
     if (out <= FAR_HOME) return std::nullopt;
     const std::map<int, int> need = _need_counts(_missing());
     const auto of = [&need](int block) { return need.contains(block) ? need.at(block) : 0; };
     const int lacking = of(Vox::LOG) + (of(Vox::PLANKS) + PLANKS_PER_LOG - 1) / PLANKS_PER_LOG;
     const int carried = _b.crafter().count(Vox::LOG) + _b.crafter().count(Vox::PLANKS) / PLANKS_PER_LOG;
-    if (!SiteWood::trip_wants_more(lacking, carried) || p->inv.bag_room(Vox::LOG) <= 0) return std::nullopt;
+    if (!SiteWood::trip_wants_more(lacking, carried, out) || p->inv.bag_room(Vox::LOG) <= 0) return std::nullopt;
     // Farther out only by half a step: a row of trees leading away would
     // take the bot on from one to the next with the house behind it.
-    const double reach = SiteWood::trip_next(out);
+    return SiteWood::trip_next(out);
+}
+
+std::optional<GridCell> BotBuilder::_wood_trip_tree() const {
+    const Player* p = _b.player();
+    const World* w = _b.world();
+    const std::optional<double> reach = _wood_trip_reach();
+    if (!p || !w || !reach) return std::nullopt;
+    const glm::dvec3 me = p->position_d();
+    const glm::dvec3 home = _home_center();
+    const double out = glm::distance(me, home);
     return _trees.nearest_seen(me, [&](const GridCell& t) {
         const glm::dvec3 at = BotGround::cell_centre(t);
-        return glm::distance(at, me) <= reach &&
+        return glm::distance(at, me) <= *reach &&
                glm::distance(at, home) <= out + SiteWood::TRIP_NEXT / 2.0 && w->chunk_ready_at(at) &&
                w->may_touch(at) && _seen_tree(t);
     });
@@ -225,6 +242,20 @@ bool BotBuilder::_wood_trip_next() {
     const Player* p = _b.player();
     if (!next || !p || !_go_fell(*next, p->position_d())) return false;
     _b.log_once("woodtrip", "рядом ещё дерево - срублю и его, потом домой", 60.0);
+    return true;
+}
+
+bool BotBuilder::_trip_look_due() const {
+    return _trip_look_at < _felled_at && _wood_trip_reach().has_value();
+}
+
+bool BotBuilder::_trip_look_begin() {
+    if (!_trip_look_due()) return false;
+    const std::optional<double> reach = _wood_trip_reach();
+    _trip_look_at = _b.now();
+    _b.enter("seek_tree");
+    _trees.look(_b.ground().stand_now(), int(std::ceil(*reach)) + 1);
+    _trip_look = true;
     return true;
 }
 
@@ -409,3 +440,4 @@ void BotBuilder::_start_collect(const glm::dvec3& centre, double r, bool any, do
     _drops.start(centre, r, any, min_t);
     _b.enter("collect");
 }
+

@@ -22,7 +22,13 @@ int SiteWood::trees_wanted(int logs) {
     return std::clamp((logs + LOGS_PER_TREE - 1) / LOGS_PER_TREE, TREES, RICH);
 }
 
-bool SiteWood::trip_wants_more(int lacking, int carried) { return carried < std::min(lacking, TRIP_LOAD); }
+int SiteWood::trip_load(double out) {
+    return std::clamp(int(TRIP_LOAD * out / TRIP_LOAD_OUT), TRIP_LOAD, TRIP_LOAD_MAX);
+}
+
+bool SiteWood::trip_wants_more(int lacking, int carried, double out) {
+    return carried < std::min(lacking, trip_load(out));
+}
 
 double SiteWood::trip_next(double out) { return std::clamp(out * TRIP_SHARE, TRIP_NEXT, TRIP_NEXT_MAX); }
 

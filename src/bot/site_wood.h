@@ -32,6 +32,12 @@ public:
     // a third of its waking hour.
     static constexpr int TRIP_LOAD = 32;
     static constexpr double TRIP_NEXT = 20.0;
+    // Past TRIP_LOAD_OUT metres from home the load grows with the way, to
+    // TRIP_LOAD_MAX at twice that: a wood 120 m and more out cost a minute's
+    // walk home and back for each load, and a load was three to four
+    // minutes of felling.
+    static constexpr double TRIP_LOAD_OUT = 60.0;
+    static constexpr int TRIP_LOAD_MAX = 64;
     // The step to that next tree grows with the way home, to TRIP_SHARE of
     // it and at most TRIP_NEXT_MAX: out 60 to 170 m, a wood's trees stood 20
     // to 35 m apart, and each was felled alone at the cost of the whole way
@@ -45,8 +51,11 @@ public:
     // The trunks a site wants within NEAR for a plan of `logs` log blocks:
     // at least TREES, at most RICH.
     static int trees_wanted(int logs);
-    // A trip carrying `carried` logs for a house lacking `lacking` fells one more tree.
-    static bool trip_wants_more(int lacking, int carried);
+    // The logs a trip `out` metres from home carries back.
+    static int trip_load(double out);
+    // A trip `out` metres from home carrying `carried` logs for a house
+    // lacking `lacking` fells one more tree.
+    static bool trip_wants_more(int lacking, int carried, double out);
     // How far from the bot the trip's next tree may stand, `out` metres from home.
     static double trip_next(double out);
     // The trunk of the wood nearest `me` that `usable` takes; none when no

@@ -22,8 +22,8 @@ void TreeSearch::begin(const GridCell& base, bool apple) {
     _apple = apple;
 }
 
-void TreeSearch::look(const GridCell& base) {
-    _r = R_MAX;
+void TreeSearch::look(const GridCell& base, int r) {
+    _r = std::clamp(r, R, R_MAX);
     _rows = -_r;
     _found.clear();
     _base = base;

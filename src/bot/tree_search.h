@@ -22,9 +22,10 @@ public:
 
     // A new look around `base`, its radius set by the looks that failed.
     void begin(const GridCell& base, bool apple);
-    // A look of the widest radius around `base` that leaves the count of
-    // failed looks alone: the survey's look over the ground of a new home.
-    void look(const GridCell& base);
+    // A look of radius `r` around `base` that leaves the count of failed
+    // looks alone: the survey's look over the ground of a new home (the
+    // widest), a wood trip's look for its next tree.
+    void look(const GridCell& base, int r = R_MAX);
     // A wider look from the same base (the last one found nothing).
     void widen(bool apple);
     // One frame of rows; `keep` says which trunk bases count.

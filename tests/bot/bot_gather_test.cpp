@@ -572,9 +572,12 @@ TEST_F(Gather, a_tree_given_up_out_in_the_wood_is_followed_by_a_look_from_there_
 // A log house lacks hundreds of logs. Out in a wood beyond its ground, the
 // tree a few metres from the one just felled is felled too before the logs
 // go home; a bag that holds a trip's load with the first tree's logs takes
-// them home at once, and so does a bot whose next tree stands well farther
-// from home. A wood far from the house is worth a longer step to the next
-// tree than one at its edge: the walk home and back out costs twice the way.
+// them home at once (a wood far out fills the bag further), and so does a
+// bot whose next tree stands well farther from home. A wood far from the
+// house is worth a longer step to the next tree than one at its edge: the
+// walk home and back out costs twice the way; and a tree that step away is
+// looked for from where the first fell when the look that found the first
+// (18 m round its own place) did not see it.
 // Each row: the logs in the bag beforehand, the second trunk's columns (the
 // first stands 4 columns out), the house's column, whether the first look
 // is the widest (so the second trunk is among those seen), and the trees
@@ -601,8 +604,10 @@ TEST_F(Gather, out_in_the_wood_the_tree_beside_the_felled_one_is_felled_before_t
     const Case cases[] = {
         {"an empty bag", 0, 9, 4, -32, false, 2},
         {"a load but for the first tree", SiteWood::TRIP_LOAD - 4, 9, 4, -32, false, 1},
+        {"a near load but for the first tree, the house 130 m off", SiteWood::TRIP_LOAD - 4, 9, 4, -128, false, 2},
         {"the next tree 13 m farther out", 0, 17, 0, -32, false, 1},
         {"the next tree 24 m aside, the house 67 m off", 0, 4, 24, -64, true, 2},
+        {"the next tree 24 m aside and unseen, the house 67 m off", 0, 4, 24, -64, false, 2},
         {"the next tree 24 m aside, the house 35 m off", 0, 4, 24, -32, true, 1},
     };
     for (const Case& c : cases) {
@@ -613,6 +618,10 @@ TEST_F(Gather, out_in_the_wood_the_tree_beside_the_felled_one_is_felled_before_t
         for (const Case& o : cases) trunk_at(o.di, o.dj, false);
         trunk_at(4, 0, true);
         trunk_at(c.di, c.dj, true);
+        // The logs of a row that ended as its second tree fell would lead
+        // the next row's collect a few metres farther out.
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<Pickup*>(n)) n->queue_free();
         ASSERT_TRUE(scene.run_until_idle());
         scene.stand(base, top);
         scene.player->inv.inventory.clear();

@@ -188,6 +188,30 @@ TEST_F(Grove, with_no_grass_round_the_home_the_sapling_goes_onto_the_stump_it_ca
     EXPECT_EQ(saplings(), std::vector<GridCell>{stump});
 }
 
+// Out beyond the loaded ground round the home its cells read as air, so no
+// grass was found there and the sapling of a tree felled in a far wood went
+// onto a stump out there, a walk farther from the house with the logs and a
+// tree as far out as the wood. It is carried home and planted there.
+TEST_F(Grove, a_sapling_picked_up_beyond_the_loaded_ground_round_the_home_is_carried_home_not_put_on_a_stump_there) {
+    BotBuilderTestSeam::set_site(bot->builder(), cell(-140, -4, top + 1));
+    ASSERT_FALSE(w().chunk_ready_at(bot->builder().home_center())) << "the home's ground is loaded";
+    const GridCell stump = cell(6, 0, top + 1);
+    ASSERT_EQ(bot->ground().block_at(stump), Vox::AIR);
+    scene.stand({stump.face, stump.i, stump.j + 2, 0}, top);
+    bot->builder().stumps() = {stump};
+    scene.player->inv.give(ItemIds::SAPLING, 1);
+    bot->enter("rest");
+    bool planting = false;
+    run(60 * 20, [&] {
+        planting = planting || bot->state == "plant" || bot->walker().after() == "plant";
+        return bot->crafter().count(ItemIds::SAPLING) == 0;
+    });
+    EXPECT_FALSE(planting) << "went to plant the sapling " << glm::distance(scene.player->position_d(), bot->builder().home_center())
+                           << " m from the house";
+    EXPECT_TRUE(saplings().empty());
+    EXPECT_EQ(bot->crafter().count(ItemIds::SAPLING), 1);
+}
+
 // A sapling stands on the straight way to the bot's goal, and grows as the
 // bot comes abreast of it. Walked through (its marker stops no one), the
 // trunk came up in the bot's own cells and the bot read itself as standing
