@@ -800,7 +800,8 @@ private:
     bool _yard_furnace_down();
     PlanProp _yard_furnace_record() const;
     // The furnaces that take panes: the house's, and the yard's once the
-    // house's bricks are all made or smelting.
+    // house's bricks are all made or smelting (the house's too waits for
+    // that while dirt is to be had, _bricks_hold).
     std::vector<PlacedProp*> _glass_furnaces() const;
     // Panes smelting and done in the house's furnaces.
     struct PaneStock {
@@ -818,8 +819,8 @@ private:
     // false when none lies there, which is not looked for again before
     // DIRT_FAR_AGAIN has passed.
     bool _dirt_trip(int n);
-    // A brick house's furnace is kept for its bricks: no panes go into the
-    // only furnace while bricks are due, unless no dirt is to be had.
+    // A brick house's furnaces are kept for its bricks: no panes go into
+    // them while bricks are due, unless no dirt is to be had.
     bool _bricks_hold(const PlacedProp* furnace) const;
     bool _dirt_none = false;
     double _dirt_far_again = -1000.0;

@@ -3,7 +3,7 @@
 // the walls waited for the whole hour while the furnace smelted panes. The
 // bot walks out to the nearest dirt within reach of its house instead, digs
 // a load there and smelts it at home as usual; and while dirt is to be had,
-// the house's only furnace is kept for the bricks.
+// the house's furnaces are kept for the bricks.
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -12,6 +12,7 @@
 #include "bot/bot_builder.h"
 #include "bot/bot_fitout.h"
 #include "bot/bot_ground.h"
+#include "bot/bot_plans.h"
 #include "bot/ore_rules.h"
 #include "engine/core/log.h"
 #include "planet/vox.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-// How far from the bot (by its house) the trip looks for dirt, in cells.
+// How far from the house the trip looks for dirt, in cells.
 constexpr int DIRT_FAR_R = 40;
 // The dirt dug about the first cell found, within this many cells of it.
 constexpr int DIRT_PATCH_R = 8;
@@ -45,7 +46,11 @@ bool BotBuilder::_dirt_trip(int n) {
     const int load = std::min({std::max(n, OreRules::BRICK_DIRT), DIRT_TRIP_LOAD, p->inv.bag_room(Vox::DIRT)}) -
                      _b.crafter().count(Vox::DIRT);
     if (load <= 0) return false;
-    const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW);
+    // Looked for about the house's middle, so that the trip stays within
+    // DIRT_FAR_R of home wherever about it the bot stands.
+    const HouseBlueprint bp = BotPlans::blueprint(_b.options().role);
+    const GridCell middle{_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y};
+    const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW, middle);
     if (first.empty()) {
         _dirt_none = true;
         _dirt_far_again = _b.now() + DIRT_FAR_AGAIN;
@@ -64,8 +69,9 @@ bool BotBuilder::_dirt_trip(int n) {
 bool BotBuilder::_bricks_hold(const PlacedProp* furnace) const {
     // Without a shovel, or with no dirt found within the trip's reach, the
     // panes may have the furnace: the bricks could not be made anyway.
+    // The yard's furnace is no room for them either: a trip's load fills
+    // both queues, and with the house's full of panes the rest of it waited
+    // in the bag for the six minutes of their smelting.
     if (!furnace || _dirt_none || _b.crafter().tool_for(Vox::DIRT) < 0) return false;
-    // With the yard's furnace standing the house's smelts panes beside it.
-    if (brick_furnaces().size() > 1) return false;
     return _b.fitout().brick_wanted() > 0;
 }

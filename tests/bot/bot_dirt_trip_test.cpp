@@ -113,24 +113,29 @@ TEST_F(DirtTrip, with_no_dirt_by_a_house_on_sand_the_bricks_errand_digs_a_load_f
     }
 }
 
-// The bag holding sand for panes: with dirt to be had the only furnace is
-// loaded with bricks and the glass errand leaves it to them; with no dirt
-// anywhere near the panes may have it. Loaded glass first, the furnace of
-// one run smelted panes for eight minutes while the walls lacked bricks.
-TEST_F(DirtTrip, the_only_furnace_takes_no_panes_while_bricks_are_due_and_dirt_can_be_had) {
+// The bag holding sand for panes: with dirt to be had the house's furnace
+// is loaded with bricks, also with the yard's standing beside it, and the
+// glass errand leaves it to them; with no dirt anywhere near the panes may
+// have it. Loaded glass first, the house furnace of one run smelted panes
+// for six minutes while a trip's dirt waited in the bag for room.
+TEST_F(DirtTrip, the_house_furnace_takes_no_panes_while_bricks_are_due_and_dirt_can_be_had) {
     struct Row {
         const char* what;
         int dirt_in_bag;
-        int out;  // what the furnace is loaded with
+        bool yard;  // the yard's furnace stands too
+        int out;    // what the house's furnace is loaded with
     };
     const Row rows[] = {
-        {"dirt in the bag", 40, Vox::BRICK},
-        {"no dirt within reach", 0, Vox::GLASS},
+        {"dirt in the bag", 40, false, Vox::BRICK},
+        {"dirt in the bag, the yard's furnace standing", 40, true, Vox::BRICK},
+        {"no dirt within reach", 0, false, Vox::GLASS},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         lines.clear();
         BotBuilder& b = builder_on_sand(0);
+        PlacedProp* yard = r.yard ? furnace_at(BotPlans::cell(BotBuilderTestSeam::site(b), BotPlans::YARD_FURNACE))
+                                  : nullptr;
         if (r.dirt_in_bag > 0) scene.player->inv.give(Vox::DIRT, r.dirt_in_bag);
         const int bricks = bot->fitout().brick_wanted();
         ASSERT_GT(bricks, 32);
@@ -147,6 +152,7 @@ TEST_F(DirtTrip, the_only_furnace_takes_no_panes_while_bricks_are_due_and_dirt_c
             // The panes wait for the bricks: the glass errand does not walk there.
             EXPECT_FALSE(b.get_glass(BotBuilderTestSeam::glass_wanted(b)));
         }
+        if (yard) yard->queue_free();
         end_case();
     }
 }
