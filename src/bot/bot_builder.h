@@ -193,6 +193,8 @@ public:
     bool lack_material() { return _lack_material(); }
     bool get_wood() { return _get_wood(); }
     bool get_dirt(int n) { return _get_dirt(n); }
+    // Dirt for bricks: from near the house, else a trip to farther ground.
+    bool get_brick_dirt(int n) { return _get_dirt(n) || _dirt_trip(n); }
     bool get_glass(int n) { return _get_glass(n); }
     bool make_tool(const std::string& work) { return _make_tool(work); }
     bool quarry_open() const { return _quarry && !_quarry->done; }
@@ -605,7 +607,9 @@ private:
     bool _pick_calls_home();
     double _pick_home_at = -1000.0;
     bool _get_dirt(int n);
-    std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n, int below = 0) const;
+    // About `from` (the bot's stand when NO_CELL), nearest first.
+    std::vector<GridCell> _surface_cells(const std::function<bool(int)>& test, int r, int n, int below = 0,
+                                         const GridCell& from = NO_CELL) const;
     static int _gather_rank(int block);
     // The nearest beach stone within r that is not picked, not given up and
     // in no radiation zone; null without one.
@@ -822,7 +826,8 @@ private:
     bool _pane_furnace_due(int want, int room) const;
     bool _pane_furnace_down(int want, int room);
     // The furnaces that take panes: the house's, and the yard's once the
-    // house's bricks are all made or smelting.
+    // house's bricks are all made or smelting (the house's too waits for
+    // that while dirt is to be had, _bricks_hold).
     std::vector<PlacedProp*> _glass_furnaces() const;
     // Panes smelting and done in the house's furnaces.
     struct PaneStock {
@@ -836,6 +841,18 @@ private:
     // Panes beyond the standing furnaces' room that are worth a second one:
     // three minutes of one furnace's smelting.
     static constexpr int YARD_FURNACE_PANES = 4;
+
+    // --- the far dirt trip (bot_dirt_trip.cpp)
+    // With no dirt about the house (a site on sand or rock), a walk out to
+    // the nearest dirt within DIRT_FAR_R of it for a furnace queue's load;
+    // false when none lies there, which is not looked for again before
+    // DIRT_FAR_AGAIN has passed.
+    bool _dirt_trip(int n);
+    // A brick house's furnaces are kept for its bricks: no panes go into
+    // them while bricks are due, unless no dirt is to be had.
+    bool _bricks_hold(const PlacedProp* furnace) const;
+    bool _dirt_none = false;
+    double _dirt_far_again = -1000.0;
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;

@@ -434,10 +434,10 @@ bool BotBuilder::_get_dirt(int n) {
     return true;
 }
 
-std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n,
-                                                 int below) const {
+std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>& test, int r, int n, int below,
+                                                 const GridCell& from) const {
     std::vector<GridCell> out;
-    const GridCell st = _b.ground().stand_now();
+    const GridCell st = from == NO_CELL ? _b.ground().stand_now() : from;
     if (st == NO_CELL) return out;
     std::set<std::pair<int, int>> taken;
     if (_site != NO_CELL)

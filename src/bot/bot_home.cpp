@@ -153,6 +153,8 @@ void BotBuilder::_add_earth(HousePlan& plan, const SiteEarth& earth) {
 void BotBuilder::_set_site(const GridCell& site) {
     _site = site;
     _no_dirt = false;
+    _dirt_none = false;
+    _dirt_far_again = -1000.0;
     _home = BotPlans::world_plan(_b.options().role, site);
     _add_earth(_home, _earth);
     _use_plan(_home);

@@ -61,7 +61,7 @@ void BotBuilder::_do_smelt(double) {
     const OreRules::Work work = _ore_work();
     const Bot::PadNeeds needs = work.rocket_busy ? _b.pad_needs() : Bot::PadNeeds{};
     const int bricks = _b.fitout().brick_wanted();
-    const int glass = yard && bricks > 0 ? 0 : _glass_wanted();
+    const int glass = bricks > 0 && (yard || _bricks_hold(at)) ? 0 : _glass_wanted();
     const int iron = yard ? 0 : needs.iron_short;
     const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
@@ -171,6 +171,8 @@ bool BotBuilder::_get_glass(int n) {
             _b.walker().approach(f->position, "smelt");
             return true;
         }
+    // The bricks' furnace takes no panes: walked to, it would load none.
+    if (_bricks_hold(furnace)) return false;
     const int want = n - _panes_in_furnaces().queued - _b.crafter().count(Vox::GLASS);
     // A full queue takes no job: loading it would be refused, and the next
     // decision would choose the same load again, frame after frame. Of a
