@@ -107,10 +107,17 @@ std::optional<SiteEarth> BotHouse::site_plan(const BlockReader& read, const Touc
     if (earth > limit || cuts > cut_limit || water > 40) return std::nullopt;
     const GridCell mid{f, (i_lo + i_hi) / 2, (j_lo + j_hi) / 2, y0};
     const glm::dvec3 middle = site_middle(plan, site);
-    if (may_touch)
-        for (const GridCell& c : {GridCell{f, i_lo, j_lo, y0}, GridCell{f, i_hi, j_lo, y0}, GridCell{f, i_lo, j_hi, y0},
-                                  GridCell{f, i_hi, j_hi, y0}, mid})
-            if (!may_touch(centre(c))) return std::nullopt;
+    if (may_touch) {
+        // The landing square is squared to its own axes, not the grid's: its
+        // corner can reach into a site's side while all four corners of the
+        // site lie outside it, and every dig of the house's cut there was
+        // refused. The whole edge of the ground is tried, the middle first.
+        if (!may_touch(centre(mid))) return std::nullopt;
+        for (int i = i_lo; i <= i_hi; ++i)
+            if (!may_touch(centre({f, i, j_lo, y0})) || !may_touch(centre({f, i, j_hi, y0}))) return std::nullopt;
+        for (int j = j_lo + 1; j < j_hi; ++j)
+            if (!may_touch(centre({f, i_lo, j, y0})) || !may_touch(centre({f, i_hi, j, y0}))) return std::nullopt;
+    }
     for (const glm::dvec3& home : avoid)
         if (glm::distance(home, middle) < spread) return std::nullopt;
     return out;

@@ -157,6 +157,22 @@ TEST_F(Site, trees_strict_columns_and_edges_make_a_site_unusable) {
     EXPECT_TRUE(BotHouse::site_plan(read, {}, plan, site, {home}, false, 1.0));
 }
 
+TEST_F(Site, a_refused_cell_on_any_side_of_the_ground_makes_the_site_unusable_though_its_corners_are_free) {
+    // A square squared to other axes than the grid's reaches into a side
+    // with its own corner while the site's corners and middle lie outside.
+    struct Case {
+        const char* side;
+        int a, b;
+    };
+    const Case cases[] = {{"far side", 2, 4}, {"near side", 1, -1}, {"left", 0, 2}, {"right", 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const glm::dvec3 refused = Geom::block_center(F, I + c.a, J + c.b, Y);
+        const auto touch = [refused](const glm::dvec3& p) { return glm::distance(p, refused) > 0.1; };
+        EXPECT_FALSE(BotHouse::site_plan(read, touch, plan, site));
+    }
+}
+
 // Leaves count only where the house needs the room: over the footprint up to
 // its roof, over the yard up to two layers; a crown above that is a tree's
 // beside the site, however high a relaxed survey starts looking for ground.
