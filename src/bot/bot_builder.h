@@ -918,8 +918,13 @@ private:
     std::vector<GridCell> _gap;
     std::unordered_set<GridCell> _gap_floor;
     double _gap_t = 0.0;
-    void _keep_gap(const GridCell& st, const std::vector<GridCell>& cells);
+    // `held`: the cut is for a body held fast there (`_held_at`), whose floor
+    // the path finder sees open: `_held_floor` counts as the floor.
+    void _keep_gap(const GridCell& st, const std::vector<GridCell>& cells, bool held);
     bool _gap_held(const GridCell& c) const;
+    // The stands a gap cut for a body held fast at `st` is kept from: those
+    // about the hold, and every cell of the own house's columns.
+    std::unordered_set<GridCell> _held_floor(const GridCell& st) const;
     // The step cut out of the pit from `st`: the cells of the best side the
     // dig takes (`best`) and of the best one the bag has the tools for
     // (`ready`); both empty when no side can be cut.

@@ -272,14 +272,14 @@ void BotBuilder::_escape_pit() {
     const GridCell& from = _pit_cut_from;
     const bool no_higher = from != NO_CELL && from.face == st.face && st.y <= from.y && std::abs(st.i - from.i) <= 2 &&
                            std::abs(st.j - from.j) <= 2;
-    const auto cut = [this, &st, no_higher](std::vector<GridCell> cells) {
+    const auto cut = [this, &st, no_higher, held](std::vector<GridCell> cells) {
         if (no_higher) ++_pit_cuts;
         else {
             _pit_cut_from = st;
             _pit_cuts = 1;
         }
         _b.log("в яме - прорубаю ступеньку");
-        _keep_gap(st, cells);
+        _keep_gap(st, cells, held);
         // The goal, the follow-up and the radius stay: the walk is taken up again afterwards.
         _start_dig(std::move(cells), "");
     };
@@ -630,13 +630,18 @@ bool BotBuilder::_pit_stand(const GridCell& c) const {
     return _b.path_finder().standable(c) && !_b.path_finder().blocked.contains(c);
 }
 
-void BotBuilder::_keep_gap(const GridCell& st, const std::vector<GridCell>& cells) {
+void BotBuilder::_keep_gap(const GridCell& st, const std::vector<GridCell>& cells, bool held) {
     std::vector<GridCell> own;
     for (const GridCell& c : cells)
         if (_home_has(c)) own.push_back(c);
     if (own.empty()) return;
     std::unordered_set<GridCell> floor;
-    if (_pit_floor(st, nullptr, &floor).open) return;
+    // Held fast, the floor walks out through the way the body cannot take,
+    // and so reads open: the gap is kept while the bot stands about the hold
+    // or anywhere in its house, or the build laid the wall again from in
+    // there at once and the next hold cut it anew.
+    if (held) floor = _held_floor(st);
+    else if (_pit_floor(st, nullptr, &floor).open) return;
     if (_b.now() - _gap_t > GAP_FOR || _gap_t > _b.now()) {
         _gap.clear();
         _gap_floor.clear();
@@ -644,6 +649,19 @@ void BotBuilder::_keep_gap(const GridCell& st, const std::vector<GridCell>& cell
     _gap_t = _b.now();
     _gap.insert(_gap.end(), own.begin(), own.end());
     _gap_floor.insert(floor.begin(), floor.end());
+}
+
+std::unordered_set<GridCell> BotBuilder::_held_floor(const GridCell& st) const {
+    std::unordered_set<GridCell> out;
+    for (int di = -HELD_NEAR; di <= HELD_NEAR; ++di)
+        for (int dj = -HELD_NEAR; dj <= HELD_NEAR; ++dj)
+            for (int dy = -1; dy <= 1; ++dy) out.insert({st.face, st.i + di, st.j + dj, st.y + dy});
+    const HousePlan& h = _home;
+    if (h.site.face != st.face) return out;
+    for (int i = h.site.i; i < h.site.i + h.w; ++i)
+        for (int j = h.site.j; j < h.site.j + h.d; ++j)
+            for (int y = h.site.y; y <= h.site.y + BotPlans::BIG_H_CEILING + 2; ++y) out.insert({st.face, i, j, y});
+    return out;
 }
 
 bool BotBuilder::_gap_held(const GridCell& c) const {

@@ -74,6 +74,8 @@ struct BotBuilderTestSeam {
     // The stone fetch, as the house and the furnace start it.
     static bool get_stone(BotBuilder& b, int n) { return b._get_stone(n); }
     static int& escapes(BotBuilder& b) { return b._escapes; }
+    // A block of its own house cut for a way out, kept unlaid while the bot stands where it stands.
+    static bool gap_held(const BotBuilder& b, const GridCell& c) { return b._gap_held(c); }
     static const std::optional<BotBuilder::Resume>& resume(const BotBuilder& b) { return b._resume; }
     static GridCell pit_high_point(const BotBuilder& b, const GridCell& st) { return b._pit_high_point(st); }
     static GridCell& pit_cut_from(BotBuilder& b) { return b._pit_cut_from; }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 #include "bot/bot.h"
@@ -180,6 +181,50 @@ TEST_F(WallsGround, a_wall_of_its_own_house_is_cut_only_when_the_floor_inside_is
     }
 }
 
+// Held fast twice by the same spot of its house, the door open: the way out
+// is cut through the wall beside it, and the blocks cut are not laid again
+// while the bot stands there, or the build shut it in once more at once and
+// the next hold cut the same wall again. Held once, it cuts no wall.
+TEST_F(WallsGround, a_wall_cut_for_a_bot_held_fast_is_not_laid_again_while_it_stands_there) {
+    struct Case {
+        const char* what;
+        int holds;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"held once", 1, false},
+        {"held twice", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay("friend", Shut::DOOR_OPEN);
+        start("friend", Shut::DOOR_OPEN);
+        BotBuilder& b = bot->builder();
+        scene.stand({site.face, site.i + 1, site.j + 2, site.y}, site.y);
+        ASSERT_EQ(bot->ground().stand_now(), (GridCell{site.face, site.i + 1, site.j + 2, site.y + 1}));
+        bot->walker().set_goal(BotGround::cell_centre({site.face, site.i - 30, site.j + 2, site.y + 1}));
+        for (int k = 0; k < c.holds; ++k) b.body_held();
+        BotBuilderTestSeam::escapes(b) = 0;
+        BotBuilderTestSeam::dig_q(b).clear();
+        bot->enter("idle");
+        BotBuilderTestSeam::escape_pit(b);
+        EXPECT_EQ(bot->state == "dig", c.cut) << "state " << bot->state;
+        const std::vector<GridCell> cut = BotBuilderTestSeam::dig_q(b);
+        int own = 0;
+        for (const GridCell& g : cut) {
+            if (!b.home_has(g)) continue;
+            ++own;
+            EXPECT_TRUE(BotBuilderTestSeam::gap_held(b, g))
+                << "a cut block of the wall laid again at " << g.i - site.i << "," << g.j - site.j << "," << g.y - site.y;
+        }
+        EXPECT_EQ(own > 0, c.cut) << "blocks of its own wall cut: " << own;
+        bot->queue_free();
+        scene.frames(2);
+        bot = nullptr;
+        shut_in.clear();
+    }
+}
+
 // Held fast in its own house: a thing the path finder does not count as
 // furniture (a dining table) stands in the doorway of a house without a
 // roof. Every walk out was planned through the doorway, the body pressed
@@ -214,16 +259,21 @@ TEST_F(WallsGround, a_bot_held_fast_in_its_house_cuts_its_way_out_through_its_ow
             scene.frames(5);
         }
         const int built = b.built();
+        // The fewest blocks the house had on the way: the bot lays the
+        // wall's next blocks as it goes, so the count at the end does not
+        // show a block cut.
+        int fewest = built;
         lines.clear();
         bot->walker().go_to(BotGround::cell_centre(BotPlans::cell(site, PlanOffset{3, -30, 1})), "rest", 1.0);
         const bool out = run(60 * 600, [&] {
+            fewest = std::min(fewest, b.built());
             const GridCell st = bot->ground().stand_now();
             return st != BotBuilder::NO_CELL && st.j - site.j < -3;
         });
         const GridCell st = bot->ground().stand_now();
         EXPECT_TRUE(out) << "state " << bot->state << ", stands at " << st.i - site.i << "," << st.j - site.j << ","
                          << st.y - site.y;
-        EXPECT_EQ(b.built() < built, c.table) << "blocks of the house " << built << " -> " << b.built();
+        EXPECT_EQ(fewest < built, c.table) << "blocks of the house " << built << " -> fewest " << fewest;
         EXPECT_EQ(any_line_has(lines, "прорубаюсь через свою стену"), c.table);
         if (table) table->queue_free();
         bot->queue_free();

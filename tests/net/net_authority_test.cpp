@@ -238,8 +238,20 @@ TEST_F(Hostile, a_safe_stands_on_ground_and_a_parked_ship_does_not_seal_a_base) 
                          NetValue(int(Vox::STONE))});
     EXPECT_EQ(v.inbox.denial(), "");
     EXPECT_EQ(srv->world.edits[0].count(inside), 1u);
-    // Outside every safe's claim the parked ship's own claim holds.
+    // Outside every safe's claim the parked ship's own claim holds: a
+    // well-formed block from the victim there, within reach, is refused.
     EXPECT_EQ(srv->claim_owner(0, east_of(dock, Net::CLAIM_SIDE * 0.4)), acc(h));
+    GridCell ship_land = Geom::block_at(east_of(dock, Net::CLAIM_SIDE * 0.4));
+    while (!block_passable(srv->server_blocks().block(0, ship_land))) ++ship_land.y;
+    const glm::dvec3 ship_cell = centre(ship_land);
+    ASSERT_EQ(srv->claim_owner(0, ship_cell), acc(h));
+    go_to(rig, *v.peer, ship_cell + up_at(ship_cell) * 2.0);
+    v.inbox.clear();
+    hold(v, Vox::STONE, 1);
+    ask(v, "ask_block", {NetValue(0), NetValue(ship_land.face), NetValue(ship_land.i), NetValue(ship_land.j),
+                         NetValue(ship_land.y), NetValue(int(Vox::STONE))});
+    EXPECT_EQ(v.inbox.denial(), "Здесь участок игрока " + srv->nick_of(acc(h)));
+    EXPECT_EQ(srv->world.edits[0].count(ship_land), 0u);
 }
 
 TEST_F(Hostile, player_damage_needs_one_planet_reach_pace_and_no_landing_guard) {
