@@ -53,12 +53,14 @@ constexpr double SAND_STAND_NEAR = 8.0;
 
 void BotBuilder::_start_dig(std::vector<GridCell> cells, const std::string& after) {
     _dig_q = std::move(cells);
-    // Surface sand dug for any errand (the site's cut, the quarry's top) is
-    // sand the others' searches can come for: only the sand errand's own
-    // spot went on the record, and the bots that dug their sand out of
-    // their sites never told the one that had none.
+    // Surface sand dug for any errand (a quarry's top, a pit) is sand the
+    // others' searches can come for: only the sand errand's own spot went on
+    // the record, and the bots that dug their sand out of the ground about
+    // them never told the one that had none. Sand on the house's own ground
+    // is not told of: the others would come to dig about this house.
     for (const GridCell& c : _dig_q)
-        if (_b.ground().block_at(c) == Vox::SAND && _b.ground().block_at({c.face, c.i, c.j, c.y + 1}) == Vox::AIR) {
+        if (_b.ground().block_at(c) == Vox::SAND && _b.ground().block_at({c.face, c.i, c.j, c.y + 1}) == Vox::AIR &&
+            !_protected(c)) {
             _sand_spot = BotGround::cell_centre(c);
             break;
         }

@@ -130,21 +130,24 @@ TEST(BotFarSand, a_bot_with_no_sand_near_its_house_walks_farther_until_it_digs_s
     }
 }
 
-// Sand the bot digs for another errand (its site's cut, the top of a quarry
-// column) goes on its record as a sand spot, as the sand errand's own does:
-// only that errand's spot was published, and the bots whose sand came out of
-// their sites told the one that found none nothing. Sand under another block
-// is no spot, for the others' searches look for sand in the open.
+// Sand the bot digs for another errand (the top of a quarry column, a pit)
+// goes on its record as a sand spot, as the sand errand's own does: only that
+// errand's spot was published, and the bots whose sand came out of the ground
+// about them told the one that found none nothing. Sand under another block
+// is no spot, for the others' searches look for sand in the open; nor is sand
+// of the house's own ground, where the others would come to dig about it.
 TEST(BotFarSand, surface_sand_dug_for_any_errand_becomes_the_bots_published_sand_spot) {
     struct Case {
         const char* name;
         int block, above;  // the dug cell's block and the one over it
+        int di, dj;        // where, from the spawn: the house's ground is about (-5, 5)
         bool spot;
     };
     const Case cases[] = {
-        {"sand in the open", Vox::SAND, Vox::AIR, true},
-        {"sand under dirt", Vox::SAND, Vox::DIRT, false},
-        {"grass", Vox::GRASS, Vox::AIR, false},
+        {"sand in the open", Vox::SAND, Vox::AIR, 25, -20, true},
+        {"sand under dirt", Vox::SAND, Vox::DIRT, 25, -20, false},
+        {"grass", Vox::GRASS, Vox::AIR, 25, -20, false},
+        {"sand in the open on the house's own ground", Vox::SAND, Vox::AIR, 3, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +155,7 @@ TEST(BotFarSand, surface_sand_dug_for_any_errand_becomes_the_bots_published_sand
         m.make(62, 0);
         ASSERT_NE(m.bot, nullptr);
         BotBuilder& b = m.bot->builder();
-        const GridCell cell = m.cell(3, 0, m.top);
+        const GridCell cell = m.cell(c.di, c.dj, m.top);
         m.scene.world->set_block_ijy(cell.face, cell.i, cell.j, cell.y, c.block);
         m.scene.world->set_block_ijy(cell.face, cell.i, cell.j, cell.y + 1, c.above);
         ASSERT_TRUE(m.scene.run_until_idle());
