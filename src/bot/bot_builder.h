@@ -192,9 +192,8 @@ public:
     // Materials: true while a fetch runs.
     bool lack_material() { return _lack_material(); }
     bool get_wood() { return _get_wood(); }
-    bool get_dirt(int n) { return _get_dirt(n); }
-    // Dirt for bricks: from near the house, else a trip to farther ground.
-    bool get_brick_dirt(int n) { return _get_dirt(n) || _dirt_trip(n); }
+    // Dirt from near the house; for bricks (far) else a trip to farther ground.
+    bool get_dirt(int n, bool far = false) { return _get_dirt(n) || (far && _dirt_trip(n)); }
     bool get_glass(int n) { return _get_glass(n); }
     bool make_tool(const std::string& work) { return _make_tool(work); }
     bool quarry_open() const { return _quarry && !_quarry->done; }

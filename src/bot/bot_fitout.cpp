@@ -119,7 +119,7 @@ bool BotFitout::get_brick(int n) {
     }
     // The dirt of the next load first: a full furnace's minutes went to a
     // rest by it, and the dirt walk came after.
-    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_brick_dirt(std::max(n, 8));
+    if (_b.crafter().count(Vox::DIRT) < BRICK_DIRT) return b.get_dirt(std::max(n, 8), true);
     // The furnace with the shortest queue takes the load. One with eight
     // jobs refuses a ninth: walking up to load it would only be chosen
     // again on the next frame, so with every one full the bot waits or goes on.
