@@ -68,10 +68,24 @@ bool BotBuilder::_bed_half_blocked(const PlanProp& bed, bool early) {
             _start_dig({s}, "");
             return true;
         }
-    // Soil there that only wants a tool the bag lacks keeps the bed for
-    // later: a dig without it fails, and gave the bed up for good.
-    for (const GridCell& s : _bed_sides(bed))
-        if (_bed_block_takeable(s) && lacks_tool(s)) return false;
+    // A block there that wants a tool the bag lacks: the tool is made (or
+    // its errand begun) as a dig would; with nothing to make it from, the
+    // bed waits for it. Dug without it, the cell failed and the bed was
+    // given up for good.
+    bool waits = false;
+    for (const GridCell& s : _bed_sides(bed)) {
+        if (!_bed_block_takeable(s) || !lacks_tool(s)) continue;
+        const int serial = _b.serial();
+        const bool made = _make_tool(std::string(Items::required_kind(_b.ground().block_at(s))));
+        if (made && _b.serial() != serial) return true;
+        if (!lacks_tool(s)) {
+            _b.log("убираю чужой блок с места кровати");
+            _start_dig({s}, "");
+            return true;
+        }
+        waits = true;
+    }
+    if (waits) return false;
     _props_bad.insert(bed.tag);
     _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (рядом нет второй свободной клетки)",
                          std::string(Items::name_of(bed.item)).c_str()));
