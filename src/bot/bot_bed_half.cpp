@@ -57,17 +57,39 @@ bool BotBuilder::_bed_half_blocked(const PlanProp& bed, bool early) {
     // long as it is no block of the house and lies in no claim closed to the
     // bot; only what cannot be taken gives the bed up, without a refused press.
     if (early) return false;
+    const auto lacks_tool = [this](const GridCell& s) {
+        const int id = _b.ground().block_at(s);
+        return !Items::required_kind(id).empty() && _b.crafter().tool_for(id) < 0;
+    };
     // One free side is all the game asks for.
     for (const GridCell& s : _bed_sides(bed))
-        if (_bed_block_takeable(s)) {
+        if (_bed_block_takeable(s) && !lacks_tool(s)) {
             _b.log("убираю чужой блок с места кровати");
             _start_dig({s}, "");
             return true;
         }
+    // A block there that wants a tool the bag lacks: the tool is made (or
+    // its errand begun) as a dig would; with nothing to make it from, the
+    // bed waits for it. Dug without it, the cell failed and the bed was
+    // given up for good.
+    bool waits = false;
+    for (const GridCell& s : _bed_sides(bed)) {
+        if (!_bed_block_takeable(s) || !lacks_tool(s)) continue;
+        const int serial = _b.serial();
+        const bool made = _make_tool(std::string(Items::required_kind(_b.ground().block_at(s))));
+        if (made && _b.serial() != serial) return true;
+        if (!lacks_tool(s)) {
+            _b.log("убираю чужой блок с места кровати");
+            _start_dig({s}, "");
+            return true;
+        }
+        waits = true;
+    }
+    if (waits) return false;
     _props_bad.insert(bed.tag);
     _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (рядом нет второй свободной клетки)",
                          std::string(Items::name_of(bed.item)).c_str()));
-    return true;
+    return false;
 }
 
 bool BotBuilder::_bed_block_takeable(const GridCell& c) const {

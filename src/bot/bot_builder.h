@@ -438,8 +438,10 @@ private:
     bool _bed_half_free(const PlanProp& bed) const;
     // With no free cell: a scaffold of its own there is dug out (true, the
     // dig started); set early, the bed waits (false); at the build's end a
-    // block that may be taken is dug out, else the bed is given up (true,
-    // the step ended).
+    // block that may be taken is dug out (true), one that wants a tool the
+    // bag lacks has it made or fetched (true) or, with nothing to make it
+    // from, keeps the bed waiting (false), else the bed is given up (false:
+    // the next prop is taken).
     bool _bed_half_blocked(const PlanProp& bed, bool early);
     // A solid block in cell c the bot may dig to make room for the bed: no
     // bedrock, no block of the plan, not failed before, and online in no

@@ -653,7 +653,12 @@ bool BotBuilder::_build_step() {
             table_held = true;
             continue;
         }
-        if (!_bed_half_free(prop) && _bed_half_blocked(prop, false)) return true;
+        // A bed given up or waiting for a tool leaves the step to the next prop:
+        // ended here with no state entered, it left the bot with nothing to do.
+        if (!_bed_half_free(prop)) {
+            if (_bed_half_blocked(prop, false)) return true;
+            continue;
+        }
         // A prop given up without a walk still ends this step: the next takes the next prop.
         _start_prop(&prop);
         return true;

@@ -1,7 +1,8 @@
 // The last stone tool and the cobble for the next: a bot whose stone tools
 // are gone or worn out keeps the two cobble of a sharp stone back from its
-// scaffolds, and a walk to the shore that found no beach stone is not made
-// again and again.
+// scaffolds, a walk to the shore that found no beach stone is not made
+// again and again, and with nothing to make a tool from the bot goes on to
+// what needs none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,6 +205,53 @@ TEST_F(ToolKeep, the_cobble_in_the_house_chest_makes_the_sharp_stone_before_any_
     EXPECT_TRUE(count("взял из сундука булыжник") == 1);
     EXPECT_EQ(count(shore), 0);
     EXPECT_EQ(chest->bio[Vox::COBBLE], 0);
+}
+
+// A miner whose kit held no tool (apples, a metal fragment, a scanner and a
+// torch) came back from a shore with no stone, gave up every dig, craft and
+// prop of its house in one decision, and the bed last, with its other half
+// in soil it had no shovel for: the decision ended with no state entered,
+// and the bot stood resting with nothing said about why.
+TEST_F(ToolKeep, a_bot_with_no_tool_nor_stuff_for_one_goes_on_to_what_needs_none_after_the_shore) {
+    ASSERT_TRUE(start_on_flat("miner"));
+    for (engine::Node* n : w().children())
+        if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+    Player& hero = *scene.player;
+    hero.inv.give(ItemIds::APPLE, 2);
+    hero.inv.give(ItemIds::METAL_FRAGMENT, 1);
+    hero.inv.give(ItemIds::SCANNER, 1);
+    hero.inv.give(ItemIds::FLASHLIGHT, 1);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, {base.face, base.i + 3, base.j + 3, top + 1});
+    // Soil on both sides of the bed's cell: the bed's other half waits for a shovel.
+    const PlanProp* bed = nullptr;
+    for (const PlanProp& p : b.home().props)
+        if (p.tag == "bed") bed = &p;
+    ASSERT_NE(bed, nullptr);
+    ASSERT_NE(bed->stand, BotBuilder::NO_CELL);
+    const bool along_i = bed->stand.i != bed->cell.i;
+    for (int k : {1, -1})
+        w().set_block_ijy(bed->cell.face, bed->cell.i + (along_i ? 0 : k), bed->cell.j + (along_i ? k : 0), bed->cell.y,
+                          Vox::DIRT);
+    scene.frame();
+    bot->next();
+    ASSERT_EQ(bot->state, "walk");
+    ASSERT_EQ(count("иду к воде искать острые камни"), 1);
+    // Back from the shore with nothing; then some minutes of play.
+    bot->job = "home";
+    BotBuilderTestSeam::pending_until(b) = 0.0;
+    bot->enter("idle");
+    bot->next();
+    const std::string lost = "не знаю, чем заняться";
+    EXPECT_EQ(count(lost), 0) << "state " << bot->job << "/" << bot->state;
+    EXPECT_NE(bot->state, "rest") << bot->job;
+    // The bed waits for a shovel rather than being given up for good.
+    EXPECT_FALSE(b.prop_failed("bed"));
+    for (int s = 0; s < 180; ++s) {
+        scene.frames(60);
+        ASSERT_EQ(count(lost), 0) << "second " << s << ", state " << bot->job << "/" << bot->state;
+    }
+    EXPECT_EQ(count("ОТЧЁТ: у воды острых камней не нашёл"), 1);
 }
 
 }  // namespace
