@@ -73,15 +73,7 @@ TEST_F(PitSpots, two_floor_spots_that_let_nothing_out_are_given_up_for_the_next_
         // Steps cut from the middle of the floor again and again, none of them higher.
         BotBuilderTestSeam::pit_cut_from(b) = bot->ground().stand_now();
         BotBuilderTestSeam::pit_cuts(b) = 99;
-        lines.clear();
-        bot->walker().go_to(b.home_center(), "", 2.0);
-        bool out = false;
-        run_scene_frames(scene, 60 * 120, [&] {
-            hero().life().survival.vitals.hunger = 20.0;
-            const GridCell st = bot->ground().stand_now();
-            out = st != BotBuilder::NO_CELL && st.y > top;
-            return out;
-        });
+        const bool out = walk_out_of_pit(*this);
         EXPECT_TRUE(out) << "state " << bot->state;
         EXPECT_LE(count("иду по дну"), 2);
         end_pit_case(*this);

@@ -114,15 +114,7 @@ TEST_F(PitTool, a_bag_without_a_shovel_climbs_out_on_what_it_carries_or_cuts_fro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         down_the_pit(c.bag, top - c.earth_layers + 1, c.depth);
-        lines.clear();
-        bot->walker().go_to(bot->builder().home_center(), "", 2.0);
-        bool out = false;
-        run_scene_frames(scene, 60 * 120, [&] {
-            hero().life().survival.vitals.hunger = 20.0;
-            const GridCell st = bot->ground().stand_now();
-            out = st != BotBuilder::NO_CELL && st.y > top;
-            return out;
-        });
+        const bool out = walk_out_of_pit(*this);
         EXPECT_EQ(out, c.out);
         EXPECT_EQ(count("ставлю верстак"), c.table ? 1 : 0);
         if (!c.out) {

@@ -91,15 +91,7 @@ TEST_F(PitWater, a_bot_down_a_pit_with_a_pool_on_its_floor_climbs_out) {
         bot = start_bare_bot(scene, "Вереск", "explorer", dir, bag, {base.face, base.i - 2, base.j + 30, top + 1});
         ASSERT_TRUE(bot->started());
         bot->job = "home";
-        lines.clear();
-        bot->walker().go_to(bot->builder().home_center(), "", 2.0);
-        bool out = false;
-        run_scene_frames(scene, 60 * 120, [&] {
-            hero().life().survival.vitals.hunger = 20.0;
-            const GridCell st = bot->ground().stand_now();
-            out = st != BotBuilder::NO_CELL && st.y > top;
-            return out;
-        });
+        const bool out = walk_out_of_pit(*this);
         EXPECT_TRUE(out) << "state " << bot->state;
         EXPECT_EQ(count("ОТЧЁТ: застрял"), 0);
         end_pit_case(*this);
