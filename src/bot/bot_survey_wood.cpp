@@ -185,6 +185,20 @@ bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
         _b.enter("walk");
         return true;
     }
+    // A pass with no site of its own that sees a wood off beyond its ring
+    // has not looked by that wood: the held site lay 40 to 90 m back with no
+    // tree near, and every log of the house was then fetched from 50 m and
+    // more. The site stays held for the pass by the wood.
+    if (_wood_looked && _wood_rule()) {
+        const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+        const std::optional<glm::dvec3> wood = _rich_goal ? _rich_goal : _wood_goal;
+        if (wood && glm::distance(_wood_edge(*wood), here) > SurveyRing::RADIUS) {
+            ++_wood_walks;
+            _b.log(engine::strf("места нет, но лес в %.0f м - иду строиться к лесу", glm::distance(*wood, here)));
+            _b.walker().go_to(_wood_edge(*wood), "survey", WOOD_ARRIVE);
+            return true;
+        }
+    }
     const auto [site, earth] = *_wood_back;
     _wood_back.reset();
     // Other bots may have chosen their sites since it was held back.

@@ -263,7 +263,9 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
 struct BlindWalkRow {
     const char* name;
     const char* role;
-    enum { NONE, WOOD, NEIGHBOUR } ahead;  // what the second pass stands by
+    // What the second pass stands by; WOOD_BEYOND: a neighbour's home
+    // spaces out all its sites, and it sees a wood 50 m off that it does not.
+    enum { NONE, WOOD, NEIGHBOUR, WOOD_BEYOND } ahead;
     bool walks;
 };
 
@@ -280,6 +282,13 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
     if (c.ahead == BlindWalkRow::WOOD)
         for (int dj : {-5, -1, 3, 6}) {
             const int i = base.i + TreeSearch::R_MAX + 4, j = base.j + dj;
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+        }
+    if (c.ahead == BlindWalkRow::WOOD_BEYOND)
+        for (int di : {44, 47, 50, 53}) {
+            const int i = base.i + di, j = base.j + 50;
             for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
             w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
             trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
@@ -305,6 +314,12 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
                                   {"planet", bot->planet_index()},
                                   {"home", BotShared::v3(Geom::block_center(base.face, second.i + 20, base.j, top + 1))}});
         }
+        if (c.ahead == BlindWalkRow::WOOD_BEYOND) {
+            fs::create_directories(dir / "bots");
+            bot->board().publish({{"name", "Сосед"}, {"role", "miner"}, {"server", bot->server_key()},
+                                  {"planet", bot->planet_index()},
+                                  {"home", BotShared::v3(Geom::block_center(base.face, second.i, base.j - 20, top + 1))}});
+        }
         scene.stand(second, top);
         bot->enter("survey");
         if (c.ahead == BlindWalkRow::NEIGHBOUR) {
@@ -318,9 +333,10 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
         ASSERT_TRUE(run(3000, [&] { return b.has_site(); })) << "state " << bot->state;
     }
     EXPECT_EQ(logged("беру место, что нашёл раньше"), c.ahead == BlindWalkRow::NEIGHBOUR);
+    EXPECT_EQ(logged("иду строиться к лесу"), c.ahead == BlindWalkRow::WOOD_BEYOND);
     int near = 0;
     for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
-    if (c.ahead == BlindWalkRow::WOOD) EXPECT_GE(near, 3);
+    if (c.ahead == BlindWalkRow::WOOD || c.ahead == BlindWalkRow::WOOD_BEYOND) EXPECT_GE(near, 3);
     else EXPECT_LE(glm::distance(b.home_center(), start), SurveyRing::RADIUS + 2.0);
     bot->files().flush();
 }
@@ -331,6 +347,8 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
                                            BlindWalkRow{
                                                "log_house_walks_on_again_from_a_bare_pass_with_no_site_then_takes_the_held_one",
                                                "friend", BlindWalkRow::NEIGHBOUR, true},
+                                           BlindWalkRow{"log_house_whose_next_pass_has_no_site_walks_to_the_wood_it_sees",
+                                                        "friend", BlindWalkRow::WOOD_BEYOND, true},
                                            BlindWalkRow{"stone_house_takes_its_site_at_once", "miner",
                                                         BlindWalkRow::NONE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
