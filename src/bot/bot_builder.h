@@ -520,8 +520,9 @@ private:
     // known, and the pass that found only such sites walks to the wood; at
     // most WOOD_WALKS such walks, then the next site is taken as it comes.
     // A wood within the pass's own reach is walked to by no one: the pass
-    // takes a site by it when it has one, else the first it held back. A
-    // house of logs whose pass sees no wood at all holds its site back too
+    // takes a site by it when it has one, else the first it held back;
+    // a pass with no site at all walks to a wood whose edge lies beyond its
+    // ring before it goes back to a held one. A house of logs whose pass sees no wood at all holds its site back too
     // and walks on to look again, at most BLIND_WALKS times of the
     // WOOD_WALKS.
     static constexpr int WOOD_WALKS = 3;

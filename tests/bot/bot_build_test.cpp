@@ -259,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, WoodWalk,
 // that sees no tree at all holds its site back and walks on; the pass
 // after it builds by a wood it finds, and one that finds no site and no
 // tree either walks on again while it may, and only then takes the held
-// one. A stone house takes its site at once.
+// one. One with no site that sees a wood beyond its own ground walks to
+// that wood and builds there. A stone house takes its site at once.
 struct BlindWalkRow {
     const char* name;
     const char* role;
