@@ -259,8 +259,10 @@ private:
     double _starve_next = 0.0;
     // Meals: pauses, the run of bites up to 18, the hungry report.
     double _eat_cd = 0.0, _forage_cd = 0.0;
+    double _panel_shut_at = -100.0;
     bool _feeding = false, _hungry_said = false, _ate = false;
     bool _survive(double delta);
+    void _shut_stray_panel();
     void _set_mode(const std::string& m);
     void _end_mode();
     bool _check_death();

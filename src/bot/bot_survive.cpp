@@ -36,6 +36,8 @@ constexpr int DEATH_SPOTS = 5;
 constexpr double DEATH_RECORD_FRESH = 30.0;  // a death the game counted this long ago is the one seen now
 constexpr double EAT_BELOW = 15.0;
 constexpr double EAT_UP_TO = 18.0;
+// The menu key is pressed again only after the last press had its frame.
+constexpr double PANEL_SHUT_EVERY = 1.0;
 
 std::string notice_of(const Player& p) {
     return p.hud && p.hud->notice_left() > 0.0 ? p.hud->notice() : std::string();
@@ -67,8 +69,24 @@ int Bot::_bag_total() const {
     return n;
 }
 
+void Bot::_shut_stray_panel() {
+    // The bot works no crafting or bag panel by hand, but a bare-handed blow
+    // on a table opens its crafting and the use key with nothing aimed opens
+    // the bag. Either takes the pointer and turns the use action off: every
+    // blow and every bite after it went nowhere, and a farmer with apples in
+    // its bag starved. A chest, the pager or the pause menu is left as it is,
+    // since the menu key would shut that one first.
+    HUD* hud = _p->hud;
+    if (!hud || !(hud->crafting_open || hud->personal_open)) return;
+    if (hud->pod_open || hud->pager_open || hud->pause_open) return;
+    if (_now - _panel_shut_at < PANEL_SHUT_EVERY) return;
+    _panel_shut_at = _now;
+    _tap(engine::Key::ESCAPE);
+}
+
 bool Bot::_survive(double delta) {
     if (!_p || !_world) return false;
+    _shut_stray_panel();
     _scan_t -= delta;
     _eat_cd -= delta;
     _forage_cd -= delta;

@@ -19,6 +19,7 @@
 #include "items/corpse.h"
 #include "items/drop_item.h"
 #include "items/items.h"
+#include "planet/geom.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
 #include "props/fake_prop_net.h"
@@ -342,4 +343,42 @@ TEST_F(HomeLife, silicon_wafers_come_from_the_house_cutter_output_first_then_one
     EXPECT_FALSE(bot->station_make(ItemIds::SILICON_WAFER));
     EXPECT_TRUE(said("делается - пока займусь другим"));
     EXPECT_EQ(wafer_jobs(), 1);
+}
+
+// A bag panel left open (a bare-handed blow on a table opens its crafting,
+// the use key with nothing aimed opens the bag) takes the pointer and turns
+// the use action off: a hungry bot with apples only in its bag, its belt
+// full of blocks, tried bite after bite and starved. It shuts the panel with
+// the hero's own menu key and eats.
+TEST_F(HomeLife, a_hungry_bot_shuts_a_panel_left_open_and_eats_the_apples_from_its_bag) {
+    make("farmer");
+    struct Case {
+        const char* name;
+        bool crafting;
+    };
+    const Case cases[] = {{"bag panel", false}, {"crafting panel at a table", true}};
+    for (const Case& c : cases) {
+        hero().inv.inventory.clear();
+        for (int block : {Vox::COBBLE, Vox::DIRT, Vox::PLANKS, Vox::LOG, Vox::SAND, Vox::GLASS, Vox::STONE_BRICK,
+                          Vox::BRICK})
+            hero().inv.give(block, 4);
+        hero().inv.give(Items::APPLE, 5);
+        ASSERT_LT(bot->crafter().count(Items::APPLE), 6) << c.name;
+        if (c.crafting) {
+            const BlockCell at = Geom::block_at(hero().position_d());
+            ASSERT_TRUE(w().set_block_ijy(at.face, at.i + 1, at.j, at.y, Vox::TABLE)) << c.name;
+            hero().controls().toggle_crafting();
+        } else {
+            hero().controls().toggle_personal();
+        }
+        ASSERT_TRUE(hero().hud->crafting_open || hero().hud->personal_open) << c.name;
+        hero().life().survival.vitals.hunger = 5.0;
+        bot->enter("rest");
+        EXPECT_TRUE(run(60 * 20, [&] { return bot->crafter().count(Items::APPLE) < 5; })) << c.name;
+        EXPECT_FALSE(hero().hud->crafting_open || hero().hud->personal_open) << c.name;
+        EXPECT_FALSE(hero().hud->pause_open) << c.name;
+        EXPECT_GT(hero().hunger(), 5.0) << c.name;
+        hero().life().survival.vitals.hunger = 20.0;
+        scene.frames(200);
+    }
 }
