@@ -336,7 +336,11 @@ void BotBuilder::_escape_pit() {
     };
     if (step.best.empty()) {
         if (walk_to_spot("в яме у воды")) return;
-        if (!refused_here && closed && _pit_dig_blocks(st, true)) return;
+        // No wall beside the feet on a floor that leads out (open ground, a
+        // wide hollow): no pit, and nothing holds the bot here. The walk
+        // failed for another reason, and its follow-up judges the goal.
+        if (!closed) return;
+        if (!refused_here && _pit_dig_blocks(st, true)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
