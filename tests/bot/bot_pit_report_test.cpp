@@ -46,6 +46,14 @@ const PitShape SHAPES[] = {
          return f.top - 1;
      },
      false, false},
+    // As on top of a pillar raised one step short of the rim: the rim is a
+    // step up on every side, and the walk failed for another reason.
+    {"a hole one layer deep",
+     [](SandboxFixture& f) {
+         set(f, 0, 0, f.top, Vox::AIR);
+         return f.top - 1;
+     },
+     false, false},
     {"a shaft three deep in a shelter's ground, nothing carried",
      [](SandboxFixture& f) {
          for (int y = f.top - 2; y <= f.top; ++y) set(f, 0, 0, y, Vox::AIR);
