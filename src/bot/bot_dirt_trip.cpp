@@ -69,6 +69,10 @@ bool BotBuilder::_dirt_trip(int n) {
         _b.log("ОТЧЁТ: землю для кирпича не выходит накопать - попробую позже");
         return false;
     }
+    // A round under way found none about the house already: its walk out,
+    // cut short by a meal or the night, goes on to the next stand without
+    // another search of the same square.
+    if (_dirt_round.looks > 0) return _dirt_missed();
     // Looked for about the house's middle, so that the trip stays within
     // DIRT_FAR_R of home wherever about it the bot stands.
     const HouseBlueprint bp = BotPlans::blueprint(_b.options().role);
