@@ -86,7 +86,11 @@ bool BotBuilder::_dirt_trip(int n) {
 }
 
 void BotBuilder::_do_dirt() {
-    const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW);
+    // The search reaches down from the stand, not from the house's ground:
+    // a stand down a slope from the house saw none of the ground about it.
+    const GridCell st = _b.ground().stand_now();
+    const int down = st != NO_CELL && st.face == _site.face ? std::max(_site.y - st.y, 0) : 0;
+    const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW + down);
     if (first.empty()) {
         if (!_dirt_missed()) _b.next();
         return;
@@ -107,7 +111,9 @@ bool BotBuilder::_dirt_dig(const GridCell& first) {
     if (load <= 0) return false;
     _dirt_none = false;
     _dirt_round.looks = 0;
-    std::vector<GridCell> cells = _surface_cells(is_dirt, DIRT_PATCH_R, load - 1, DIRT_FAR_BELOW, first);
+    // The patch is looked for down to its own first cell's layer too.
+    const int down = first.face == _site.face ? std::max(_site.y - 1 - first.y, 0) : 0;
+    std::vector<GridCell> cells = _surface_cells(is_dirt, DIRT_PATCH_R, load - 1, DIRT_FAR_BELOW + down, first);
     cells.insert(cells.begin(), first);
     _dirt_round.dug_at = _b.stats["dug"];
     _start_dig(std::move(cells), "");

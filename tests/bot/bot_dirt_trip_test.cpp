@@ -46,6 +46,7 @@ struct DirtTrip : SandboxFixture {
         EXPECT_TRUE(run(120, [&] { return bot->started(); }));
         Player& hero = *scene.player;
         hero.inv.inventory.clear();
+        hero.tool_wear.clear();  // each case's shovel is a fresh one
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
         const GridCell site{base.face, base.i - 5, base.j - 4, top};
@@ -173,27 +174,59 @@ TEST_F(DirtTrip, dirt_the_world_refuses_to_let_dig_is_passed_over_for_dirt_outsi
 }
 
 // No dirt within 40 m of the house, but a patch a few metres out past that,
-// by the first of the sand errand's search stands: the trip gave up for ten
-// minutes at a time before, and the walls waited for bricks all hour.
+// by the first of the sand errand's search stands, on the house's level or
+// down a slope five layers below it: the trip gave up for ten minutes at a
+// time before, and the walls waited for bricks all hour.
 TEST_F(DirtTrip, with_no_dirt_within_reach_of_the_house_the_trip_looks_about_a_search_stand) {
-    BotBuilder& b = builder_on_sand(0, 52);
-    const GridCell mid = middle();
-    const BlockCell stand = Geom::block_at(BotScan::sand_stand(b.home_center(), 1));
-    ASSERT_EQ(stand.face, base.face);
-    // The patch's centre 46 columns out from the middle toward the stand.
-    const int si = stand.i - mid.i, sj = stand.j - mid.j;
-    const double m = std::max(std::abs(si), std::abs(sj));
-    const int ci = mid.i + int(std::lround(si * 46.0 / m)), cj = mid.j + int(std::lround(sj * 46.0 / m));
-    patch(ci - base.i - 4, cj - base.j - 4, Vox::GRASS);
-    ASSERT_EQ(ground_at(ci - base.i, cj - base.j), Vox::GRASS);
-    ASSERT_TRUE(scene.run_until_idle());
-    ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted())) << "state " << bot->state;
-    EXPECT_EQ(bot->walker().after(), "dirt");
-    EXPECT_EQ(count("земли для кирпича рядом нет - иду искать её дальше"), 1);
-    run(60 * 60 * 8, [&] { return bot->crafter().count(Vox::DIRT) >= 48; });
-    EXPECT_EQ(count("нашёл землю для кирпича"), 1);
-    EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
-    end_case();
+    struct Row {
+        const char* what;
+        int sink;  // layers the ground falls from 36 columns out, one every two columns
+    };
+    const Row rows[] = {
+        {"the stand on the house's level", 0},
+        {"the stand down a slope five layers below the house", 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_sand(0, 52);
+        const GridCell mid = middle();
+        const auto depth = [&](int i, int j) {
+            const int d = std::max(std::abs(i - mid.i), std::abs(j - mid.j));
+            return std::clamp((d - 34) / 2, 0, r.sink);
+        };
+        // The slope's sand goes as deep as the flattened ground's, so no
+        // cave or sea of the land under it opens beside the patch.
+        for (int di = -52; di <= 52 && r.sink > 0; ++di)
+            for (int dj = -52; dj <= 52; ++dj) {
+                const int i = base.i + di, j = base.j + dj;
+                for (int y = top - r.sink - 3; y <= top; ++y)
+                    w().set_block_ijy(base.face, i, j, y, y > top - depth(i, j) ? int(Vox::AIR) : int(Vox::SAND));
+            }
+        const BlockCell stand = Geom::block_at(BotScan::sand_stand(b.home_center(), 1));
+        ASSERT_EQ(stand.face, base.face);
+        // The patch's centre 46 columns out from the middle toward the stand.
+        const int si = stand.i - mid.i, sj = stand.j - mid.j;
+        const double m = std::max(std::abs(si), std::abs(sj));
+        const int ci = mid.i + int(std::lround(si * 46.0 / m)), cj = mid.j + int(std::lround(sj * 46.0 / m));
+        for (int i = ci - 4; i < ci + 4; ++i)
+            for (int j = cj - 4; j < cj + 4; ++j) w().set_block_ijy(base.face, i, j, top - depth(i, j), Vox::GRASS);
+        ASSERT_EQ(bot->ground().block_at({base.face, ci, cj, top - r.sink}), Vox::GRASS);
+        ASSERT_TRUE(scene.run_until_idle());
+        ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted())) << "state " << bot->state;
+        EXPECT_EQ(bot->walker().after(), "dirt");
+        EXPECT_EQ(count("земли для кирпича рядом нет - иду искать её дальше"), 1);
+        // The look about the stand sends the dig to the patch, not to dirt
+        // of the land beyond the sand.
+        const std::vector<GridCell>& q = BotBuilderTestSeam::dig_q(b);
+        ASSERT_TRUE(run(60 * 60 * 4, [&] { return !q.empty(); })) << "state " << bot->state;
+        EXPECT_EQ(count("нашёл землю для кирпича"), 1);
+        EXPECT_TRUE(std::abs(q.front().i - ci) <= 4 && std::abs(q.front().j - cj) <= 4)
+            << q.front().i - ci << "," << q.front().j - cj;
+        run(60 * 60 * 8, [&] { return bot->crafter().count(Vox::DIRT) >= 48; });
+        EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
+        end_case();
+    }
 }
 
 // With no dirt about the house nor about any stand of a round, the trip
