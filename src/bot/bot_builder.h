@@ -847,14 +847,37 @@ private:
     // --- the far dirt trip (bot_dirt_trip.cpp)
     // With no dirt about the house (a site on sand or rock), a walk out to
     // the nearest dirt within DIRT_FAR_R of it for a furnace queue's load;
-    // false when none lies there, which is not looked for again before
-    // DIRT_FAR_AGAIN has passed.
+    // with none there, a walk out to the next search stand ("dirt"). False
+    // when a round of stands found none or the last trips dug nothing,
+    // which rests the trip for a while.
     bool _dirt_trip(int n);
+    // "dirt": the look about the stand a walk out ended at.
+    void _do_dirt();
+    // A load of dirt about `first` dug; false when the load is none.
+    bool _dirt_dig(const GridCell& first);
+    // The blocks of dirt the next trip digs: a load less the bag's dirt.
+    int _dirt_load() const;
+    // An empty look: the walk out to the next stand, false once a round of
+    // them found none.
+    bool _dirt_missed();
     // A brick house's furnaces are kept for its bricks: no panes go into
     // them while bricks are due, unless no dirt is to be had.
     bool _bricks_hold(const PlacedProp* furnace) const;
     bool _dirt_none = false;
     double _dirt_far_again = -1000.0;
+    int _dirt_want = 0;
+    // The searches and trips about this site.
+    struct DirtRound {
+        // The search stand last walked out to (the next is farther on), and
+        // the empty looks of this round.
+        int far = 0;
+        int looks = 0;
+        // The blocks dug when the last trip began (-1: none pending), and
+        // the trips in a row that came back without a block dug.
+        int dug_at = -1;
+        int fails = 0;
+    };
+    DirtRound _dirt_round;
     int _cobble_keep = 0;
     // Free jobs' room at which a furnace still smelting panes is topped up.
     static constexpr int TOP_UP_ROOM = 4;
@@ -873,6 +896,10 @@ private:
     void _pick_sand();
     // An empty search: counted, and the bot walks out to the next one's stand.
     void _sand_missed();
+    // The `far`-th stand on the search rings about the house (or the bot,
+    // without a site), passing over the stands a walk for `after` is barred
+    // from; `far` is moved on past those taken or passed.
+    glm::dvec3 _search_stand(int& far, const std::string& after) const;
 
     // --- out of the quarry or a pit when a walk finds no path (bot_pit.cpp)
     static constexpr int ESCAPES_MAX = 7;

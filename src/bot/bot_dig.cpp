@@ -695,9 +695,13 @@ void BotBuilder::_sand_missed() {
     // in the next decision took the bot home first, and every search was
     // made from beside the house, over the ground the last one had seen.
     // A stand in a guard's or a radiation zone is passed over.
+    _b.walker().go_to(_search_stand(_sand_far, "sand"), "sand", SAND_STAND_NEAR);
+}
+
+glm::dvec3 BotBuilder::_search_stand(int& far, const std::string& after) const {
     const glm::dvec3 centre = has_site() ? _home_center() : _b.player()->position_d();
-    glm::dvec3 stand = BotScan::sand_stand(centre, ++_sand_far);
-    for (int k = 0; k < SAND_STANDS_PASSED && !_b.walk_barred(stand, "sand").empty(); ++k)
-        stand = BotScan::sand_stand(centre, ++_sand_far);
-    _b.walker().go_to(stand, "sand", SAND_STAND_NEAR);
+    glm::dvec3 stand = BotScan::sand_stand(centre, ++far);
+    for (int k = 0; k < SAND_STANDS_PASSED && !_b.walk_barred(stand, after).empty(); ++k)
+        stand = BotScan::sand_stand(centre, ++far);
+    return stand;
 }

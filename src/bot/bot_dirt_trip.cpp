@@ -2,8 +2,9 @@
 // dirt within the near search: its brick errand found none, was silent, and
 // the walls waited for the whole hour while the furnace smelted panes. The
 // bot walks out to the nearest dirt within reach of its house instead, digs
-// a load there and smelts it at home as usual; and while dirt is to be had,
-// the house's furnaces are kept for the bricks.
+// a load there and smelts it at home as usual; with none within reach it
+// walks out to the sand errand's search stands and looks about each. While
+// dirt is to be had, the house's furnaces are kept for the bricks.
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -21,7 +22,7 @@
 
 namespace {
 
-// How far from the house the trip looks for dirt, in cells.
+// How far from the house (or a search stand) the trip looks for dirt, in cells.
 constexpr int DIRT_FAR_R = 40;
 // The dirt dug about the first cell found, within this many cells of it.
 constexpr int DIRT_PATCH_R = 8;
@@ -30,8 +31,18 @@ constexpr int DIRT_FAR_BELOW = 2;
 // A load fills both of a brick house's furnace queues: a smaller one sent
 // the bot out and back for every few minutes of smelting.
 constexpr int DIRT_TRIP_LOAD = 2 * PlacedProp::SMELT_QUEUE_MAX * OreRules::BRICK_DIRT;
-// Seconds before a search that found no dirt is made again.
-constexpr double DIRT_FAR_AGAIN = 600.0;
+// Seconds before the next round of searches, after one that found no dirt:
+// the trip gave up for ten minutes at a time before, with the walls short
+// of bricks for the whole hour.
+constexpr double DIRT_FAR_AGAIN = 120.0;
+// The stands walked out to in one round, as the sand errand's.
+constexpr int DIRT_LOOKS = 6;
+// How near a stand the walk out ends.
+constexpr double DIRT_STAND_NEAR = 8.0;
+// Trips in a row that dug nothing before the trip rests, and for how long:
+// each failed trip is a new search over the whole 80 by 80 square.
+constexpr int DIRT_FAILS_MAX = 3;
+constexpr double DIRT_FAIL_PAUSE = 120.0;
 
 bool is_dirt(int b) { return b == Vox::GRASS || b == Vox::DIRT; }
 
@@ -43,26 +54,96 @@ bool BotBuilder::_dirt_trip(int n) {
     // Looked for from the house only: out on another errand the nearest
     // dirt may lie anywhere, and the bricks are smelted at home.
     if (glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
-    const int load = std::min({std::max(n, OreRules::BRICK_DIRT), DIRT_TRIP_LOAD, p->inv.bag_room(Vox::DIRT)}) -
-                     _b.crafter().count(Vox::DIRT);
-    if (load <= 0) return false;
+    _dirt_want = n;
+    if (_dirt_load() <= 0) return false;
+    // A trip that came back with nothing dug: the cells it was sent to are
+    // given up by now, but the next search is the whole square again.
+    if (_dirt_round.dug_at >= 0) {
+        _dirt_round.fails = _b.stats["dug"] > _dirt_round.dug_at ? 0 : _dirt_round.fails + 1;
+        _dirt_round.dug_at = -1;
+    }
+    if (_dirt_round.fails >= DIRT_FAILS_MAX) {
+        _dirt_round.fails = 0;
+        _dirt_none = true;
+        _dirt_far_again = _b.now() + DIRT_FAIL_PAUSE;
+        _b.log("ОТЧЁТ: землю для кирпича не выходит накопать - попробую позже");
+        return false;
+    }
+    // A round under way found none about the house already: its walk out,
+    // cut short by a meal or the night, goes on to the next stand without
+    // another search of the same square.
+    if (_dirt_round.looks > 0) return _dirt_missed();
     // Looked for about the house's middle, so that the trip stays within
     // DIRT_FAR_R of home wherever about it the bot stands.
     const HouseBlueprint bp = BotPlans::blueprint(_b.options().role);
     const GridCell middle{_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y};
     const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW, middle);
+    if (first.empty()) return _dirt_missed();
+    const double far = glm::distance(BotGround::cell_centre(first.front()), _home_center());
+    if (!_dirt_dig(first.front())) return false;
+    _b.log(engine::strf("у дома нет земли для кирпича - иду копать её за %.0f м", far));
+    return true;
+}
+
+void BotBuilder::_do_dirt() {
+    // The search reaches down from the stand, not from the house's ground:
+    // a stand down a slope from the house saw none of the ground about it.
+    const GridCell st = _b.ground().stand_now();
+    const int down = st != NO_CELL && st.face == _site.face ? std::max(_site.y - st.y, 0) : 0;
+    const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW + down);
     if (first.empty()) {
-        _dirt_none = true;
+        if (!_dirt_missed()) _b.next();
+        return;
+    }
+    // The next walk out goes to this stand again first: the dirt about it
+    // is not dug out by one load.
+    _dirt_round.far = std::max(_dirt_round.far - 1, 0);
+    if (!_dirt_dig(first.front())) {
+        _b.next();
+        return;
+    }
+    _b.log(engine::strf("нашёл землю для кирпича в %.0f м от дома - копаю",
+                        glm::distance(BotGround::cell_centre(first.front()), _home_center())));
+}
+
+bool BotBuilder::_dirt_dig(const GridCell& first) {
+    const int load = _dirt_load();
+    if (load <= 0) return false;
+    _dirt_none = false;
+    _dirt_round.looks = 0;
+    // The patch is looked for down to its own first cell's layer too.
+    const int down = first.face == _site.face ? std::max(_site.y - 1 - first.y, 0) : 0;
+    std::vector<GridCell> cells = _surface_cells(is_dirt, DIRT_PATCH_R, load - 1, DIRT_FAR_BELOW + down, first);
+    cells.insert(cells.begin(), first);
+    _dirt_round.dug_at = _b.stats["dug"];
+    _start_dig(std::move(cells), "");
+    return true;
+}
+
+int BotBuilder::_dirt_load() const {
+    const Player* p = _b.player();
+    if (!p) return 0;
+    return std::min({std::max(_dirt_want, OreRules::BRICK_DIRT), DIRT_TRIP_LOAD, p->inv.bag_room(Vox::DIRT)}) -
+           _b.crafter().count(Vox::DIRT);
+}
+
+bool BotBuilder::_dirt_missed() {
+    // While no dirt is known of the panes may have the furnaces: the walks
+    // out can take minutes, and may find none.
+    _dirt_none = true;
+    // A round of stands with no dirt about any of them rests the trip, and
+    // the next round walks on farther out.
+    if (_dirt_round.looks >= DIRT_LOOKS) {
+        _dirt_round.looks = 0;
         _dirt_far_again = _b.now() + DIRT_FAR_AGAIN;
-        _b.log(engine::strf("ОТЧЁТ: земли для кирпича нет ни у дома, ни в %d м от него", DIRT_FAR_R));
+        _b.log(engine::strf("ОТЧЁТ: земли для кирпича нет ни у дома, ни у %d мест дальше от него", DIRT_LOOKS));
         return false;
     }
-    _dirt_none = false;
-    std::vector<GridCell> cells = _surface_cells(is_dirt, DIRT_PATCH_R, load - 1, DIRT_FAR_BELOW, first.front());
-    cells.insert(cells.begin(), first.front());
-    const double far = glm::distance(BotGround::cell_centre(first.front()), _home_center());
-    _b.log(engine::strf("у дома нет земли для кирпича - иду копать её за %.0f м", far));
-    _start_dig(std::move(cells), "");
+    ++_dirt_round.looks;
+    const glm::dvec3 stand = _search_stand(_dirt_round.far, "dirt");
+    _b.log(engine::strf("земли для кирпича рядом нет - иду искать её дальше (%.0f м от дома)",
+                        glm::distance(stand, _home_center())));
+    _b.walker().go_to(stand, "dirt", DIRT_STAND_NEAR);
     return true;
 }
 

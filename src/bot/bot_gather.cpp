@@ -458,7 +458,12 @@ std::vector<GridCell> BotBuilder::_surface_cells(const std::function<bool(int)>&
             const int id = _b.ground().block_at(c);
             if (id == Vox::AIR || id == Vox::WATER) continue;
             const bool open = _b.ground().block_at({c.face, i, j, y + 1}) == Vox::AIR;
-            if (y >= lowest && test(id) && open && !_dig_bad.contains(c) && !_dig_waits(c)) out.push_back(c);
+            // Nor is a cell the world refuses every dig taken (the landing
+            // square, a neighbour's claim): the dig gave each up at once, and
+            // a far trip sent to such ground ended in a moment, call by call,
+            // with the dirt outside it never walked to.
+            if (y >= lowest && test(id) && open && !_dig_bad.contains(c) && !_dig_waits(c) && !_digs_refused(c))
+                out.push_back(c);
             return;
         }
     };

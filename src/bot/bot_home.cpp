@@ -43,7 +43,7 @@ BotBuilder::BotBuilder(Bot& bot, std::vector<GridCell>& shelters, std::string& w
 bool BotBuilder::runs(const std::string& s) {
     static const std::set<std::string> MINE = {"kit", "survey", "build", "aim",     "wait_block", "use",  "seek_tree",
                                                "chop",   "clear", "collect", "dig",        "quarry", "pillar", "sand", "smelt",
-                                               "resume", "hop",   "takeback"};
+                                               "resume", "hop",   "takeback", "dirt"};
     return MINE.contains(s);
 }
 
@@ -62,6 +62,7 @@ void BotBuilder::run(const std::string& s, double delta) {
     else if (s == "quarry") _quarry_step();
     else if (s == "pillar") _do_pillar(delta);
     else if (s == "sand") _do_sand(delta);
+    else if (s == "dirt") _do_dirt();
     else if (s == "smelt") _do_smelt(delta);
     else if (s == "resume") _do_resume();
     else if (s == "hop") _do_hop(delta);
@@ -155,6 +156,7 @@ void BotBuilder::_set_site(const GridCell& site) {
     _no_dirt = false;
     _dirt_none = false;
     _dirt_far_again = -1000.0;
+    _dirt_round = {};
     _home = BotPlans::world_plan(_b.options().role, site);
     _add_earth(_home, _earth);
     _use_plan(_home);

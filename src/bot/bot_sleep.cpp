@@ -34,7 +34,7 @@ constexpr double CHECK_EVERY = 5.0;
 constexpr double WALK_PACE = 2.5;
 constexpr double SLEEP_WORTH = 30.0;
 constexpr const char* SLEEP_BREAK[] = {"idle", "rest",  "walk",    "quarry",  "dig",   "seek_tree",
-                                       "chop", "survey", "sand",   "forage",  "plant", "harvest",
+                                       "chop", "survey", "sand",   "dirt",    "forage",  "plant", "harvest",
                                        "clear", "greet", "build",  "collect", "aim"};
 
 bool breaks_for_bed(const std::string& s) {

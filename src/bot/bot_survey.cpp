@@ -325,6 +325,7 @@ void BotBuilder::_give_way() {
     _no_dirt = false;
     _dirt_none = false;
     _dirt_far_again = -1000.0;
+    _dirt_round = {};
     _table_later = 0.0;
     _table_later_tries = 0;
     // The old site's ground is no longer this bot's to keep others off.

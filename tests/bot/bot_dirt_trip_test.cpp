@@ -1,43 +1,52 @@
 // A brick house on sand: no dirt lies within the near search, so the bricks'
-// errand walks out to the nearest dirt farther off, digs a load there and
-// comes home with it; while bricks are due and dirt is to be had, the
-// house's only furnace takes no panes.
+// errand walks out to the nearest dirt farther off (out to the search
+// stands when none lies within reach), digs a load there and comes home
+// with it; while bricks are due and dirt is to be had, the house's only
+// furnace takes no panes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_fitout.h"
 #include "bot/bot_house.h"
+#include "bot/bot_ground.h"
 #include "bot/bot_plans.h"
+#include "bot/bot_scan.h"
 #include "bot_builder_test_seam.h"
 #include "items/items.h"
 #include "offline_bot.h"
+#include "planet/geom.h"
 #include "planet/vox.h"
 #include "player/player.h"
 #include "props/placed_prop.h"
 #include "sandbox_fixture.h"
+#include "spawn_guard_net.h"
 #include "world/world.h"
+#include "world/world_blocks.h"
 
 namespace {
 
 struct DirtTrip : SandboxFixture {
     DirtTrip() : SandboxFixture("dirt_trip") {}
 
-    // The builder on a beach: sand for 44 columns every way, the house's
+    // The builder on a beach: sand for `half` columns every way, the house's
     // furnace standing, a shovel, fuel and a bag of sand; `dirt_at` columns
     // east of the bot an 8 by 8 patch of dirt (none when 0).
-    BotBuilder& builder_on_sand(int dirt_at) {
-        scene.flatten(base, top, 44, Vox::SAND);
-        if (dirt_at > 0)
-            for (int di = dirt_at; di < dirt_at + 8; ++di)
-                for (int dj = -4; dj < 4; ++dj) w().set_block_ijy(base.face, base.i + di, base.j + dj, top, Vox::DIRT);
+    BotBuilder& builder_on_sand(int dirt_at, int half = 44) {
+        scene.flatten(base, top, half, Vox::SAND);
+        if (dirt_at > 0) patch(dirt_at, -4, Vox::DIRT);
         scene.stand(base, top);
         bot = add_offline_bot(scene, "Каменщик", "builder", dir, 7);
         EXPECT_TRUE(run(120, [&] { return bot->started(); }));
         Player& hero = *scene.player;
         hero.inv.inventory.clear();
+        hero.tool_wear.clear();  // each case's shovel is a fresh one
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::earth(b) = {};
         const GridCell site{base.face, base.i - 5, base.j - 4, top};
@@ -54,6 +63,43 @@ struct DirtTrip : SandboxFixture {
         EXPECT_NE(furnace, nullptr);
         EXPECT_EQ(b.furnace(), furnace);
         return b;
+    }
+    // An 8 by 8 patch of the ground's top from (di, dj) off the bot; with
+    // `checker` every other cell of it is water instead.
+    void patch(int di0, int dj0, int id, bool checker = false) {
+        for (int di = di0; di < di0 + 8; ++di)
+            for (int dj = dj0; dj < dj0 + 8; ++dj)
+                w().set_block_ijy(base.face, base.i + di, base.j + dj, top,
+                                  checker && (di + dj) % 2 != 0 ? int(Vox::WATER) : id);
+    }
+    int ground_at(int di, int dj) { return bot->ground().block_at({base.face, base.i + di, base.j + dj, top}); }
+    // The house's middle, about which the trip's first search is made.
+    GridCell middle() {
+        const GridCell site = BotBuilderTestSeam::site(bot->builder());
+        const HouseBlueprint bp = BotPlans::blueprint("builder");
+        return {site.face, site.i + bp.w / 2, site.j + bp.d / 2, site.y};
+    }
+    // Bricks asked for as the fitting-out asks, and the dig and pick-up the
+    // trip started run to their end.
+    bool trip() {
+        if (!bot->fitout().get_brick(bot->fitout().brick_wanted())) return false;
+        run(60 * 60 * 6, [&] { return !digging(); });
+        return true;
+    }
+    // A round of looks about the search stands that finds no dirt, each
+    // made where the bot stands beside the house instead of walked to; the
+    // goals of the walks out it started, in order.
+    std::vector<glm::dvec3> empty_round() {
+        std::vector<glm::dvec3> goals;
+        if (!bot->fitout().get_brick(bot->fitout().brick_wanted())) return goals;
+        goals.push_back(bot->walker().goal());
+        for (int k = 0; k < 8 && bot->walker().after() == "dirt"; ++k) {
+            bot->walker().clear_after();
+            bot->enter("dirt");
+            scene.frame();
+            if (bot->walker().after() == "dirt") goals.push_back(bot->walker().goal());
+        }
+        return goals;
     }
     PlacedProp* furnace_at(const GridCell& c) {
         auto* f = w().make_child<PlacedProp>();
@@ -78,19 +124,16 @@ struct DirtTrip : SandboxFixture {
     PlacedProp* furnace = nullptr;
 };
 
-// Dirt 22 or 36 m out is walked to and a load of it dug and picked up; with
-// none within 40 m the errand says so once and starts nothing. The errand
-// was silent before and the walls waited for bricks the whole hour.
+// Dirt 22 or 36 m out is walked to and a load of it dug and picked up. The
+// errand was silent before and the walls waited for bricks the whole hour.
 TEST_F(DirtTrip, with_no_dirt_by_a_house_on_sand_the_bricks_errand_digs_a_load_farther_off) {
     struct Row {
         const char* what;
-        int dirt_at;  // columns east of the bot, 0 for none
-        bool trip;
+        int dirt_at;  // columns east of the bot
     };
     const Row rows[] = {
-        {"dirt 22 m off", 22, true},
-        {"dirt 36 m off", 36, true},
-        {"no dirt within 40 m", 0, false},
+        {"dirt 22 m off", 22},
+        {"dirt 36 m off", 36},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -98,19 +141,122 @@ TEST_F(DirtTrip, with_no_dirt_by_a_house_on_sand_the_bricks_errand_digs_a_load_f
         builder_on_sand(r.dirt_at);
         const int wanted = bot->fitout().brick_wanted();
         ASSERT_GT(wanted, 64);
-        EXPECT_EQ(bot->fitout().get_brick(wanted), r.trip) << "state " << bot->state;
-        EXPECT_EQ(count("у дома нет земли для кирпича - иду копать её за"), r.trip ? 1 : 0);
-        EXPECT_EQ(count("ОТЧЁТ: земли для кирпича нет ни у дома, ни в 40 м от него"), r.trip ? 0 : 1);
-        if (r.trip) {
-            run(60 * 60 * 6, [&] { return !digging(); });
-            EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
-        } else {
-            // Asked again soon after, the search is not made again.
-            EXPECT_FALSE(bot->fitout().get_brick(wanted));
-            EXPECT_EQ(count("ОТЧЁТ: земли для кирпича нет"), 1);
-        }
+        EXPECT_TRUE(bot->fitout().get_brick(wanted)) << "state " << bot->state;
+        EXPECT_EQ(count("у дома нет земли для кирпича - иду копать её за"), 1);
+        run(60 * 60 * 6, [&] { return !digging(); });
+        EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
         end_case();
     }
+}
+
+// The house stands just outside the landing square and the nearest dirt
+// lies inside it, where the world refuses every dig. Each trip was sent
+// there and gave its cells up in a moment, sixteen trips in 45 s, and the
+// dirt outside the square was never walked to: the walls lacked bricks for
+// the last 35 minutes of the hour.
+TEST_F(DirtTrip, dirt_the_world_refuses_to_let_dig_is_passed_over_for_dirt_outside_it) {
+    builder_on_sand(22);
+    patch(-4, 30, Vox::GRASS);
+    SpawnGuardNet guard;
+    guard.centre = BotGround::cell_centre({base.face, base.i + 25, base.j - 1, top});
+    guard.r = 8.0;
+    w().blocks().set_net(&guard);
+    for (const auto& [di, dj] : {std::pair{22, -4}, {22, 3}, {29, -4}, {29, 3}})
+        ASSERT_FALSE(w().may_touch(BotGround::cell_centre({base.face, base.i + di, base.j + dj, top})));
+    ASSERT_TRUE(w().may_touch(BotGround::cell_centre({base.face, base.i - 4, base.j + 30, top})));
+    const bool started = trip();
+    w().blocks().set_net(nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(count("у дома нет земли для кирпича - иду копать её за"), 1);
+    EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
+    EXPECT_EQ(ground_at(22, -4), Vox::DIRT) << "nothing is dug in the refused ground";
+    end_case();
+}
+
+// No dirt within 40 m of the house, but a patch a few metres out past that,
+// by the first of the sand errand's search stands, on the house's level or
+// down a slope five layers below it: the trip gave up for ten minutes at a
+// time before, and the walls waited for bricks all hour.
+TEST_F(DirtTrip, with_no_dirt_within_reach_of_the_house_the_trip_looks_about_a_search_stand) {
+    struct Row {
+        const char* what;
+        int sink;  // layers the ground falls from 36 columns out, one every two columns
+    };
+    const Row rows[] = {
+        {"the stand on the house's level", 0},
+        {"the stand down a slope five layers below the house", 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_sand(0, 52);
+        const GridCell mid = middle();
+        const auto depth = [&](int i, int j) {
+            const int d = std::max(std::abs(i - mid.i), std::abs(j - mid.j));
+            return std::clamp((d - 34) / 2, 0, r.sink);
+        };
+        // The slope's sand goes as deep as the flattened ground's, so no
+        // cave or sea of the land under it opens beside the patch.
+        for (int di = -52; di <= 52 && r.sink > 0; ++di)
+            for (int dj = -52; dj <= 52; ++dj) {
+                const int i = base.i + di, j = base.j + dj;
+                for (int y = top - r.sink - 3; y <= top; ++y)
+                    w().set_block_ijy(base.face, i, j, y, y > top - depth(i, j) ? int(Vox::AIR) : int(Vox::SAND));
+            }
+        const BlockCell stand = Geom::block_at(BotScan::sand_stand(b.home_center(), 1));
+        ASSERT_EQ(stand.face, base.face);
+        // The patch's centre 46 columns out from the middle toward the stand.
+        const int si = stand.i - mid.i, sj = stand.j - mid.j;
+        const double m = std::max(std::abs(si), std::abs(sj));
+        const int ci = mid.i + int(std::lround(si * 46.0 / m)), cj = mid.j + int(std::lround(sj * 46.0 / m));
+        for (int i = ci - 4; i < ci + 4; ++i)
+            for (int j = cj - 4; j < cj + 4; ++j) w().set_block_ijy(base.face, i, j, top - depth(i, j), Vox::GRASS);
+        ASSERT_EQ(bot->ground().block_at({base.face, ci, cj, top - r.sink}), Vox::GRASS);
+        ASSERT_TRUE(scene.run_until_idle());
+        ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted())) << "state " << bot->state;
+        EXPECT_EQ(bot->walker().after(), "dirt");
+        EXPECT_EQ(count("земли для кирпича рядом нет - иду искать её дальше"), 1);
+        // The look about the stand sends the dig to the patch, not to dirt
+        // of the land beyond the sand.
+        const std::vector<GridCell>& q = BotBuilderTestSeam::dig_q(b);
+        ASSERT_TRUE(run(60 * 60 * 4, [&] { return !q.empty(); })) << "state " << bot->state;
+        EXPECT_EQ(count("нашёл землю для кирпича"), 1);
+        EXPECT_TRUE(std::abs(q.front().i - ci) <= 4 && std::abs(q.front().j - cj) <= 4)
+            << q.front().i - ci << "," << q.front().j - cj;
+        run(60 * 60 * 8, [&] { return bot->crafter().count(Vox::DIRT) >= 48; });
+        EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
+        end_case();
+    }
+}
+
+// With no dirt about the house nor about any stand of a round, the trip
+// says so once and rests: asked again soon after, it walks nowhere.
+TEST_F(DirtTrip, a_round_of_stands_without_dirt_ends_in_one_report_and_a_rest) {
+    BotBuilder& b = builder_on_sand(0);
+    const std::vector<glm::dvec3> goals = empty_round();
+    ASSERT_EQ(goals.size(), 6u);
+    for (size_t k = 0; k < goals.size(); ++k)
+        EXPECT_LT(glm::distance(goals[k], BotScan::sand_stand(b.home_center(), int(k) + 1)), 1e-6) << k;
+    EXPECT_EQ(count("ОТЧЁТ: земли для кирпича нет ни у дома, ни у 6 мест дальше от него"), 1);
+    EXPECT_FALSE(bot->fitout().get_brick(bot->fitout().brick_wanted()));
+    EXPECT_EQ(count("иду искать её дальше"), 6);
+    end_case();
+}
+
+// Dirt whose every cell lies by water: each trip gives its first cell up
+// and comes back with nothing. Trip after trip was sent out, each a new
+// search of the whole square about the house; after a few the trip rests.
+TEST_F(DirtTrip, trips_that_dig_nothing_rest_the_trip_after_a_few) {
+    builder_on_sand(0);
+    patch(22, -4, Vox::DIRT, true);
+    ASSERT_TRUE(scene.run_until_idle());
+    int trips = 0;
+    while (trips < 8 && trip()) ++trips;
+    EXPECT_GE(trips, 1);
+    EXPECT_LE(trips, 3);
+    EXPECT_EQ(count("ОТЧЁТ: землю для кирпича не выходит накопать"), 1);
+    EXPECT_EQ(bot->crafter().count(Vox::DIRT), 0);
+    end_case();
 }
 
 // The bag holding sand for panes: with dirt to be had the house's furnace
@@ -128,7 +274,7 @@ TEST_F(DirtTrip, the_house_furnace_takes_no_panes_while_bricks_are_due_and_dirt_
     const Row rows[] = {
         {"dirt in the bag", 40, false, Vox::BRICK},
         {"dirt in the bag, the yard's furnace standing", 40, true, Vox::BRICK},
-        {"no dirt within reach", 0, false, Vox::GLASS},
+        {"no dirt about the house nor the search stands", 0, false, Vox::GLASS},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -137,6 +283,10 @@ TEST_F(DirtTrip, the_house_furnace_takes_no_panes_while_bricks_are_due_and_dirt_
         PlacedProp* yard = r.yard ? furnace_at(BotPlans::cell(BotBuilderTestSeam::site(b), BotPlans::YARD_FURNACE))
                                   : nullptr;
         if (r.dirt_in_bag > 0) scene.player->inv.give(Vox::DIRT, r.dirt_in_bag);
+        if (r.dirt_in_bag == 0) {
+            ASSERT_EQ(empty_round().size(), 6u);
+            lines.clear();
+        }
         const int bricks = bot->fitout().brick_wanted();
         ASSERT_GT(bricks, 32);
         const bool bricks_started = bot->fitout().get_brick(bricks);
