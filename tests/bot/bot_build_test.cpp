@@ -565,6 +565,29 @@ INSTANTIATE_TEST_SUITE_P(
                                    "леса рядом не видно - беру место, что нашёл раньше"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same on generated ground: a farmer's pass by a wood on a wooded
+// slope, where the crew's farmer stood after its walk to the wood, has no
+// site on its own ground; round the wood there is one with all the trees
+// the house wants.
+TEST_F(BuildSandbox, on_a_generated_wooded_slope_the_pass_by_the_wood_goes_round_it_and_builds_there) {
+    const BlockCell land = scene.spawn_cell();
+    const BlockCell col{land.face, land.i - 48, land.j + 51, 0};
+    ASSERT_TRUE(fresh_bot_on(col, "farmer"));
+    BotBuilder& b = bot->builder();
+    const GridCell held{col.face, col.i + 50, col.j, ground_top(col) + 1};
+    BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+    bot->enter("survey");
+    ASSERT_TRUE(run(6000, [&] { return b.has_site(); })) << "state " << bot->state;
+    EXPECT_TRUE(logged("обхожу лес"));
+    EXPECT_NE(b.site(), held);
+    int near = 0;
+    for (const GridCell& t : BotBuilderTestSeam::trees(b).seen())
+        near += glm::distance(BotGround::cell_centre(t), b.home_center()) <= SiteWood::NEAR;
+    // A farmer's log walls want the most a site is asked for.
+    EXPECT_GE(near, SiteWood::RICH);
+    bot->files().flush();
+}
+
 // The same on generated ground, in woods whose every footprint holds a
 // trunk and whose crowns run into each other: the leaves a felled trunk
 // leaves nearer a tree still standing do not go by themselves, and a site
