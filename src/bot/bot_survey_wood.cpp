@@ -211,7 +211,7 @@ bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
     // 70 m back with no tree near, and every walk for wood from it went 50 m
     // and more. Once, the bot goes round to a side the look ahead finds a
     // site on.
-    if (_wood_looked && !_wood_round && !_wood_back_blind) {
+    if (_wood_looked && !_wood_round) {
         const std::optional<glm::dvec3> wood = _rich_goal ? _rich_goal : _wood_goal;
         if (const std::optional<glm::dvec3> side = wood ? _wood_side(check, *wood) : std::nullopt) {
             _wood_round = true;

@@ -499,6 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct WoodRoundRow {
     const char* name;
     bool wood;      // a clump of four trunks twelve columns off
+    bool blind;     // the site was held where no tree was seen
     int rough;      // the ground is strewn with boulders out to this many columns
     bool round;     // the pass goes round the wood
     const char* said;  // the line the taking of the held site ends with, or nothing
@@ -533,10 +534,9 @@ TEST_P(WoodRound, the_pass_by_a_wood_with_no_room_on_its_ground_goes_round_the_w
     // The site held back when the bot walked here, 70 m off.
     const GridCell held{base.face, base.i + 70, base.j, top + 1};
     BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
-    if (!c.wood) {
-        BotBuilderTestSeam::wood_back_blind(b) = true;
-        BotBuilderTestSeam::exhaust_wood_walks(b);
-    }
+    BotBuilderTestSeam::wood_back_blind(b) = c.blind;
+    // Walks on from a pass with no tree are used up: this pass has the last word.
+    if (!c.wood) BotBuilderTestSeam::exhaust_wood_walks(b);
     bot->enter("survey");
     ASSERT_TRUE(run(4000, [&] { return b.has_site(); })) << "state " << bot->state;
     EXPECT_EQ(logged("обхожу лес"), c.round);
@@ -558,10 +558,12 @@ TEST_P(WoodRound, the_pass_by_a_wood_with_no_room_on_its_ground_goes_round_the_w
 
 INSTANTIATE_TEST_SUITE_P(
     BuildSandbox, WoodRound,
-    ::testing::Values(WoodRoundRow{"room_on_another_side_of_the_wood", true, 26, true, ""},
-                      WoodRoundRow{"no_room_on_any_side_of_the_wood", true, 46, false,
+    ::testing::Values(WoodRoundRow{"room_on_another_side_of_the_wood", true, false, 26, true, ""},
+                      WoodRoundRow{"room_on_another_side_of_a_wood_found_after_a_site_with_no_tree", true, true,
+                                   26, true, ""},
+                      WoodRoundRow{"no_room_on_any_side_of_the_wood", true, false, 46, false,
                                    "у леса места нет - беру место, что нашёл раньше"},
-                      WoodRoundRow{"no_wood_seen_since_the_site_was_held", false, 46, false,
+                      WoodRoundRow{"no_wood_seen_since_the_site_was_held", false, true, 46, false,
                                    "леса рядом не видно - беру место, что нашёл раньше"}),
     [](const auto& info) { return std::string(info.param.name); });
 
