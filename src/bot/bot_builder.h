@@ -522,7 +522,9 @@ private:
     // A wood within the pass's own reach is walked to by no one: the pass
     // takes a site by it when it has one, else the first it held back;
     // a pass with no site at all walks to a wood whose edge lies beyond its
-    // ring before it goes back to a held one. A house of logs whose pass sees no wood at all holds its site back too
+    // ring before it goes back to a held one, and the pass by the wood
+    // walked to that has none goes round to a side of that wood with room
+    // once first. A house of logs whose pass sees no wood at all holds its site back too
     // and walks on to look again, at most BLIND_WALKS times of the
     // WOOD_WALKS.
     static constexpr int WOOD_WALKS = 3;
@@ -544,6 +546,13 @@ private:
     std::optional<std::pair<GridCell, SiteEarth>> _wood_back;
     // It was held back where no tree was seen at all.
     bool _wood_back_blind = false;
+    // The pass by the wood walked to found no site, and the bot went round
+    // the wood to another side of it once.
+    bool _wood_round = false;
+    // Where the walk round the wood of that trunk ends: a point beside it,
+    // off this pass's ground, whose own pass the look ahead finds a site
+    // on; none when no side of the wood has one.
+    std::optional<glm::dvec3> _wood_side(const SurveyCheck& check, const glm::dvec3& trunk) const;
     bool _wood_rule() const;
     // A pass that knows no wood holds its sites back and walks on.
     bool _blind_rule(const SurveyCheck& check) const;

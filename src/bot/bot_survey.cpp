@@ -258,6 +258,7 @@ void BotBuilder::_site_found(const GridCell& site, const SiteEarth& earth) {
         if (const int n = SiteFell::felled(_reader(), earth); n > 0)
             _b.log(engine::strf("место в лесу: валю деревьев под дом - %d", n));
     _wood_back.reset();
+    _wood_round = false;
     _earth = earth;
     _set_site(site);
     _save_home();

@@ -3,7 +3,10 @@
 // trunks each look sees are remembered as any look's are, so a pass on bare
 // ground knows the wood an earlier pass saw, and the first walk for wood
 // from the new home goes straight to its trees.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
@@ -23,6 +26,9 @@ constexpr double WOOD_FAR = 90.0;
 // The walk ends this far short of the wood's nearest trunk: in among the
 // trees every footprint holds a trunk, and the pass there finds no site.
 constexpr double WOOD_EDGE = 10.0;
+// The walk round a wood tries points this many steps of a full turn about
+// its trunk, at its edge and a pass's width out from there.
+constexpr int SIDE_STEPS = 8;
 
 }  // namespace
 
@@ -157,6 +163,7 @@ void BotBuilder::_woodless_end(const SurveyCheck& check) {
     // Its ground may be out of the loaded ground by the time the pass by
     // the wood fails: the site is kept with its earthworks as judged now.
     _wood_back = _survey_column(check, _survey.base(), *_woodless_off);
+    _wood_round = false;
     _wood_back_blind = !_wood_goal && !_rich_goal;
     _woodless_off.reset();
     ++_wood_walks;
@@ -199,6 +206,21 @@ bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
             return true;
         }
     }
+    // The pass's own ground by the wood may be all slope, dips and trunks
+    // while another side of the same wood has room: the held site lay 34 to
+    // 70 m back with no tree near, and every walk for wood from it went 50 m
+    // and more. Once, the bot goes round to a side the look ahead finds a
+    // site on.
+    if (_wood_looked && !_wood_round) {
+        const std::optional<glm::dvec3> wood = _rich_goal ? _rich_goal : _wood_goal;
+        if (const std::optional<glm::dvec3> side = wood ? _wood_side(check, *wood) : std::nullopt) {
+            _wood_round = true;
+            _b.log(engine::strf("у леса здесь места нет - обхожу лес, место есть в %.0f м",
+                                glm::distance(*side, BotGround::cell_centre(_survey.base()))));
+            _b.walker().go_to(*side, "survey", WOOD_ARRIVE);
+            return true;
+        }
+    }
     const auto [site, earth] = *_wood_back;
     _wood_back.reset();
     // Other bots may have chosen their sites since it was held back.
@@ -207,7 +229,39 @@ bool BotBuilder::_wood_back_taken(const SurveyCheck& check) {
     const glm::dvec3 at = BotGround::cell_centre(centre);
     for (const glm::dvec3& home : _survey_check().avoid)
         if (glm::distance(home, at) < SPREAD) return false;
-    _b.log("у леса места нет - беру место, что нашёл раньше");
+    // Held back for want of any tree and with none seen since, the site is
+    // taken for want of a wood, not of room by one.
+    const bool no_wood = !_wood_looked || (!_wood_goal && !_rich_goal);
+    _b.log(no_wood ? "леса рядом не видно - беру место, что нашёл раньше"
+                   : "у леса места нет - беру место, что нашёл раньше");
     _site_found(site, earth);
     return true;
+}
+
+std::optional<glm::dvec3> BotBuilder::_wood_side(const SurveyCheck& check, const glm::dvec3& trunk) const {
+    const glm::dvec3 here = BotGround::cell_centre(_survey.base());
+    const glm::dvec3 up = glm::normalize(trunk);
+    glm::dvec3 off = here - trunk;
+    off -= up * glm::dot(off, up);
+    if (glm::length(off) < 1e-6) return std::nullopt;
+    off = glm::normalize(off);
+    std::vector<glm::dvec3> refused;
+    for (const GridCell& c : _survey.refused(_b.planet_index())) refused.push_back(BotGround::cell_centre(c));
+    refused.push_back(here);
+    const World* w = _b.world();
+    // Nearest this pass first, either way round; a point on ground a pass has
+    // refused would only cost the walk.
+    for (const double r : {WOOD_EDGE, WOOD_EDGE + SurveyRing::RADIUS})
+        for (int k = 1; k <= SIDE_STEPS / 2; ++k)
+            for (const int turn : {k, -k}) {
+                if (k == SIDE_STEPS / 2 && turn < 0) continue;
+                const double a = 2.0 * 3.14159265358979 * turn / SIDE_STEPS;
+                const glm::dvec3 goal = trunk + (glm::angleAxis(a, up) * off) * r;
+                const bool walked = std::any_of(refused.begin(), refused.end(), [&](const glm::dvec3& c) {
+                    return glm::distance(c, goal) < SurveyRing::RADIUS;
+                });
+                if (walked || (w && !w->may_touch(goal)) || !(w && w->chunk_ready_at(goal))) continue;
+                if (_site_near(check, _walk_end(check, goal))) return goal;
+            }
+    return std::nullopt;
 }

@@ -490,6 +490,106 @@ INSTANTIATE_TEST_SUITE_P(
                       DenseWoodRow{"crowned_trees_with_no_walk_behind_it", false, 6, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The pass by a wood walked to may find its own ground all humps and
+// boulders while another side of the same wood has room; taking the held
+// site then put the house 34 to 70 m back from every tree it felled. The
+// pass goes round the wood once to a side the look ahead finds room on, and
+// takes the held site only when no side has any. Held for want of any
+// tree, with none seen since, the held site is taken and said to be so.
+struct WoodRoundRow {
+    const char* name;
+    bool wood;      // a clump of four trunks twelve columns off
+    bool blind;     // the site was held where no tree was seen
+    int rough;      // the ground is strewn with boulders out to this many columns
+    bool round;     // the pass goes round the wood
+    const char* said;  // the line the taking of the held site ends with, or nothing
+};
+
+void PrintTo(const WoodRoundRow& r, std::ostream* os) { *os << r.name; }
+
+struct WoodRound : BuildSandbox, ::testing::WithParamInterface<WoodRoundRow> {};
+
+TEST_P(WoodRound, the_pass_by_a_wood_with_no_room_on_its_ground_goes_round_the_wood_before_it_goes_back) {
+    const WoodRoundRow& c = GetParam();
+    scene.flatten(base, top, 46, Vox::GRASS);
+    // Boulders five high every four columns: every footprint holds one,
+    // and three columns of lane between them are left to walk.
+    for (int di = -c.rough; di <= c.rough; di += 4)
+        for (int dj = -c.rough; dj <= c.rough; dj += 4) {
+            if (di * di + dj * dj > c.rough * c.rough || (di == 0 && dj == 0)) continue;
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, base.i + di, base.j + dj, y, Vox::STONE);
+        }
+    std::vector<glm::dvec3> trunks;
+    if (c.wood)
+        for (const auto& [di, dj] : {std::pair{14, 0}, {14, 3}, {17, 1}, {16, -2}}) {
+            const int i = base.i + di, j = base.j + dj;
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+        }
+    scene.stand(base, top);
+    bot = add_bot("friend", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    // The site held back when the bot walked here, 70 m off.
+    const GridCell held{base.face, base.i + 70, base.j, top + 1};
+    BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+    BotBuilderTestSeam::wood_back_blind(b) = c.blind;
+    // Walks on from a pass with no tree are used up: this pass has the last word.
+    if (!c.wood) BotBuilderTestSeam::exhaust_wood_walks(b);
+    bot->enter("survey");
+    ASSERT_TRUE(run(4000, [&] { return b.has_site(); })) << "state " << bot->state;
+    EXPECT_EQ(logged("обхожу лес"), c.round);
+    EXPECT_EQ(logged("у леса места нет"), std::string_view(c.said).starts_with("у леса"));
+    if (*c.said) {
+        EXPECT_TRUE(logged(c.said));
+    }
+    if (!c.round) {
+        EXPECT_EQ(b.site(), held);
+    } else {
+        EXPECT_NE(b.site(), held);
+        int near = 0;
+        for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
+        EXPECT_EQ(near, int(trunks.size())) << "the home stands " << glm::distance(b.home_center(), trunks[0])
+                                             << " m from the wood";
+    }
+    bot->files().flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildSandbox, WoodRound,
+    ::testing::Values(WoodRoundRow{"room_on_another_side_of_the_wood", true, false, 26, true, ""},
+                      WoodRoundRow{"room_on_another_side_of_a_wood_found_after_a_site_with_no_tree", true, true,
+                                   26, true, ""},
+                      WoodRoundRow{"no_room_on_any_side_of_the_wood", true, false, 46, false,
+                                   "у леса места нет - беру место, что нашёл раньше"},
+                      WoodRoundRow{"no_wood_seen_since_the_site_was_held", false, true, 46, false,
+                                   "леса рядом не видно - беру место, что нашёл раньше"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same on generated ground: a farmer's pass by a wood on a wooded
+// slope, where the crew's farmer stood after its walk to the wood, has no
+// site on its own ground; round the wood there is one with all the trees
+// the house wants.
+TEST_F(BuildSandbox, on_a_generated_wooded_slope_the_pass_by_the_wood_goes_round_it_and_builds_there) {
+    const BlockCell land = scene.spawn_cell();
+    const BlockCell col{land.face, land.i - 48, land.j + 51, 0};
+    ASSERT_TRUE(fresh_bot_on(col, "farmer"));
+    BotBuilder& b = bot->builder();
+    const GridCell held{col.face, col.i + 50, col.j, ground_top(col) + 1};
+    BotBuilderTestSeam::wood_back(b) = std::pair{held, SiteEarth{}};
+    bot->enter("survey");
+    ASSERT_TRUE(run(6000, [&] { return b.has_site(); })) << "state " << bot->state;
+    EXPECT_TRUE(logged("обхожу лес"));
+    EXPECT_NE(b.site(), held);
+    int near = 0;
+    for (const GridCell& t : BotBuilderTestSeam::trees(b).seen())
+        near += glm::distance(BotGround::cell_centre(t), b.home_center()) <= SiteWood::NEAR;
+    // A farmer's log walls want the most a site is asked for.
+    EXPECT_GE(near, SiteWood::RICH);
+    bot->files().flush();
+}
+
 // The same on generated ground, in woods whose every footprint holds a
 // trunk and whose crowns run into each other: the leaves a felled trunk
 // leaves nearer a tree still standing do not go by themselves, and a site

@@ -10,6 +10,8 @@ struct BotBuilderTestSeam {
     static bool load_home(BotBuilder& b) { return b._load_home(); }
     static GridCell& site(BotBuilder& b) { return b._site; }
     static auto& wood_back(BotBuilder& b) { return b._wood_back; }
+    static bool& wood_back_blind(BotBuilder& b) { return b._wood_back_blind; }
+    static void exhaust_wood_walks(BotBuilder& b) { b._wood_walks = BotBuilder::WOOD_WALKS; }
     static double reach(const BotBuilder& b) { return b._reach(); }
     static BotHouse::BlockReader reader(const BotBuilder& b) { return b._reader(); }
     static SiteEarth& earth(BotBuilder& b) { return b._earth; }
