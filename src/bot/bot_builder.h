@@ -325,7 +325,13 @@ private:
     // Whether block `id` standing in a cell fulfils the plan's `planned` block there.
     static bool _counts_as(int planned, int id);
     bool _have_block(int block) const;
-    std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells) const;
+    // A cell of the plan in use that is still to be laid: one dropped as out
+    // of reach of every stand keeps its block in the plan's table, but no
+    // longer waits to be laid, so nothing may wait for it either.
+    bool _still_planned(const GridCell& c) const;
+    // The names of the blocks the cells want, each once; with `lacking`, only
+    // those the bag holds none of (nor anything they are made from).
+    std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells, bool lacking) const;
     void _prepare_blocks();
     // The block to lay in a plan cell: the planned one, or for the dirt fill
     // on ground with no dirt near, what the bag holds instead.

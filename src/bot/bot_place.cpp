@@ -174,7 +174,7 @@ bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
     if (_site == NO_CELL || c.face != _site.face || !_bp.big) return false;
     const PlanOffset o{c.i - _site.i, c.j - _site.j, c.y - _site.y};
     const auto open = [this, phase](const GridCell& n) {
-        if (!_blk.contains(n) || _b.ground().solid_at(n) || _phase_of(n) > phase || !_have_block(_planned(n)))
+        if (!_still_planned(n) || _b.ground().solid_at(n) || _phase_of(n) > phase || !_have_block(_planned(n)))
             return false;
         const auto it = _skip.find(n);
         return it == _skip.end() || it->second < FAILS_SKIP;
