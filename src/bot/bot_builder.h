@@ -368,7 +368,8 @@ private:
     // A gable roof cell waits while the roof cell beside it nearer the eaves
     // may be laid now: laid first, it would stand between that cell and the
     // attic, the one side it is reached from when the ground outside lies
-    // low under the eaves.
+    // low under the eaves. So does the roof cell beside a gable end while
+    // the end's own cell in its row may be laid now.
     bool _roof_held(const GridCell& c, int phase) const;
     // The hero can set c from where it stands, without moving.
     bool _placeable_here(const GridCell& c) const;

@@ -192,6 +192,16 @@ bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
                 if (open(BotPlans::cell(_site, a, b, o.h))) return true;
         return false;
     }
+    // The roof cell beside a gable end waits for the end's own cell: laid
+    // first, it shut that one in, seen from then on only from outside,
+    // where the land beyond the gable may lie too low for any stand.
+    const bool roof = o.b >= 0 && o.b < BotPlans::BIG_D && o.h == BotPlans::GABLE[o.b];
+    if (roof)
+        for (const int end : {0, BotPlans::BIG_W - 1})
+            if (std::abs(o.a - end) == 1) {
+                const GridCell n = BotPlans::cell(_site, end, o.b, o.h);
+                if (open(n) && _supported(n)) return true;
+            }
     for (const PlanOffset& out : BotPlans::roof_outside(o)) {
         const GridCell n = BotPlans::cell(_site, out);
         if (!open(n)) continue;

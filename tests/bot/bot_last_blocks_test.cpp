@@ -1365,3 +1365,62 @@ TEST_F(LastBlocks, a_cell_left_with_its_block_in_the_bag_is_no_shortfall_in_the_
     EXPECT_TRUE(logged("не ставятся: Доски"));
     EXPECT_FALSE(logged("не хватает"));
 }
+
+// A brick house standing but for the far gable end over the ceiling and the
+// roof's cells next to it (the ridge too, in one case), the land beyond that
+// gable dug out some layers deep or left flat. The bot lays every cell: the
+// roof cell beside a gable end waits for the end's own cell, which is laid
+// from the attic while the cell beside it is still open. Laid first, that
+// cell shut the end's eave in, seen then only from outside where no stand
+// reaches up to it, and the eave was given up and the house counted finished
+// with a hole in its roof.
+TEST_F(LastBlocks, the_roof_cells_at_a_gable_end_are_laid_before_the_cells_beside_them) {
+    ground();
+    constexpr int END = BotPlans::BIG_W - 1;
+    struct Case {
+        const char* what;
+        int ditch;  // layers of land dug out beyond the far gable
+        std::function<bool(const PlanOffset&)> left_out;
+    };
+    const auto roof = [](const PlanOffset& o) {
+        return o.b >= 0 && o.b < BotPlans::BIG_D && o.h > BotPlans::BIG_H_CEILING && o.h == BotPlans::GABLE[o.b];
+    };
+    const Case cases[] = {
+        {"the gable end, its roof's last two columns and the ridge, a ditch four deep", 4,
+         [&](const PlanOffset& o) {
+             return (o.a == END && o.h > BotPlans::BIG_H_CEILING) || (roof(o) && o.a >= END - 1) ||
+                    (o.b == BotPlans::BIG_D / 2 && roof(o));
+         }},
+        {"the last two columns over the ceiling, a ditch six deep", 6,
+         [](const PlanOffset& o) { return o.a >= END - 1 && o.h > BotPlans::BIG_H_CEILING; }},
+        {"the last two columns over the ceiling, flat land", 0,
+         [](const PlanOffset& o) { return o.a >= END - 1 && o.h > BotPlans::BIG_H_CEILING; }},
+    };
+    int64_t seed = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const GridCell s = site;
+        const auto ditch = [&](int block) {
+            for (int i = s.i + END + 1; i <= s.i + END + 4; ++i)
+                for (int j = s.j - 3; j <= s.j + BotPlans::BIG_D + 2; ++j)
+                    for (int y = s.y - c.ditch; y < s.y; ++y) w().set_block_ijy(s.face, i, j, y, block);
+        };
+        ditch(Vox::AIR);
+        const auto off = [s](const GridCell& g) { return PlanOffset{g.i - s.i, g.j - s.j, g.y - s.y}; };
+        BotBuilder& b = house([&](const PlanBlock& e) { return c.left_out(off(e.cell)); },
+                              {{Vox::LOG, 10}, {Vox::PLANKS, 12}, {Vox::BRICK, 12}, {ItemIds::SHARP_STONE, 1}},
+                              seed++, {}, "builder");
+        const std::vector<GridCell> left = b.missing();
+        ASSERT_GT(left.size(), 20u);
+        bot->next();
+        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("не смог поставить"));
+        for (const GridCell& g : left)
+            EXPECT_TRUE(bot->ground().solid_at(g)) << off(g).a << "," << off(g).b << "," << off(g).h;
+        next_case();
+        ditch(Vox::STONE);
+    }
+}
