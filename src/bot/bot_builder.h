@@ -325,7 +325,13 @@ private:
     // Whether block `id` standing in a cell fulfils the plan's `planned` block there.
     static bool _counts_as(int planned, int id);
     bool _have_block(int block) const;
-    std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells) const;
+    // A cell of the plan in use that is still to be laid: one dropped as out
+    // of reach of every stand keeps its block in the plan's table, but no
+    // longer waits to be laid, so nothing may wait for it either.
+    bool _still_planned(const GridCell& c) const;
+    // The names of the blocks the cells want, each once; with `lacking`, only
+    // those the bag holds none of (nor anything they are made from).
+    std::vector<std::string> _left_kinds(const std::vector<GridCell>& cells, bool lacking) const;
     void _prepare_blocks();
     // The block to lay in a plan cell: the planned one, or for the dirt fill
     // on ground with no dirt near, what the bag holds instead.
@@ -362,7 +368,8 @@ private:
     // A gable roof cell waits while the roof cell beside it nearer the eaves
     // may be laid now: laid first, it would stand between that cell and the
     // attic, the one side it is reached from when the ground outside lies
-    // low under the eaves.
+    // low under the eaves. So does the roof cell beside a gable end while
+    // the end's own cell in its row may be laid now.
     bool _roof_held(const GridCell& c, int phase) const;
     // The hero can set c from where it stands, without moving.
     bool _placeable_here(const GridCell& c) const;

@@ -44,7 +44,7 @@ bool BotBuilder::_corner_held(const GridCell& c) const {
     if (it == _corner_below.end()) return false;
     // A wall cell given up for now holds nothing back.
     for (const GridCell& n : it->second) {
-        if (!_blk.contains(n) || _b.ground().solid_at(n)) return false;
+        if (!_still_planned(n) || _b.ground().solid_at(n)) return false;
         const auto s = _skip.find(n);
         if (s != _skip.end() && s->second >= FAILS_SKIP) return false;
     }

@@ -364,9 +364,14 @@ bool BotBuilder::_have_any_for(const std::vector<GridCell>& cells) const {
     return false;
 }
 
-std::vector<std::string> BotBuilder::_left_kinds(const std::vector<GridCell>& cells) const {
+bool BotBuilder::_still_planned(const GridCell& c) const {
+    return _blk.contains(c) && std::find(_cells.begin(), _cells.end(), c) != _cells.end();
+}
+
+std::vector<std::string> BotBuilder::_left_kinds(const std::vector<GridCell>& cells, bool lacking) const {
     std::vector<std::string> out;
     for (const GridCell& c : cells) {
+        if (lacking && _have_block(_planned(c))) continue;
         const std::string name(Items::name_of(ItemId(_planned(c))));
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     }
@@ -508,8 +513,14 @@ void BotBuilder::_house_step() {
     // long after the panes were done, to a house that only lacked them.
     if (_panes_on_the_way(missing) && _wait_by_furnace(_pane_furnace(), Vox::GLASS)) return;
     if (!missing.empty()) {
-        _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
-                             int(_cells.size()), joined(_left_kinds(missing)).c_str()));
+        // What the bag holds is no shortfall: those cells wait for something
+        // else (a stand, a cell they rest on), and named as lacking they sent
+        // the reader looking for material the bot carried.
+        const std::vector<std::string> lacking = _left_kinds(missing, true);
+        const std::string why = lacking.empty() ? "не ставятся: " + joined(_left_kinds(missing, false))
+                                                : "не хватает: " + joined(lacking);
+        _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), %s - вернусь к нему позже", _built(),
+                             int(_cells.size()), why.c_str()));
         const double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
         _pending_until = std::min(_b.now() + PENDING_BACK, due);
         _furn_due_at = 0.0;

@@ -174,7 +174,7 @@ bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
     if (_site == NO_CELL || c.face != _site.face || !_bp.big) return false;
     const PlanOffset o{c.i - _site.i, c.j - _site.j, c.y - _site.y};
     const auto open = [this, phase](const GridCell& n) {
-        if (!_blk.contains(n) || _b.ground().solid_at(n) || _phase_of(n) > phase || !_have_block(_planned(n)))
+        if (!_still_planned(n) || _b.ground().solid_at(n) || _phase_of(n) > phase || !_have_block(_planned(n)))
             return false;
         const auto it = _skip.find(n);
         return it == _skip.end() || it->second < FAILS_SKIP;
@@ -192,6 +192,16 @@ bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
                 if (open(BotPlans::cell(_site, a, b, o.h))) return true;
         return false;
     }
+    // The roof cell beside a gable end waits for the end's own cell: laid
+    // first, it shut that one in, seen from then on only from outside,
+    // where the land beyond the gable may lie too low for any stand.
+    const bool roof = o.b >= 0 && o.b < BotPlans::BIG_D && o.h == BotPlans::GABLE[o.b];
+    if (roof)
+        for (const int end : {0, BotPlans::BIG_W - 1})
+            if (std::abs(o.a - end) == 1) {
+                const GridCell n = BotPlans::cell(_site, end, o.b, o.h);
+                if (open(n) && _supported(n)) return true;
+            }
     for (const PlanOffset& out : BotPlans::roof_outside(o)) {
         const GridCell n = BotPlans::cell(_site, out);
         if (!open(n)) continue;

@@ -19,6 +19,7 @@ struct BotBuilderTestSeam {
     static double& pending_until(BotBuilder& b) { return b._pending_until; }
     static std::set<std::string>& props_bad(BotBuilder& b) { return b._props_bad; }
     static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }
+    static std::vector<GridCell>& cells(BotBuilder& b) { return b._cells; }
     static std::vector<GridCell>& shelters(BotBuilder& b) { return b._shelters; }
     static std::vector<GridCell>& scaffold(BotBuilder& b) { return b._scaffold; }
     static bool keep_free(const BotBuilder& b, const GridCell& s) { return b._keep_free(s); }

@@ -1301,3 +1301,126 @@ TEST_F(LastBlocks, a_table_for_a_craft_is_set_down_only_within_reach_of_the_hous
         EXPECT_EQ(b.table_here(Vox::STONE_BRICK), r.set_down) << out << " m out";
     }
 }
+
+// A brick house's gable end four cells short: given up earlier as out of
+// reach, they were dropped from the plan and stand empty, one of them the
+// eave under a roof cell still to lay. The rest of that end's roof and the
+// ridge are left, the bag holds their wood: the bot lays them all and
+// finishes the house. A dropped eave once held the roof cell above it (and,
+// through it, the ridge) waiting for ever, and the house was left for later
+// "for want of planks" with twelve planks and eleven logs in the bag.
+TEST_F(LastBlocks, a_dropped_eave_holds_back_no_roof_cell_nor_the_ridge) {
+    ground();
+    struct Case {
+        const char* what;
+        std::vector<int> dropped;  // rows b of the gable end's cells at h 6 given up
+    };
+    const Case cases[] = {
+        {"the front eave and three wall cells dropped", {1, 2, 4, 5}},
+        {"the back eave and three wall cells dropped", {4, 5, 7, 8}},
+    };
+    constexpr int END = BotPlans::BIG_W - 1;
+    int64_t seed = 71;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const GridCell s = site;
+        const auto dropped = [&](const GridCell& g) {
+            return g.i - s.i == END && g.y - s.y == 6 &&
+                   std::find(c.dropped.begin(), c.dropped.end(), g.j - s.j) != c.dropped.end();
+        };
+        // The gable end above the ceiling, and the ridge.
+        const auto left_out = [&](const PlanBlock& e) {
+            const int a = e.cell.i - s.i, b = e.cell.j - s.j, h = e.cell.y - s.y;
+            return (a == END && h > BotPlans::BIG_H_CEILING) || (b == BotPlans::BIG_D / 2 && h == BotPlans::GABLE[b]);
+        };
+        BotBuilder& b = house(left_out, {{Vox::LOG, 11}, {Vox::PLANKS, 12}, {Vox::BRICK, 4}, {ItemIds::SHARP_STONE, 1}},
+                              seed++, {}, "builder");
+        std::erase_if(BotBuilderTestSeam::cells(b), dropped);
+        const std::vector<GridCell> left = b.missing();
+        ASSERT_EQ(left.size(), 21u);
+        bot->next();
+        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        EXPECT_EQ(unbuilt(left), 0);
+        next_case();
+    }
+}
+
+// A floor cell given up from every stand, its planks in the bag, the rest of
+// the house done: the house is left for later, and the report names what
+// stops it rather than a shortfall of the planks the bag holds.
+TEST_F(LastBlocks, a_cell_left_with_its_block_in_the_bag_is_no_shortfall_in_the_report) {
+    ground();
+    BotBuilder& b = house(last_cells(BotPlans::world_plan("warrior", site), Vox::PLANKS, 1),
+                          {{Vox::PLANKS, 12}, {Vox::LOG, 6}, {ItemIds::SHARP_STONE, 1}}, 81);
+    const std::vector<GridCell> left = b.missing();
+    ASSERT_EQ(left.size(), 1u);
+    BotBuilderTestSeam::skip(b)[left.front()] = BotBuilder::FAILS_SKIP;
+    bot->next();
+    EXPECT_TRUE(run(60 * 60 * 2, [&] { return logged("дом не достроен"); })) << "state " << bot->state;
+    EXPECT_TRUE(logged("дом не достроен (")) << "state " << bot->state;
+    EXPECT_TRUE(logged("не ставятся: Доски"));
+    EXPECT_FALSE(logged("не хватает"));
+}
+
+// A brick house standing but for the far gable end over the ceiling and the
+// roof's cells next to it (the ridge too, in one case), the land beyond that
+// gable dug out some layers deep or left flat. The bot lays every cell: the
+// roof cell beside a gable end waits for the end's own cell, which is laid
+// from the attic while the cell beside it is still open. Laid first, that
+// cell shut the end's eave in, seen then only from outside where no stand
+// reaches up to it, and the eave was given up and the house counted finished
+// with a hole in its roof.
+TEST_F(LastBlocks, the_roof_cells_at_a_gable_end_are_laid_before_the_cells_beside_them) {
+    ground();
+    constexpr int END = BotPlans::BIG_W - 1;
+    struct Case {
+        const char* what;
+        int ditch;  // layers of land dug out beyond the far gable
+        std::function<bool(const PlanOffset&)> left_out;
+    };
+    const auto roof = [](const PlanOffset& o) {
+        return o.b >= 0 && o.b < BotPlans::BIG_D && o.h > BotPlans::BIG_H_CEILING && o.h == BotPlans::GABLE[o.b];
+    };
+    const Case cases[] = {
+        {"the gable end, its roof's last two columns and the ridge, a ditch four deep", 4,
+         [&](const PlanOffset& o) {
+             return (o.a == END && o.h > BotPlans::BIG_H_CEILING) || (roof(o) && o.a >= END - 1) ||
+                    (o.b == BotPlans::BIG_D / 2 && roof(o));
+         }},
+        {"the last two columns over the ceiling, a ditch six deep", 6,
+         [](const PlanOffset& o) { return o.a >= END - 1 && o.h > BotPlans::BIG_H_CEILING; }},
+        {"the last two columns over the ceiling, flat land", 0,
+         [](const PlanOffset& o) { return o.a >= END - 1 && o.h > BotPlans::BIG_H_CEILING; }},
+    };
+    int64_t seed = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const GridCell s = site;
+        const auto ditch = [&](int block) {
+            for (int i = s.i + END + 1; i <= s.i + END + 4; ++i)
+                for (int j = s.j - 3; j <= s.j + BotPlans::BIG_D + 2; ++j)
+                    for (int y = s.y - c.ditch; y < s.y; ++y) w().set_block_ijy(s.face, i, j, y, block);
+        };
+        ditch(Vox::AIR);
+        const auto off = [s](const GridCell& g) { return PlanOffset{g.i - s.i, g.j - s.j, g.y - s.y}; };
+        BotBuilder& b = house([&](const PlanBlock& e) { return c.left_out(off(e.cell)); },
+                              {{Vox::LOG, 10}, {Vox::PLANKS, 12}, {Vox::BRICK, 12}, {ItemIds::SHARP_STONE, 1}},
+                              seed++, {}, "builder");
+        const std::vector<GridCell> left = b.missing();
+        ASSERT_GT(left.size(), 20u);
+        bot->next();
+        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("не смог поставить"));
+        for (const GridCell& g : left)
+            EXPECT_TRUE(bot->ground().solid_at(g)) << off(g).a << "," << off(g).b << "," << off(g).h;
+        next_case();
+        ditch(Vox::STONE);
+    }
+}
