@@ -443,6 +443,9 @@ private:
     // from, keeps the bed waiting (false), else the bed is given up (false:
     // the next prop is taken).
     bool _bed_half_blocked(const PlanProp& bed, bool early);
+    // The plan's bed is still to be set and waits for its other half's cell
+    // to be cleared (a tool to be had first): the house is not done yet.
+    bool _bed_waits() const;
     // A solid block in cell c the bot may dig to make room for the bed: no
     // bedrock, no block of the plan, not failed before, and online in no
     // claim of an owner whose things the bot may not use.
