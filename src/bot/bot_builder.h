@@ -391,6 +391,11 @@ private:
     void _walk_to_spot(const GridCell& s, bool jump, bool wide = false);
     void _cell_fail(const std::string& reason);
     void _fail_cell(const GridCell& c, const std::string& reason);
+    // The hands' own rule refuses a block of `block` in cell c whoever aims
+    // at it (a block already there, a prop standing in or reaching into the
+    // cell): the cell is put aside at once with the refusal's reason, and
+    // nothing is pressed that would never be sent.
+    bool _hands_refuse(const GridCell& c, int block);
     void _do_aim(double delta);
     // The body stands on its stand but off its centre: one frame of the
     // step there (false when there is nothing to step or the time is up).

@@ -15,6 +15,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
 #include "bot/bot_shared.h"
 #include "bot/site_wood.h"
 #include "bot/survey_ring.h"
@@ -29,6 +30,7 @@
 #include "planet/tree_rules.h"
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 #include "bot_test_seam.h"
@@ -1140,6 +1142,60 @@ TEST_F(BuildSandbox, a_house_whose_bed_waits_for_a_tool_is_done_only_after_the_t
     ASSERT_TRUE(done) << "state " << bot->state << ", job " << bot->job;
     EXPECT_NE(b.prop_node("bed"), nullptr) << "done, and still no bed";
     EXPECT_FALSE(logged("не смог поставить «Кровать»"));
+}
+
+// The hands refuse a block in a cell a prop stands in or reaches into (a
+// door's upper half, the ground about a bed) without sending anything. The
+// bot pressed there, waited for the server and blamed it, press after press:
+// it now asks the hands' rule before it aims, and puts such a cell aside
+// with the reason the hands give.
+TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_never_pressed) {
+    const struct {
+        const char* what;
+        int item;
+        int dy;  // the prop's cell from the plan cell
+    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, 0}, {"a door's upper half", ItemIds::DOOR, -1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const GridCell site = flat_site();
+        if (!bot) {
+            ASSERT_TRUE(start_on_flat("warrior"));
+        }
+        give_warrior_house_bag(Vox::GLASS, 8);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::set_site(b, site);
+        // Every block of the house stands but one of the first course.
+        std::optional<GridCell> left;
+        for (const PlanBlock& pb : b.plan().blocks) {
+            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
+                left = pb.cell;
+                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
+                continue;
+            }
+            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+        }
+        ASSERT_TRUE(left.has_value());
+        const GridCell at{left->face, left->i, left->j, left->y + row.dy};
+        auto* prop = w().make_child<PlacedProp>();
+        prop->position = BotHouse::floor_point(at);
+        prop->setup(row.item);
+        prop->set_cell(BlockCell{at.face, at.i, at.j, at.y});
+        prop->align_to_surface();
+        ASSERT_TRUE(scene.run_until_idle());
+        lines.clear();
+        bot->next();
+        const bool over = run(60 * 60 * 6, [&] { return logged("не ставится") || logged("дом готов!"); });
+        EXPECT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
+        EXPECT_TRUE(logged("не ставится (клетку занимает постройка)"));
+        EXPECT_FALSE(logged("сервер не подтвердил блок"));
+        EXPECT_EQ(count(BlockPlacer::TEXT_CELL_TAKEN), 0) << "pressed at a cell the hands refuse";
+        EXPECT_EQ(w().get_block_ijy(left->face, left->i, left->j, left->y), Vox::AIR);
+        prop->queue_free();
+        scene.frames(2);
+        bot->queue_free();
+        bot = nullptr;
+        scene.frames(2);
+    }
 }
 
 // Laid in plan order, the bed's corner waits for the whole floor and half the
