@@ -609,7 +609,17 @@ bool BotBuilder::_try_place() {
         _b.enter("build");
         return true;
     }
+    // A block the hands set or send leaves the bag at once (one the server
+    // refuses comes back later); one that stays was refused here and never
+    // went to the server, and no wait for its answer is begun.
+    const ItemId held = p->inv.held_item();
+    const int before = held >= 0 ? _b.crafter().count(held) : 0;
     p->place_block();
+    if (held < 0 || _b.crafter().count(held) >= before) {
+        _cell_fail("руки не поставили блок, на сервер он не ушёл");
+        _b.enter("build");
+        return true;
+    }
     _pressed.press(_cell, _b.now());
     _b.enter("wait_block");
     return true;

@@ -31,6 +31,8 @@
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
 #include "props/placed_prop.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 #include "bot_test_seam.h"
@@ -1148,13 +1150,17 @@ TEST_F(BuildSandbox, a_house_whose_bed_waits_for_a_tool_is_done_only_after_the_t
 // door's upper half, the ground about a bed) without sending anything. The
 // bot pressed there, waited for the server and blamed it, press after press:
 // it now asks the hands' rule before it aims, and puts such a cell aside
-// with the reason the hands give.
+// with the reason the hands give; a press the world refuses at once is no
+// wait for the server either.
 TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_never_pressed) {
     const struct {
         const char* what;
-        int item;
-        int dy;  // the prop's cell from the plan cell
-    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, 0}, {"a door's upper half", ItemIds::DOOR, -1}};
+        int item;  // the prop, or -1 for a cell the world itself keeps locked
+        int dy;    // the prop's cell from the plan cell
+        const char* why;
+    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, 0, "клетку занимает постройка"},
+                {"a door's upper half", ItemIds::DOOR, -1, "клетку занимает постройка"},
+                {"a cell the world keeps locked", -1, 0, "руки не поставили блок, на сервер он не ушёл"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const GridCell site = flat_site();
@@ -1176,21 +1182,31 @@ TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_ne
         }
         ASSERT_TRUE(left.has_value());
         const GridCell at{left->face, left->i, left->j, left->y + row.dy};
-        auto* prop = w().make_child<PlacedProp>();
-        prop->position = BotHouse::floor_point(at);
-        prop->setup(row.item);
-        prop->set_cell(BlockCell{at.face, at.i, at.j, at.y});
-        prop->align_to_surface();
+        PlacedProp* prop = nullptr;
+        if (row.item >= 0) {
+            prop = w().make_child<PlacedProp>();
+            prop->position = BotHouse::floor_point(at);
+            prop->setup(row.item);
+            prop->set_cell(BlockCell{at.face, at.i, at.j, at.y});
+            prop->align_to_surface();
+        } else {
+            w().tut_on = true;
+            w().blocks().tutorial_locked = [at](int face, int i, int j, int y, bool placing) {
+                return placing && GridCell{face, i, j, y} == at;
+            };
+        }
         ASSERT_TRUE(scene.run_until_idle());
         lines.clear();
         bot->next();
         const bool over = run(60 * 60 * 6, [&] { return logged("не ставится") || logged("дом готов!"); });
         EXPECT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
-        EXPECT_TRUE(logged("не ставится (клетку занимает постройка)"));
+        EXPECT_TRUE(logged(std::string("не ставится (") + row.why + ")"));
         EXPECT_FALSE(logged("сервер не подтвердил блок"));
         EXPECT_EQ(count(BlockPlacer::TEXT_CELL_TAKEN), 0) << "pressed at a cell the hands refuse";
         EXPECT_EQ(w().get_block_ijy(left->face, left->i, left->j, left->y), Vox::AIR);
-        prop->queue_free();
+        if (prop) prop->queue_free();
+        w().tut_on = false;
+        w().blocks().tutorial_locked = nullptr;
         scene.frames(2);
         bot->queue_free();
         bot = nullptr;
