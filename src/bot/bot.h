@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "bot/goal_tries.h"
+#include "bot/bot_bites.h"
 #include "bot/bot_body.h"
 #include "bot/bot_crafter.h"
 #include "bot/bot_fitout.h"
@@ -261,6 +262,10 @@ private:
     double _eat_cd = 0.0, _forage_cd = 0.0;
     double _panel_shut_at = -100.0;
     bool _feeding = false, _hungry_said = false, _ate = false;
+    // The bite under way: its food, and whether the hero began to chew it.
+    ItemId _bite_item = -1;
+    bool _bite_took = false;
+    BotBites _bites;
     bool _survive(double delta);
     void _shut_stray_panel();
     void _set_mode(const std::string& m);
@@ -291,6 +296,8 @@ private:
     bool _run_flee_path(double delta);
     void _do_eat(double delta);
     void _end_meal();
+    // A bite of the food ate nothing; a food failing bite after bite is set aside.
+    void _bite_failed(ItemId food);
     ItemId _best_food() const;
     // Foraging (bot_forage.cpp): food lying about, picked up by walking over
     // it or gathered with a blow, and chickens hunted for their meat.
@@ -305,6 +312,12 @@ private:
     // when; food it gets no nearer to is blocked from it.
     engine::NodeRef _approach_for;
     double _approach_gap = 0.0, _approach_t = 0.0;
+    // The forage's own clock: the time spent on one food or one bird, kept
+    // over the re-entries a meal makes, so that bites which eat nothing never
+    // hold the search at one spot past its limit.
+    const void* _forage_clock_for = nullptr;
+    double _forage_clock_from = 0.0, _forage_clock_seen = -100.0;
+    double _forage_clock(const void* target);
     int _food_miss = 0;
     // A food search under way. The bot eats what it finds as it goes, so its
     // fullness passes the mark that starts a search long before the bag holds

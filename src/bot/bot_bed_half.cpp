@@ -39,6 +39,12 @@ bool BotBuilder::_bed_half_free(const PlanProp& bed) const {
     });
 }
 
+bool BotBuilder::_bed_waits() const {
+    const PlanProp* bed = _prop_by_tag("bed");
+    return bed && !bed->late && !_props_bad.contains(bed->tag) && !_prop_at(bed->cell, bed->item) &&
+           !_bed_half_free(*bed);
+}
+
 bool BotBuilder::_bed_half_blocked(const PlanProp& bed, bool early) {
     if (_bed_half_free(bed)) return false;
     std::erase_if(_scaffold, [this](const GridCell& c) { return !_b.ground().solid_at(c); });

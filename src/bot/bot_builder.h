@@ -398,6 +398,11 @@ private:
     void _walk_to_spot(const GridCell& s, bool jump, bool wide = false);
     void _cell_fail(const std::string& reason);
     void _fail_cell(const GridCell& c, const std::string& reason);
+    // The hands' own rule refuses a block of `block` in cell c whoever aims
+    // at it (a block already there, a prop standing in or reaching into the
+    // cell): the cell is put aside at once with the refusal's reason, and
+    // nothing is pressed that would never be sent.
+    bool _hands_refuse(const GridCell& c, int block);
     void _do_aim(double delta);
     // The body stands on its stand but off its centre: one frame of the
     // step there (false when there is nothing to step or the time is up).
@@ -450,6 +455,9 @@ private:
     // from, keeps the bed waiting (false), else the bed is given up (false:
     // the next prop is taken).
     bool _bed_half_blocked(const PlanProp& bed, bool early);
+    // The plan's bed is still to be set and waits for its other half's cell
+    // to be cleared (a tool to be had first): the house is not done yet.
+    bool _bed_waits() const;
     // A solid block in cell c the bot may dig to make room for the bed: no
     // bedrock, no block of the plan, not failed before, and online in no
     // claim of an owner whose things the bot may not use.

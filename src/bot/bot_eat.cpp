@@ -3,6 +3,7 @@
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
 #include "bot/bot_food.h"
+#include "engine/core/log.h"
 #include "items/items.h"
 #include "player/hero_life.h"
 #include "player/player.h"
@@ -21,7 +22,8 @@ constexpr double POTATO_PITCH = 0.6;
 ItemId Bot::_best_food() const {
     if (!_p) return -1;
     std::vector<std::pair<ItemId, int>> bag;
-    for (const auto& [item, n] : _p->inv.inventory) bag.emplace_back(item, n);
+    for (const auto& [item, n] : _p->inv.inventory)
+        if (!_bites.refused(item, _now)) bag.emplace_back(item, n);
     // Seed potatoes are held back once the bot farms a plot of its own.
     // The toxin the body holds, taken in or still to come, is the hero's own
     // toxin bar.
@@ -41,6 +43,7 @@ void Bot::_do_eat(double delta) {
     if (!_ate) {
         const ItemId food = _best_food();
         if (food < 0 || !_crafter.hold(food)) {
+            if (food >= 0) _bite_failed(food);
             _eat_cd = EAT_FAIL_PAUSE;
             _end_mode();
             return;
@@ -49,12 +52,28 @@ void Bot::_do_eat(double delta) {
         _p->update_target();
         _p->place_block();
         _ate = true;
+        _bite_item = food;
+        _bite_took = false;
         return;
     }
-    if (_p->life().survival.eating.eating() && _mode_t < EAT_MAX_T) return;
-    ++stats["eaten"];
+    const bool chewing = _p->life().survival.eating.eating();
+    _bite_took = _bite_took || chewing;
+    if (chewing && _mode_t < EAT_MAX_T) return;
     _eat_cd = EAT_PAUSE;
+    if (_bite_took) {
+        ++stats["eaten"];
+        _bites.bite(_bite_item, true, _now);
+    } else {
+        _bite_failed(_bite_item);
+    }
     _end_meal();
+}
+
+void Bot::_bite_failed(ItemId food) {
+    ++stats["bite_failed"];
+    if (_bites.bite(food, false, _now))
+        log(engine::strf("ОТЧЁТ: %s не съедается, укус за укусом впустую - беру другую еду",
+                         std::string(Items::name_of(food)).c_str()));
 }
 
 void Bot::_end_meal() {

@@ -78,6 +78,9 @@ constexpr double AWAY_FOOD_R = TRIP_FOOD_R;
 constexpr int AT_HAND_TRIES = 3;
 constexpr double AT_HAND_REST = 60.0;
 constexpr double FORAGE_MAX_T = 14.0;
+// A pause in the forage up to this long (a bite, even one that waits out the
+// chewing) leaves its clock running.
+constexpr double FORAGE_BREAK = 8.0;
 constexpr double FORAGE_PAUSE = 40.0;
 // An apple hanging higher above the floor than this cannot be walked into.
 constexpr double APPLE_REACH_UP = 2.7;
@@ -404,6 +407,18 @@ bool Bot::_forage_step() {
     return false;
 }
 
+double Bot::_forage_clock(const void* target) {
+    // A meal ends in a fresh decision, which finds the same food and enters
+    // the forage anew: the clock goes on while the target is the same and the
+    // break was no longer than a meal.
+    if (target != _forage_clock_for || _now - _forage_clock_seen > FORAGE_BREAK) {
+        _forage_clock_for = target;
+        _forage_clock_from = _now - _state_t;
+    }
+    _forage_clock_seen = _now;
+    return _now - _forage_clock_from;
+}
+
 void Bot::_do_forage(double delta) {
     auto* food = static_cast<Pickup*>(_food_node.get());
     const bool have_node = food && !food->picked() && !food->is_queued_for_deletion();
@@ -416,6 +431,7 @@ void Bot::_do_forage(double delta) {
         _builder->start_collect(_builder->tree_at(), AFTER_R, false);
         return;
     }
+    const double t = _forage_clock(hunting ? static_cast<const void*>(_food_mob.creature()) : food);
     const glm::dvec3 u = _body.up();
     // Food the walk could not reach is not reached by walking straight at it
     // either: it is given up now, as it would be after the whole 14 s. A beach
@@ -431,13 +447,13 @@ void Bot::_do_forage(double delta) {
         // climbed onto) is not taken by walking into it; a mushroom is struck.
         const bool under_feet = !dynamic_cast<Mushroom*>(food) && gap < UNDER_FOOD && rise < -BELOW_FEET;
         missed = gap > WALK_MISSED_FLAT || rise > WALK_MISSED_UP || under_feet;
-        if (_approach_for.get() != food || _state_t < _approach_t || gap < _approach_gap - APPROACH_GAIN) {
+        if (_approach_for.get() != food || t < _approach_t || gap < _approach_gap - APPROACH_GAIN) {
             _approach_for = food;
             _approach_gap = gap;
-            _approach_t = _state_t;
+            _approach_t = t;
         }
         const double close = dynamic_cast<Mushroom*>(food) ? STRIKE_NEAR : UNDER_FOOD;
-        missed = missed || (gap > close && _state_t - _approach_t > APPROACH_STALL_T);
+        missed = missed || (gap > close && t - _approach_t > APPROACH_STALL_T);
     } else {
         // A bird up on a ledge the walk found no way onto (the rim of a pit
         // the bot is down in) is not reached by running at the wall below it
@@ -447,15 +463,15 @@ void Bot::_do_forage(double delta) {
         const GridCell st = _ground.stand_now();
         const double gap = glm::length(flat_of(at - _p->position_d(), u));
         const double rise = st == BotPath::NO_CELL ? 0.0 : glm::dot(at - BotHouse::floor_point(st), u);
-        const bool fresh = _approach_for.get() != nullptr || _state_t <= delta || _state_t < _approach_t;
+        const bool fresh = _approach_for.get() != nullptr || t <= delta || t < _approach_t;
         if (fresh || gap < _approach_gap - APPROACH_GAIN) {
             _approach_for = engine::NodeRef();
             _approach_gap = gap;
-            _approach_t = _state_t;
+            _approach_t = t;
         }
-        missed = rise > WALK_MISSED_UP || (gap > STRIKE_NEAR && _state_t - _approach_t > 2.0 * APPROACH_STALL_T);
+        missed = rise > WALK_MISSED_UP || (gap > STRIKE_NEAR && t - _approach_t > 2.0 * APPROACH_STALL_T);
     }
-    if (_state_t > FORAGE_MAX_T || missed) {
+    if (t > FORAGE_MAX_T || missed) {
         if (hunting) {
             if (const CreatureTag* c = _food_mob.creature()) _ignore_foes.emplace_back(c->creature_alive(), IGNORE_FOR_GOOD);
         } else {

@@ -529,6 +529,15 @@ void BotBuilder::_house_step() {
         _b.enter("idle");
         return;
     }
+    // A house without its bed is no home to sleep in: the tool that clears
+    // the bed's other half is made or fetched on the way back.
+    if (_bed_waits()) {
+        _b.log("ОТЧЁТ: дом не достроен - кровати мешает блок, а убрать его нечем - вернусь к нему позже");
+        _pending_until = _b.now() + PENDING_BACK;
+        _b.job = "role";
+        _b.enter("idle");
+        return;
+    }
     _pending_until = 0.0;
     std::string st;
     for (const auto& [k, v] : _b.stats) st += engine::strf("%s%s %d", st.empty() ? "" : ", ", k.c_str(), v);

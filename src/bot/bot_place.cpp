@@ -493,6 +493,17 @@ void BotBuilder::_fail_cell(const GridCell& c, const std::string& reason) {
         _b.log(engine::strf("ОТЧЁТ: блок %s не ставится (%s)", _cell_text(c).c_str(), reason.c_str()));
 }
 
+bool BotBuilder::_hands_refuse(const GridCell& c, int block) {
+    Player* p = _b.player();
+    if (!p || !p->hands()) return false;
+    // Where the hero stands is for the aim to mend; the cell itself is not.
+    const BlockPlacer::Refusal why = p->hands()->placer().plain_refusal(c, block);
+    if (why != BlockPlacer::Refusal::TAKEN && why != BlockPlacer::Refusal::PROP_IN_CELL) return false;
+    _skip[c] = std::max(_skip[c], FAILS_SKIP - 1);
+    _fail_cell(c, why == BlockPlacer::Refusal::TAKEN ? "в клетке уже другой блок" : "клетку занимает постройка");
+    return true;
+}
+
 // ---------------------------------------------------------------- aiming and placing
 
 void BotBuilder::_do_aim(double delta) {
@@ -517,6 +528,10 @@ void BotBuilder::_do_aim(double delta) {
             _b.next();
             return;
         }
+    }
+    if (_hands_refuse(_cell, block)) {
+        _b.enter("build");
+        return;
     }
     const auto aim = BotHouse::aim_place(_reader(), p->camera_position(), _cell, _reach());
     const bool floor = on_floor(p);
@@ -599,7 +614,22 @@ bool BotBuilder::_try_place() {
     if (!p->look().target() || p->look().target()->prev != _cell) return false;
     if (BlockPlacer::overlaps_player(_cell, p->position_d(), p->up_vector())) return false;
     if (prop_takes_block(*p, _cell)) return false;
+    // Asked again at the press: a prop may have been set there meanwhile.
+    if (_hands_refuse(_cell, _planned(_cell))) {
+        _b.enter("build");
+        return true;
+    }
+    // A block the hands set or send leaves the bag at once (one the server
+    // refuses comes back later); one that stays was refused here and never
+    // went to the server, and no wait for its answer is begun.
+    const ItemId held = p->inv.held_item();
+    const int before = held >= 0 ? _b.crafter().count(held) : 0;
     p->place_block();
+    if (held < 0 || _b.crafter().count(held) >= before) {
+        _cell_fail("руки не поставили блок, на сервер он не ушёл");
+        _b.enter("build");
+        return true;
+    }
     _pressed.press(_cell, _b.now());
     _b.enter("wait_block");
     return true;

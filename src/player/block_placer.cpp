@@ -100,15 +100,9 @@ void BlockPlacer::_place_plain(int item) {
     if (!target) target = _l.hero.target();
     if (!target) return;
     const BlockCell cell = target->prev;
-    const int here = _l.world.get_block(cell);
-    if (here != Vox::AIR && here != Vox::WATER) return;
-    if (item == Vox::WATER && here == Vox::WATER) return;
-    const bool solid = Vox::is_solid(item);
-    if (solid && _overlaps_player(cell)) return;
-    if (solid && _l.world.prop_occupies(cell, false)) {
-        _l.hero.notify(TEXT_CELL_TAKEN);
-        return;
-    }
+    const Refusal why = plain_refusal(cell, item);
+    if (why == Refusal::PROP_IN_CELL) _l.hero.notify(TEXT_CELL_TAKEN);
+    if (why != Refusal::NONE) return;
     const int placed = Vox::is_log(item) ? log_orient(item, target, cell, _l.hero.aim_forward()) : item;
     const BlockWrite write = _l.world.player_write_block(cell, placed);
     if (write == BlockWrite::REFUSED) return;
@@ -116,6 +110,16 @@ void BlockPlacer::_place_plain(int item) {
     _l.hero.consume(item);  // the id in hand, not the turned one
     _give_back_if_refused(write, cell, placed, item);
     _l.fx.place_fx_block(cell, placed);
+}
+
+BlockPlacer::Refusal BlockPlacer::plain_refusal(const BlockCell& cell, int item) const {
+    const int here = _l.world.get_block(cell);
+    if (here != Vox::AIR && here != Vox::WATER) return Refusal::TAKEN;
+    if (item == Vox::WATER && here == Vox::WATER) return Refusal::TAKEN;
+    const bool solid = Vox::is_solid(item);
+    if (solid && _overlaps_player(cell)) return Refusal::HERO_IN_CELL;
+    if (solid && _l.world.prop_occupies(cell, false)) return Refusal::PROP_IN_CELL;
+    return Refusal::NONE;
 }
 
 void BlockPlacer::_give_back_if_refused(BlockWrite write, const BlockCell& cell, int placed, int item) {

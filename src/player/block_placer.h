@@ -40,6 +40,15 @@ public:
     // the face that differs, upright on an upright log, else along the look.
     static int log_orient(int log, const ViewTarget& target, const BlockCell& cell, const glm::dvec3& aim);
 
+    // Why the use action would set no plain block of `item` into `cell`, the
+    // cell before the aimed face, with the hero where it stands; the action
+    // itself keeps this rule, so a caller may ask it before it aims. Taken
+    // counts a cell that holds a block other than air or water (or water for
+    // water), and a cell a prop stands in or reaches into (a door's upper
+    // half, the ground about a bed).
+    enum class Refusal { NONE, TAKEN, HERO_IN_CELL, PROP_IN_CELL };
+    Refusal plain_refusal(const BlockCell& cell, int item) const;
+
     // A free spot for a bed's cell: air at pos, solid ground 1 m below it,
     // touchable, and no body or prop in the cell.
     bool bed_cell_free(const glm::dvec3& pos) const;

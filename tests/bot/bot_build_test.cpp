@@ -15,6 +15,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_house.h"
 #include "bot/bot_shared.h"
 #include "bot/site_wood.h"
 #include "bot/survey_ring.h"
@@ -29,6 +30,9 @@
 #include "planet/tree_rules.h"
 #include "player/block_placer.h"
 #include "player/hero_scene.h"
+#include "props/placed_prop.h"
+#include "world/world.h"
+#include "world/world_blocks.h"
 #include "offline_bot.h"
 #include "sandbox_fixture.h"
 #include "bot_test_seam.h"
@@ -1195,6 +1199,120 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalfAtEnd,
                                            BedEndCase{"loose_dirt_is_dug_out", Vox::DIRT, true},
                                            BedEndCase{"bedrock_gives_the_bed_up", Vox::BEDROCK, false}),
                          [](const ::testing::TestParamInfo<BedEndCase>& i) { return std::string(i.param.name); });
+
+// Every block of the house laid while the bed still waits for a tool to
+// clear its other half's cell: the house was reported done without its bed,
+// and every night was a walk to the town's bed. It stays undone until the
+// stone for the tool is had; then the cell is cleared, the bed goes in, and
+// only after it is the house done.
+TEST_F(BuildSandbox, a_house_whose_bed_waits_for_a_tool_is_done_only_after_the_tool_is_had_and_the_bed_set) {
+    const GridCell site = flat_site();
+    ASSERT_TRUE(start_on_flat("miner"));
+    give_warrior_house_bag(Vox::GLASS, 8);
+    Player& hero = *scene.player;
+    hero.inv.inventory.erase(Vox::COBBLE);
+    BotBuilder& b = bot->builder();
+    BotBuilderTestSeam::set_site(b, site);
+    // The shore was walked to lately and had no stone, and none lies about:
+    // nothing to make the tool from.
+    BotBuilderTestSeam::shore_next(b) = 1.0e9;
+    const auto no_stones = [&] {
+        for (engine::Node* n : w().children())
+            if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+    };
+    const PlanProp* bed = b.prop_by_tag("bed");
+    ASSERT_NE(bed, nullptr);
+    for (const PlanBlock& pb : b.plan().blocks)
+        w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+    const std::optional<GridCell> half = bed_half(*bed);
+    ASSERT_TRUE(half.has_value());
+    w().set_block_ijy(half->face, half->i, half->j, half->y, Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    ASSERT_LT(bot->crafter().tool_for(Vox::STONE), 0) << "the test needs a bag with no tool for stone";
+    no_stones();
+    bot->next();
+    const bool waited = run(60 * 60 * 10, [&] {
+        no_stones();
+        return logged("кровати мешает блок") || logged("дом готов!");
+    });
+    ASSERT_TRUE(waited) << "state " << bot->state << ", job " << bot->job;
+    EXPECT_FALSE(logged("дом готов!")) << "done without its bed";
+    EXPECT_EQ(b.prop_node("bed"), nullptr);
+    // Two cobble come to hand: the tool is made on the way back.
+    hero.inv.give(Vox::COBBLE, 2);
+    const bool done = run(60 * 60 * 12, [&] { return logged("дом готов!"); });
+    ASSERT_TRUE(done) << "state " << bot->state << ", job " << bot->job;
+    EXPECT_NE(b.prop_node("bed"), nullptr) << "done, and still no bed";
+    EXPECT_FALSE(logged("не смог поставить «Кровать»"));
+}
+
+// The hands refuse a block in a cell a prop stands in or reaches into (a
+// door's upper half, the ground about a bed) without sending anything. The
+// bot pressed there, waited for the server and blamed it, press after press:
+// it now asks the hands' rule before it aims, and puts such a cell aside
+// with the reason the hands give; a press the world refuses at once is no
+// wait for the server either.
+TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_never_pressed) {
+    const struct {
+        const char* what;
+        int item;  // the prop, or -1 for a cell the world itself keeps locked
+        int dy;    // the prop's cell from the plan cell
+        const char* why;
+    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, 0, "клетку занимает постройка"},
+                {"a door's upper half", ItemIds::DOOR, -1, "клетку занимает постройка"},
+                {"a cell the world keeps locked", -1, 0, "руки не поставили блок, на сервер он не ушёл"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const GridCell site = flat_site();
+        if (!bot) {
+            ASSERT_TRUE(start_on_flat("warrior"));
+        }
+        give_warrior_house_bag(Vox::GLASS, 8);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::set_site(b, site);
+        // Every block of the house stands but one of the first course.
+        std::optional<GridCell> left;
+        for (const PlanBlock& pb : b.plan().blocks) {
+            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
+                left = pb.cell;
+                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
+                continue;
+            }
+            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+        }
+        ASSERT_TRUE(left.has_value());
+        const GridCell at{left->face, left->i, left->j, left->y + row.dy};
+        PlacedProp* prop = nullptr;
+        if (row.item >= 0) {
+            prop = w().make_child<PlacedProp>();
+            prop->position = BotHouse::floor_point(at);
+            prop->setup(row.item);
+            prop->set_cell(BlockCell{at.face, at.i, at.j, at.y});
+            prop->align_to_surface();
+        } else {
+            w().tut_on = true;
+            w().blocks().tutorial_locked = [at](int face, int i, int j, int y, bool placing) {
+                return placing && GridCell{face, i, j, y} == at;
+            };
+        }
+        ASSERT_TRUE(scene.run_until_idle());
+        lines.clear();
+        bot->next();
+        const bool over = run(60 * 60 * 6, [&] { return logged("не ставится") || logged("дом готов!"); });
+        EXPECT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
+        EXPECT_TRUE(logged(std::string("не ставится (") + row.why + ")"));
+        EXPECT_FALSE(logged("сервер не подтвердил блок"));
+        EXPECT_EQ(count(BlockPlacer::TEXT_CELL_TAKEN), 0) << "pressed at a cell the hands refuse";
+        EXPECT_EQ(w().get_block_ijy(left->face, left->i, left->j, left->y), Vox::AIR);
+        if (prop) prop->queue_free();
+        w().tut_on = false;
+        w().blocks().tutorial_locked = nullptr;
+        scene.frames(2);
+        bot->queue_free();
+        bot = nullptr;
+        scene.frames(2);
+    }
+}
 
 // Laid in plan order, the bed's corner waits for the whole floor and half the
 // first course: the bed went in after a hundred blocks or more, ten minutes

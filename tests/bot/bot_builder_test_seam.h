@@ -17,6 +17,7 @@ struct BotBuilderTestSeam {
     static SiteEarth& earth(BotBuilder& b) { return b._earth; }
     static BotKit& kit(BotBuilder& b) { return b._kit; }
     static double& pending_until(BotBuilder& b) { return b._pending_until; }
+    static double& shore_next(BotBuilder& b) { return b._shore_next; }
     static std::set<std::string>& props_bad(BotBuilder& b) { return b._props_bad; }
     static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }
     static std::vector<GridCell>& cells(BotBuilder& b) { return b._cells; }

@@ -16,6 +16,9 @@
 #include "creatures/chicken.h"
 #include "creatures/creatures_part.h"
 #include "creatures/zombie.h"
+#include "houses/house_cat.h"
+#include "houses/house_life.h"
+#include "houses/houses_part.h"
 #include "engine/core/log.h"
 #include "engine/scene/node_ref.h"
 #include "items/corpse.h"
@@ -1248,6 +1251,85 @@ TEST_F(Survive, food_the_bot_cannot_walk_into_from_where_it_stands_is_given_up_w
         EXPECT_LT(on_bad, 4.0) << "pushed at an apple it could not reach";
         EXPECT_TRUE(fed) << "state " << bot->state;
         // Back to the open ground for the next row.
+        ground(-4, 14);
+        scene.stand(base, top);
+        run(30, [] { return false; });
+    }
+}
+
+// A bite goes through the hero's own use action, and with a cat in the aim
+// the action offers the food to the cat: one busy eating takes none, and the
+// bite eats nothing. A cooked chicken bitten so again and again is set aside
+// for an apple; with nothing else to eat, the forage of an apple the bot
+// cannot get keeps its limit through those bites instead of standing there.
+TEST_F(Survive, bites_that_eat_nothing_leave_the_food_for_another_and_keep_the_forage_to_its_limit) {
+    const struct {
+        const char* what;
+        int apples;         // in the bag beside the chicken
+        bool ringed_apple;  // an apple 6 m off behind a ring of stone
+    } rows[] = {{"only the chicken, and an apple out of reach", 0, true}, {"apples in the bag", 4, false}};
+    ground(-4, 14);
+    start();
+    HousesPart* houses = w().part<HousesPart>();
+    ASSERT_NE(houses, nullptr);
+    HouseLife* life = houses->house_life();
+    ASSERT_NE(life, nullptr);
+    const glm::dvec3 spot = on_ground(-2.0) + scene.up() * 0.3;
+    (*life->planet_record())["cat"] = engine::Json{{"pos", engine::Json::array({spot.x, spot.y, spot.z})},
+                                                   {"home", engine::Json::array({spot.x, spot.y, spot.z})},
+                                                   {"tamed", false},
+                                                   {"house", ""},
+                                                   {"coat", 0}};
+    ASSERT_TRUE(run(60 * 10, [&] { return life->cat_node() != nullptr; }));
+    HouseCat* cat = life->cat_node();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int i = base.i + 6, j = base.j + 2;
+        engine::NodeRef ringed;
+        if (row.ringed_apple) {
+            for (int di = -1; di <= 1; ++di)
+                for (int dj = -1; dj <= 1; ++dj)
+                    for (int y = top + 1; y <= top + 2; ++y)
+                        if (di != 0 || dj != 0) w().set_block_ijy(base.face, i + di, j + dj, y, Vox::STONE);
+            ASSERT_TRUE(scene.run_until_idle());
+            const glm::dvec3 c = Geom::block_center(base.face, i, j, top + 1);
+            auto* apple = w().make_child<Apple>();
+            apple->set_place(c - glm::normalize(c) * 0.3);
+            apple->align_to_surface();
+            ringed = engine::NodeRef(apple);
+        }
+        Player& hero = *scene.player;
+        hero.inv.inventory.clear();
+        hero.inv.give(ItemIds::COOKED_CHICKEN, 1);
+        if (row.apples > 0) hero.inv.give(ItemIds::APPLE, row.apples);
+        vitals().hunger = 10.5;
+        BotTestSeam::forage_cd(*bot) = 0.0;
+        cat->enter(HouseCat::EAT, 1.0e6);
+        bot->next();
+        double at_ringed = 0.0, longest = 0.0;
+        bool chosen = false;
+        run(60 * 40, [&] {
+            // The cat keeps to the bot's aim, 1.2 m out.
+            const glm::dvec3 up = hero.up_vector();
+            cat->place_at(hero.camera_position() + hero.aim_forward() * 1.2 - up * (0.21 * HouseCat::SIZE));
+            if (ringed.get() && BotTestSeam::food_node(*bot).get() == ringed.get()) {
+                chosen = true;
+                at_ringed += 1.0 / 60.0;
+                longest = std::max(longest, at_ringed);
+            } else {
+                at_ringed = 0.0;
+            }
+            return false;
+        });
+        EXPECT_TRUE(said("не съедается")) << "failed bites " << bot->stats["bite_failed"];
+        EXPECT_EQ(bot->crafter().count(ItemIds::COOKED_CHICKEN), 1) << "the cat took none of it";
+        if (row.apples > 0) {
+            EXPECT_GT(vitals().hunger, 10.5) << "no apple eaten instead";
+        } else {
+            EXPECT_TRUE(chosen) << "the ringed apple was never sought";
+            EXPECT_LT(longest, 16.0) << "the forage stood at the ringed apple past its limit";
+        }
+        // The ring goes for the next row.
         ground(-4, 14);
         scene.stand(base, top);
         run(30, [] { return false; });

@@ -26,15 +26,19 @@ TEST(BlockPlacer, the_cell_in_front_must_be_free_of_the_hero_for_solid_blocks) {
         int cell_before;   // what that cell holds
         int cell_after;
         bool used;
+        // What the rule asked beforehand answers: the cell's part of it (the
+        // item in hand is the action's own first question).
+        BlockPlacer::Refusal why;
     };
+    using R = BlockPlacer::Refusal;
     const Case cases[] = {
-        {"a solid block into the hero's own cell", Vox::DIRT, 0, Vox::AIR, Vox::AIR, false},
-        {"water into the hero's own cell", Vox::WATER, 0, Vox::AIR, Vox::WATER, true},
-        {"a solid block beside the hero", Vox::DIRT, 1, Vox::AIR, Vox::DIRT, true},
-        {"a block replaces water", Vox::STONE, 1, Vox::WATER, Vox::STONE, true},
-        {"water into water", Vox::WATER, 1, Vox::WATER, Vox::WATER, false},
-        {"into a cell that holds a block", Vox::DIRT, 1, Vox::SAND, Vox::SAND, false},
-        {"bedrock is no block in hand", Vox::BEDROCK, 1, Vox::AIR, Vox::AIR, false},
+        {"a solid block into the hero's own cell", Vox::DIRT, 0, Vox::AIR, Vox::AIR, false, R::HERO_IN_CELL},
+        {"water into the hero's own cell", Vox::WATER, 0, Vox::AIR, Vox::WATER, true, R::NONE},
+        {"a solid block beside the hero", Vox::DIRT, 1, Vox::AIR, Vox::DIRT, true, R::NONE},
+        {"a block replaces water", Vox::STONE, 1, Vox::WATER, Vox::STONE, true, R::NONE},
+        {"water into water", Vox::WATER, 1, Vox::WATER, Vox::WATER, false, R::TAKEN},
+        {"into a cell that holds a block", Vox::DIRT, 1, Vox::SAND, Vox::SAND, false, R::TAKEN},
+        {"bedrock is no block in hand", Vox::BEDROCK, 1, Vox::AIR, Vox::AIR, false, R::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,6 +48,7 @@ TEST(BlockPlacer, the_cell_in_front_must_be_free_of_the_hero_for_solid_blocks) {
         s.world.cells[cell_at(c.prev_di, 0, GROUND_Y)] = Vox::GRASS;
         if (c.cell_before != Vox::AIR) s.world.cells[front] = c.cell_before;
         s.aim(cell_at(c.prev_di, 0, GROUND_Y), front);
+        EXPECT_EQ(s.placer.plain_refusal(front, c.item), c.why);
         s.placer.place_block();
         EXPECT_EQ(s.world.get_block(front), c.cell_after);
         EXPECT_EQ(s.hero.count_of(c.item), c.used ? 2 : 3);
@@ -57,6 +62,8 @@ TEST(BlockPlacer, a_prop_in_the_cell_refuses_solid_blocks_with_a_notice) {
     s.hold(Vox::PLANKS);
     aim_at_ground_top(s, 2);
     s.world.prop_cells.push_back(cell_at(2, 0, GROUND_Y + 1));
+    EXPECT_EQ(s.placer.plain_refusal(cell_at(2, 0, GROUND_Y + 1), Vox::PLANKS), BlockPlacer::Refusal::PROP_IN_CELL);
+    EXPECT_TRUE(s.hero.notices.empty()) << "asking shows nothing";
     s.placer.place_block();
     EXPECT_EQ(s.hero.notices, std::vector<std::string>{"Клетка занята постройкой"});
     EXPECT_EQ(s.world.get_block(cell_at(2, 0, GROUND_Y + 1)), Vox::AIR);
