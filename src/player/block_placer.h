@@ -43,9 +43,10 @@ public:
     // Why the use action would set no plain block of `item` into `cell`, the
     // cell before the aimed face, with the hero where it stands; the action
     // itself keeps this rule, so a caller may ask it before it aims. Taken
-    // counts a cell that holds a block other than air or water (or water for
-    // water), and a cell a prop stands in or reaches into (a door's upper
-    // half, the ground about a bed).
+    // is a cell that holds a block other than air or water (or water for
+    // water); the hero's own body in the cell refuses a solid block, and so
+    // does a prop standing in or reaching into it (a door's upper half, the
+    // ground about a bed).
     enum class Refusal { NONE, TAKEN, HERO_IN_CELL, PROP_IN_CELL };
     Refusal plain_refusal(const BlockCell& cell, int item) const;
 
