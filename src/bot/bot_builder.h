@@ -203,7 +203,8 @@ public:
     // The furnaces the bricks smelt in: the house's, then the yard's.
     std::vector<PlacedProp*> brick_furnaces() const;
     bool wait_furnace(engine::Node* furnace, int out) { return _wait_furnace(furnace, out); }
-    int smelt_fails() const { return _smelt_fail; }
+    // The furnace is left alone a while after walks to it kept failing.
+    bool smelt_held() const { return _smelt_held(); }
 
     // Trees and drops: the felled trees' stumps, the place drops fall around.
     std::vector<GridCell>& stumps() { return _stumps; }
@@ -783,7 +784,16 @@ private:
     bool _stone_trip_open() const;
     // The cobble a house builder leaves its quarry with for the plan in use.
     int _plan_stone_wanted() const;
+    // Walks to the furnace that ended out of its reach: after a few in a row
+    // the furnace is left alone for SMELT_RETRY seconds, not for good. Taken
+    // for good, a few failed walks from down a pit kept the bricks in the
+    // furnace and the dirt in the bag for the rest of the day's work, and the
+    // house was given up as short of bricks.
+    static constexpr int SMELT_FAILS = 3;
+    static constexpr double SMELT_RETRY = 120.0;
     int _smelt_fail = 0;
+    double _smelt_fail_at = -1000.0;
+    bool _smelt_held() const;
     double _furn_wait_from = -1000.0;
     // When the furnace output a refused wait was for is due: an unfinished
     // house is come back to then rather than after the usual while.

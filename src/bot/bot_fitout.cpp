@@ -101,7 +101,7 @@ int BotFitout::brick_wanted() const {
 
 bool BotFitout::get_brick(int n) {
     BotBuilder& b = _b.builder();
-    if (b.smelt_fails() > 3) return false;
+    if (b.smelt_held()) return false;
     // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
     if (!furnace || FurnaceGuard::held(b, _b)) return false;

@@ -319,7 +319,7 @@ bool BotBuilder::_pick_step() {
         // Made here, the dig goes on with it at once; a walk to the table is the frame's work.
         return res == 1;
     }
-    if (_smelt_fail > 3) return false;
+    if (_smelt_held()) return false;
     if (FurnaceGuard::held(*this, _b)) return false;
     const PlacedProp* f = _furnace();
     // The house's furnace is set down for the ore, well ahead of the panes it

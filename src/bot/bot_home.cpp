@@ -521,7 +521,9 @@ void BotBuilder::_house_step() {
                                                 : "не хватает: " + joined(lacking);
         _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), %s - вернусь к нему позже", _built(),
                              int(_cells.size()), why.c_str()));
-        const double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
+        double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
+        // A furnace left alone after failed walks is tried again when its while is over.
+        if (_smelt_held()) due = std::min(due, _smelt_fail_at + SMELT_RETRY);
         _pending_until = std::min(_b.now() + PENDING_BACK, due);
         _furn_due_at = 0.0;
         _no_sand = 0;

@@ -46,6 +46,7 @@ void BotBuilder::_do_smelt(double) {
         const double d = f ? glm::distance(f->position, p->position_d()) : -1.0;
         _b.log_once("nofurnace", engine::strf("ОТЧЁТ: не подойти к печи (%.1f м)", d));
         ++_smelt_fail;
+        _smelt_fail_at = _b.now();
         _b.next();
         return;
     }
@@ -122,6 +123,10 @@ void BotBuilder::_do_smelt(double) {
     _b.next();
 }
 
+bool BotBuilder::_smelt_held() const {
+    return _smelt_fail > SMELT_FAILS && _b.now() < _smelt_fail_at + SMELT_RETRY;
+}
+
 int BotBuilder::_glass_wanted() const {
     const std::map<int, int> need = _need_counts(_missing());
     const int plan = need.contains(Vox::GLASS) ? need.at(Vox::GLASS) : 0;
@@ -156,7 +161,7 @@ PlacedProp* BotBuilder::_furnace() const {
 }
 
 bool BotBuilder::_get_glass(int n) {
-    if (_smelt_fail > 3) return false;
+    if (_smelt_held()) return false;
     PlacedProp* furnace = _furnace();
     if (!furnace) {
         const PlanProp* place = _prop_by_tag("furnace");
@@ -215,7 +220,7 @@ bool BotBuilder::_wait_furnace(engine::Node* node, int out) {
 bool BotBuilder::_panes_on_the_way(const std::vector<GridCell>& missing) const {
     // A pane in the bag that the house does not take is no reason to wait,
     // nor a window given up, nor a furnace the bot could not get to.
-    if (!_furnace() || missing.empty() || _b.crafter().count(Vox::GLASS) > 0 || _smelt_fail > 3) return false;
+    if (!_furnace() || missing.empty() || _b.crafter().count(Vox::GLASS) > 0 || _smelt_held()) return false;
     for (const GridCell& c : missing) {
         const auto it = _skip.find(c);
         if (_planned(c) != Vox::GLASS || (it != _skip.end() && it->second >= FAILS_SKIP)) return false;
@@ -265,7 +270,7 @@ bool BotBuilder::_glass_ahead(const std::vector<GridCell>& missing) const {
     // to nine minutes while the walls went up. A search at that spot that
     // finds nothing leaves the rest for the end too.
     const bool sand_known = _no_sand == 0 || (_no_sand == 1 && _shared_sand());
-    if (_smelt_fail > 3 || !sand_known || _ahead_starts >= AHEAD_STARTS_MAX) return false;
+    if (_smelt_held() || !sand_known || _ahead_starts >= AHEAD_STARTS_MAX) return false;
     for (const GridCell& c : _cells)
         if (_planned(c) == Vox::BRICK) return false;
     int panes = 0, other = 0;
@@ -304,7 +309,7 @@ int BotBuilder::_furnace_cobble(const std::vector<GridCell>& missing) const {
 }
 
 bool BotBuilder::_furnace_wanted(const std::vector<GridCell>& missing) const {
-    if (_site == NO_CELL || _smelt_fail > 3 || _furnace()) return false;
+    if (_site == NO_CELL || _smelt_held() || _furnace()) return false;
     const PlanProp* place = _prop_by_tag("furnace");
     if (!place || _props_bad.contains(place->tag) || FurnaceGuard::held(*this, _b)) return false;
     const bool panes = _b.crafter().count(Vox::SAND) > 0 &&
@@ -337,7 +342,7 @@ bool BotBuilder::_panes_ahead(const std::vector<GridCell>& missing) {
 }
 
 bool BotBuilder::_get_brick(int n) {
-    if (_smelt_fail > 3) return false;
+    if (_smelt_held()) return false;
     if (!_furnace()) {
         // The bricks are wanted from the house's first courses on, while the
         // furnace's place may still be rough ground: it is set down from its

@@ -68,6 +68,7 @@ struct BotBuilderTestSeam {
     static bool glass_ahead(const BotBuilder& b) { return b._glass_ahead(b._missing()); }
     static bool panes_ahead(BotBuilder& b) { return b._panes_ahead(b._missing()); }
     static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
+    static double& smelt_fail_at(BotBuilder& b) { return b._smelt_fail_at; }
     static double& furn_due_at(BotBuilder& b) { return b._furn_due_at; }
     // The bricks' errand, as a lack of bricks starts it.
     static bool get_brick(BotBuilder& b, int n) { return b._get_brick(n); }

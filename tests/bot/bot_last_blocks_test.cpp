@@ -588,10 +588,73 @@ TEST_F(LastBlocks, panes_in_the_furnace_that_cannot_be_set_keep_no_one_waiting) 
         ASSERT_EQ(b.missing().size(), 2u);
         if (c.windows_given_up)
             for (const GridCell& m : b.missing()) BotBuilderTestSeam::skip(b)[m] = BotBuilder::FAILS_SKIP;
-        else
+        else {
             BotBuilderTestSeam::smelt_fail(b) = 4;
+            BotBuilderTestSeam::smelt_fail_at(b) = bot->now();
+        }
         bot->next();
         EXPECT_TRUE(run(60 * 60 * 6, [&] { return logged("вернусь к нему позже"); })) << "state " << bot->state;
+        // The furnace is tried again within two minutes of the failed walks,
+        // and the house with it, not after the usual five.
+        if (!c.windows_given_up) {
+            EXPECT_LE(BotBuilderTestSeam::pending_until(b) - BotBuilderTestSeam::smelt_fail_at(b), 121.0);
+        }
+        next_case();
+    }
+}
+
+// A few walls and the two windows left, the walls' cobble and the panes (or
+// their sand) at hand, and the walks to the furnace ended out of its reach a
+// few times in a row some minutes ago (the bot was down a pit then). Once
+// the walls are laid the furnace is walked to again: the panes are taken or
+// smelted and the house is finished, not given up as short of glass with
+// the furnace a few steps off.
+TEST_F(LastBlocks, a_furnace_out_of_reach_minutes_ago_is_walked_to_again) {
+    ground();
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> bag;
+        int panes_done;  // waiting in the furnace's output
+    };
+    const Case cases[] = {
+        {"the panes in the furnace's output", {{Vox::COBBLE, 6}, {Vox::LOG, 4}, {ItemIds::SHARP_STONE, 1}}, 2},
+        {"the sand for them in the bag",
+         {{Vox::COBBLE, 6}, {Vox::LOG, 4}, {Vox::SAND, 2}, {ItemIds::SHARP_STONE, 1}},
+         0},
+    };
+    int64_t seed = 73;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("miner", site);
+        const auto panes = last_cells(plan, Vox::GLASS, 2);
+        const auto walls = last_cells(plan, Vox::COBBLE, 6);
+        BotBuilder& b = house([&](const PlanBlock& e) { return panes(e) || walls(e); }, c.bag, seed++, {}, "miner");
+        furnace(b);
+        auto* f = static_cast<PlacedProp*>(b.prop_node("furnace"));
+        ASSERT_NE(f, nullptr);
+        if (c.panes_done > 0) f->bio[Vox::GLASS] = c.panes_done;
+        ASSERT_EQ(b.missing().size(), 8u);
+        // Walks that "arrive" short of the furnace end in the smelt state
+        // out of its reach: four of them, from well away from the house.
+        scene.stand(BlockCell{base.face, base.i + 12, base.j + 20, 0}, top);
+        scene.frames(2);
+        for (int k = 0; k < 4; ++k) {
+            bot->enter("smelt");
+            scene.frames(1);
+        }
+        ASSERT_TRUE(logged("не подойти к печи"));
+        ASSERT_TRUE(b.smelt_held());
+        // Three minutes on, back by the house.
+        BotBuilderTestSeam::smelt_fail_at(b) -= 180.0;
+        scene.stand(base, top);
+        scene.frames(2);
+        bot->next();
+        const bool ended =
+            run(60 * 60 * 6, [&] { return logged("дом готов!") || logged("вернусь к нему позже"); });
+        EXPECT_TRUE(ended) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
         next_case();
     }
 }
