@@ -346,6 +346,11 @@ void JoinStream::props_reloaded() {
     for (const auto& [planet, f] : _grid.sync(_world.props)) unowe(planet, f);
 }
 
+std::vector<int64_t> JoinStream::props_near(int planet, const glm::dvec3& p, double reach) {
+    if (_grid.size() != _world.prop_count()) props_reloaded();
+    return _grid.near(planet, p, reach);
+}
+
 void JoinStream::forget(int peer) {
     _edits.erase(peer);
     _late.erase(peer);

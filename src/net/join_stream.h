@@ -84,6 +84,9 @@ public:
     void prop_put(int planet, int64_t id, const engine::Json& row);
     void prop_gone(int planet, int64_t id);
     void props_reloaded();
+    // The props standing within `reach` of a point, by the stream's index
+    // (brought to the table first if its size shows a change it missed).
+    std::vector<int64_t> props_near(int planet, const glm::dvec3& p, double reach);
 
     bool streaming(int peer) const {
         return _edits.count(peer) || _late.count(peer) || _props.count(peer);

@@ -645,6 +645,9 @@ private:
     // The tool a peer digs the block with: the fastest its kit copy holds,
     // else one it may have made since (bought into the copy), else -1.
     int _dig_tool(int peer, int block);
+    // A held prop takes the cell (world/prop_footprint.h), by the props the
+    // join stream's index files near it.
+    bool _prop_takes(int planet, const GridCell& cell);
     std::unique_ptr<BlockView> _blocks_given;  // from Config::make_blocks
     bool _may_use(int from, int64_t owner) const;
     // The server's copy of the sender's bag (net_kits.cpp, KitLedger): what a

@@ -3,17 +3,22 @@
 // a client applies what the server tells it to its World.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "engine/scene/scene_tree.h"
+#include "net/join_stream.h"
 #include "net/net.h"
 #include "net/server_block_view.h"
 #include "planet/geom.h"
 #include "planet/vox.h"
+#include "player/block_placer.h"
+#include "props/net_prop_row.h"
 #include "ui/hud.h"
+#include "world/prop_footprint.h"
 #include "world/world.h"
 #include "world/world_blocks.h"
 
@@ -25,6 +30,18 @@ namespace {
 
 // A cell a client may name: on a real face and column, above bedrock.
 bool editable_cell(const GridCell& c) { return EditKey::valid(c) && c.y >= 1; }
+
+// A stored row's item, position and cell; nullopt for a row no prop of
+// this build could be made of.
+std::optional<PropRowFields> stored_fields(const engine::Json& row) {
+    if (!row.is_array() || row.size() < size_t(PropRows::SIZE) - 1) return std::nullopt;
+    NetPropRow r{};
+    for (size_t k = 0; k < r.size() && k < row.size(); ++k) {
+        if (!row[k].is_number()) return std::nullopt;
+        r[k] = row[k].get<double>();
+    }
+    return PropRows::read(r);
+}
 
 NetArgs block_args(int64_t planet, const GridCell& c, int blk) {
     return {NetValue(planet), NetValue(c.face), NetValue(c.i), NetValue(c.j), NetValue(c.y), NetValue(blk)};
@@ -82,6 +99,20 @@ int Net::_dig_tool(int peer, int block) {
     return held;
 }
 
+bool Net::_prop_takes(int planet, const GridCell& cell) {
+    auto rows = world.props.find(planet);
+    if (!_join || rows == world.props.end()) return false;
+    const glm::dvec3 centre = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
+    for (const int64_t id : _join->props_near(planet, centre, PropFootprint::NEAR)) {
+        auto it = rows->second.find(id);
+        if (it == rows->second.end()) continue;
+        const std::optional<PropRowFields> f = stored_fields(it->second.json());
+        if (!f) continue;
+        if (PropFootprint::takes(f->item, f->cell.value_or(BlockCell{-1, 0, 0, 0}), f->position, cell)) return true;
+    }
+    return false;
+}
+
 void Net::srv_ask_block(const NetArgs& a) {
     const int from = sender_id();
     const int64_t planet = a[0].as_int(-1);
@@ -127,6 +158,11 @@ void Net::srv_ask_block(const NetArgs& a) {
         // A block is set only into a cell a body could stand in; a hoe
         // turns the soil itself.
         deny(from, "Здесь уже блок");
+        return;
+    } else if (blk != Vox::FARMLAND && Vox::is_solid(BlockId(blk)) && _prop_takes(int(planet), c)) {
+        // A stock hand never sets a solid block into a prop's cell (a bed's,
+        // a door's upper one): a request for it is refused before the bag pays.
+        deny(from, BlockPlacer::TEXT_CELL_TAKEN);
         return;
     } else if (blk == Vox::WATER) {
         // Water is poured out of a full bucket, which comes back empty: the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "world/item_ids.h"
 
 std::optional<glm::dvec3> PropGrid::position(const engine::Json& row) {
@@ -119,4 +121,22 @@ std::vector<int64_t> PropGrid::safes(int planet) const {
 const std::vector<PropGrid::Entry>* PropGrid::chunk(uint64_t k) const {
     auto it = _chunks.find(k);
     return it == _chunks.end() ? nullptr : &it->second;
+}
+
+std::vector<int64_t> PropGrid::near(int planet, const glm::dvec3& p, double reach) const {
+    std::vector<int64_t> out;
+    const glm::ivec3 lo = chunk_of(p - glm::dvec3(reach)), hi = chunk_of(p + glm::dvec3(reach));
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z)
+                if (const std::vector<Entry>* c = chunk(key(planet, {x, y, z})))
+                    for (const Entry& e : *c)
+                        if (glm::distance(e.pos, p) <= reach) out.push_back(e.id);
+    // Safes are not in the chunks (they stream at once): a planet has few.
+    if (auto s = _safes.find(planet); s != _safes.end())
+        for (const auto& [id, seq] : s->second)
+            if (auto f = _filed.find({planet, id}); f != _filed.end() && f->second.placed &&
+                                                    glm::distance(f->second.pos, p) <= reach)
+                out.push_back(id);
+    return out;
 }

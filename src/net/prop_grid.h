@@ -7,6 +7,7 @@
 // Every filed prop gets a sequence number that only grows: a peer's stream
 // owes it exactly the props numbered below the count at its start, so the
 // peers share this one index instead of each copying the prop list.
+// The server's block judge asks it which props stand by a cell.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,6 +58,9 @@ public:
     size_t streamed(int planet) const;
     std::vector<int64_t> safes(int planet) const;
     const std::vector<Entry>* chunk(uint64_t key) const;
+    // The filed props of a planet, safes too, whose positions lie within
+    // `reach` of a point: the chunks that reach overlaps, not the table.
+    std::vector<int64_t> near(int planet, const glm::dvec3& p, double reach) const;
 
 private:
     std::map<std::pair<int, int64_t>, Filed> _filed;

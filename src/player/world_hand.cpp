@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "items/drop_item.h"
 #include "world/item_ids.h"
+#include "world/prop_footprint.h"
 #include "items/items_part.h"
 #include "planet/geom.h"
 #include "player/prop_placer.h"
@@ -29,8 +30,6 @@ std::vector<PlacedProp*> placed_props(const World& world) {
         if (auto* p = dynamic_cast<PlacedProp*>(n)) out.push_back(p);
     return out;
 }
-
-bool is_tall(int item) { return item == ItemIds::DOOR || item == ItemIds::FENCE || item == ItemIds::GATE; }
 
 }  // namespace
 
@@ -55,20 +54,10 @@ void WorldHand::grass_disturb(const BlockCell& c, bool had_grass) {
 }
 
 bool WorldHand::prop_occupies(const BlockCell& cell, bool ignore_wires) const {
-    const glm::dvec3 centre = Geom::block_center(cell.face, cell.i, cell.j, cell.y);
     for (const PlacedProp* p : placed_props(_world)) {
         if (p->is_queued_for_deletion()) continue;
         if (ignore_wires && p->item == ItemIds::COPPER_WIRE) continue;
-        if (p->item == ItemIds::BED) {
-            if (glm::length(centre - p->position) <= BED_REACH) return true;
-            continue;
-        }
-        // Layer 0 is bedrock, where no prop stands: a prop without a cell.
-        if (p->cell.y <= 0) continue;
-        if (p->cell == cell) return true;
-        if (is_tall(p->item) && cell.face == p->cell.face && cell.i == p->cell.i && cell.j == p->cell.j &&
-            cell.y == p->cell.y + 1)
-            return true;
+        if (PropFootprint::takes(p->item, p->cell, p->position, cell)) return true;
     }
     return false;
 }

@@ -9,13 +9,14 @@
 #include "engine/core/rng.h"
 #include "engine/physics/physics_types.h"
 #include "player/hand_world.h"
+#include "world/prop_footprint.h"
 
 class World;
 
 class WorldHand final : public HandWorld {
 public:
     static constexpr double BODY_BOX_EDGE = 0.8;
-    static constexpr double BED_REACH = 0.9;
+    static constexpr double BED_REACH = PropFootprint::BED_REACH;
     static constexpr int BODY_RESULTS = 8;
 
     explicit WorldHand(World& world, int64_t seed = 1) : _world(world), _rng(seed) {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -390,4 +391,30 @@ TEST(JoinStream, a_crowd_joining_at_once_takes_turns_with_far_packets) {
         for (size_t k = 1; k < ticks.size(); ++k) EXPECT_EQ(ticks[k] - ticks[k - 1], 2) << "peer " << peer;
     }
     EXPECT_EQ(ticks_of.size(), 4u);
+}
+
+// The block judge's look-up: the props within reach of a point, across a
+// corner where eight chunks meet, safes too (they stream apart from the
+// chunks), none of another planet, and a row stored without the stream
+// being told is found all the same.
+TEST(JoinStream, the_props_near_a_point_are_found_across_chunk_borders) {
+    StreamRig rig;
+    const auto corner = [](double v) { return std::floor(v / PropGrid::CHUNK) * PropGrid::CHUNK + PropGrid::CHUNK - 0.2; };
+    const glm::dvec3 p(corner(rig.spawn.x), corner(rig.spawn.y), corner(rig.spawn.z));
+    rig.world.props[0][11] = rig.prop_at(ItemIds::CHEST, p + glm::dvec3(0.8));
+    rig.world.props[0][12] = rig.prop_at(ItemIds::SAFE, p - glm::dvec3(2.0, 0.0, 0.0));
+    rig.world.props[0][13] = rig.prop_at(ItemIds::CHEST, p + glm::dvec3(0.0, 0.0, 3.5));
+    rig.world.props[1][14] = rig.prop_at(ItemIds::CHEST, p);
+    rig.make();
+    ASSERT_NE(PropGrid::chunk_of(p), PropGrid::chunk_of(p + glm::dvec3(0.8)));
+    const auto near = [&] {
+        std::vector<int64_t> ids = rig.stream->props_near(0, p, 3.0);
+        return std::set<int64_t>(ids.begin(), ids.end());
+    };
+    EXPECT_EQ(near(), (std::set<int64_t>{11, 12}));
+    rig.world.props[0][15] = rig.prop_at(ItemIds::BED, p);
+    EXPECT_EQ(near(), (std::set<int64_t>{11, 12, 15}));
+    rig.world.props[0].erase(11);
+    rig.stream->prop_gone(0, 11);
+    EXPECT_EQ(near(), (std::set<int64_t>{12, 15}));
 }

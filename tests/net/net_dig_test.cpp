@@ -14,6 +14,7 @@
 #include "net/kit_ledger.h"
 #include "net/kit_rules.h"
 #include "planet/vox.h"
+#include "player/block_placer.h"
 
 namespace {
 
@@ -204,6 +205,60 @@ TEST_F(DigRig, a_solid_block_not_in_the_bag_is_not_placed) {
         EXPECT_EQ(srv->world.edits[0].count(k.cell) == 1 && srv->world.edits[0].at(k.cell) == Vox::STONE, k.stored);
         EXPECT_EQ(a.inbox.denial(), k.denial);
         EXPECT_EQ(kept(a, Vox::STONE), k.stored ? 0 : k.stones);
+    }
+}
+
+// Props the server holds take their cells: a well-formed ask to set a block
+// into a door's upper cell or a bed's cell is refused with the stock hand's
+// notice, and neither the journal nor the bag changes; beside them, and
+// above the door's upper cell, the same ask stands.
+TEST_F(DigRig, a_block_is_not_set_into_a_cell_a_held_prop_takes) {
+    // The lowest open cell over a column beside the stand: a prop stands in it.
+    const auto floor_of = [&](int di) {
+        GridCell c{HOME.face, HOME.i + di, HOME.j, top + 8};
+        while (c.y > 1 && block_passable(view().block(0, GridCell{c.face, c.i, c.j, c.y - 1}))) --c.y;
+        return c;
+    };
+    const auto put_prop = [&](int64_t item, const GridCell& cell, const glm::dvec3& at) {
+        const glm::dvec3 e = east_at(at), u = up_at(at);
+        NetArray row = {NetValue(item), NetValue(at.x), NetValue(at.y), NetValue(at.z), NetValue(e.x), NetValue(e.y),
+                        NetValue(e.z), NetValue(u.x), NetValue(u.y), NetValue(u.z), NetValue(0), NetValue(0), NetValue(0),
+                        NetValue(cell.face), NetValue(cell.i), NetValue(cell.j), NetValue(cell.y)};
+        while (row.size() < 21) row.emplace_back(row.size() == 17 ? -1 : 0);
+        ask(a, "ask_prop", {NetValue(0), NetValue(next_id(a)), NetValue(row)});
+    };
+    const GridCell door = floor_of(2), bed = floor_of(-2);
+    holds(a, {{ItemIds::DOOR, 1}, {ItemIds::BED, 1}});
+    const size_t props_before = srv->world.props[0].size();
+    put_prop(ItemIds::DOOR, door, cell_centre(door));
+    put_prop(ItemIds::BED, bed, cell_centre(bed));
+    ASSERT_EQ(srv->world.props[0].size(), props_before + 2) << a.inbox.denial();
+
+    const GridCell door_top{door.face, door.i, door.j, door.y + 1};
+    struct Case {
+        const char* what;
+        GridCell cell;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the door's upper cell", door_top, false},
+        {"the bed's cell", bed, false},
+        {"over the door's upper cell", GridCell{door.face, door.i, door.j, door.y + 2}, true},
+        {"beside the bed", floor_of(-3), true},
+        {"beside the door", floor_of(3), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(block_passable(view().block(0, k.cell)));
+        srv->world.edits.clear();
+        a.inbox.clear();
+        holds(a, {{Vox::STONE, 1}});
+        no_credit(a);
+        ask_block(a, k.cell, Vox::STONE);
+        EXPECT_EQ(srv->world.edits[0].size(), k.stored ? 1u : 0u);
+        EXPECT_EQ(srv->world.edits[0].count(k.cell), k.stored ? 1u : 0u);
+        EXPECT_EQ(a.inbox.denial(), k.stored ? "" : BlockPlacer::TEXT_CELL_TAKEN);
+        EXPECT_EQ(kept(a, Vox::STONE), k.stored ? 0 : 1);
     }
 }
 
