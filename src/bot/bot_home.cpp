@@ -618,6 +618,7 @@ bool BotBuilder::_build_step() {
         // for its ore is made of cobble the walls would use up.
         if (_pick_step()) return true;
         if (_furnace_ahead(missing)) return true;
+        if (_bricks_ahead()) return true;
         if (_fill_ahead()) return true;
         if (_panes_ahead(missing)) return true;
         if (_bed_corner_bricks()) return true;

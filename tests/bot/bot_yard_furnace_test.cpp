@@ -234,4 +234,93 @@ TEST_F(YardFurnace, a_stone_or_log_house_sets_the_yard_furnace_down_for_its_last
     }
 }
 
+// Two brick furnaces standing and the bag holding bricks for minutes of
+// laying: the bot leaves the walls for a furnace whose next job would find
+// its box full, and for a queue of a job or two that the bag's dirt tops
+// up. A box with room for what smelts is left alone. Loaded only when the
+// bag ran out, the furnaces stood cold behind full boxes while the bot laid
+// its load, and a brick house finished in the hour's last minutes.
+TEST_F(YardFurnace, the_brick_furnaces_are_kept_smelting_while_the_bag_still_holds_bricks) {
+    struct Row {
+        const char* what;
+        int jobs, done;    // queued in each furnace, bricks in its box
+        double head;       // seconds the head job still takes
+        bool visit;
+    };
+    const Row rows[] = {
+        {"boxes full, the queues behind them", 6, 8, 0.5, true},
+        {"a job left in each", 1, 0, 60.0, true},
+        {"room in the boxes for what smelts", 6, 4, 600.0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat();
+        Player& hero = *scene.player;
+        const int need = plan_bricks();
+        hero.inv.give(Vox::BRICK, need - 120);
+        ASSERT_EQ(bot->crafter().count(Vox::BRICK), need - 120);
+        bot->job = "home";
+        hero.inv.give(Vox::DIRT, 40);
+        hero.inv.give(Vox::LOG, 12);
+        hero.inv.give(ItemIds::COOKED_BEEF, 8);
+        hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+        PlacedProp* house = furnace_at(house_cell());
+        PlacedProp* yard = furnace_at(yard_cell());
+        for (PlacedProp* f : {house, yard}) {
+            for (int k = 0; k < r.jobs; ++k) ASSERT_TRUE(f->start_smelt(Vox::BRICK, 4, k == 0 ? r.head : 60.0));
+            if (r.done > 0) f->bio[Vox::BRICK] = r.done;
+        }
+        ASSERT_EQ(b.brick_furnaces().size(), 2u);
+        ASSERT_GT(bot->fitout().brick_wanted(), 0);
+        // Each furnace seen taken from (its box emptied) or topped up while
+        // the bag still held bricks: a visit after that is the errand of
+        // the bricks lacked.
+        std::map<const PlacedProp*, bool> seen;
+        run(60 * 90, [&] {
+            if (bot->crafter().count(Vox::BRICK) <= 0) return true;
+            for (PlacedProp* f : {house, yard}) {
+                const bool emptied = r.done > 0 && f->bio_total() < r.done;
+                const bool topped = r.jobs <= 1 && int(f->smelt_jobs.size()) > 2;
+                if (emptied || topped) seen[f] = true;
+            }
+            return seen.size() == 2;
+        });
+        EXPECT_EQ(seen.size(), r.visit ? 2u : 0u) << "state " << bot->state;
+        bot->queue_free();
+        house->queue_free();
+        yard->queue_free();
+        scene.frames(2);
+    }
+}
+
+// No furnace standing yet, the floor under its place laid, and the bag
+// holding a furnace, dirt and fuel: it goes down and takes its first bricks
+// while the bag's bricks last. Set down only when a course lacked its
+// bricks, the first load smelted while the bot rested by it.
+TEST_F(YardFurnace, a_brick_house_sets_its_furnace_down_with_the_dirt_for_bricks_before_they_run_out) {
+    BotBuilder& b = builder_on_flat();
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::BRICK, plan_bricks() - 120);
+    ASSERT_EQ(bot->crafter().count(Vox::BRICK), plan_bricks() - 120);
+    bot->job = "home";
+    hero.inv.give(Vox::FURNACE, 1);
+    hero.inv.give(Vox::DIRT, 40);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.give(ItemIds::COOKED_BEEF, 8);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    ASSERT_EQ(b.furnace(), nullptr);
+    const GridCell c = house_cell();
+    ASSERT_NE(c, BotPlans::NO_CELL);
+    w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::PLANKS);
+    int bag_least = plan_bricks();
+    const bool loaded = run(60 * 120, [&] {
+        bag_least = std::min(bag_least, bot->crafter().count(Vox::BRICK));
+        const PlacedProp* f = standing_at(c);
+        return f && !f->smelt_jobs.empty() && f->smelt_jobs.front().out == Vox::BRICK;
+    });
+    EXPECT_TRUE(loaded) << "state " << bot->state << ", furnace " << (standing_at(c) != nullptr);
+    EXPECT_GT(bag_least, 0);
+}
+
 }  // namespace
