@@ -5,7 +5,9 @@
 // load it had and the wood between the courses, and a brick house's walls
 // came minutes after the last of the hour. Near home, the bot takes the
 // output of a furnace whose next job would find the box full and tops up
-// a queue about to run dry, from the dirt and fuel it carries.
+// a queue about to run dry, from the dirt and fuel it carries; a house left
+// to wait for its bricks is come back to before its furnaces stop.
+#include <algorithm>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -66,4 +68,22 @@ bool BotBuilder::_bricks_ahead() {
     _bricks_ahead_next = _b.now() + BRICK_AHEAD_GAP;
     _b.walker().approach(go->position, "smelt");
     return true;
+}
+
+double BotBuilder::_bricks_stop_in() const {
+    double soonest = -1.0;
+    for (const PlacedProp* f : brick_furnaces()) {
+        bool bricks = false;
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) bricks = bricks || j.out == Vox::BRICK;
+        if (!bricks) continue;
+        int box = f->bio_total();
+        double t = 0.0;
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) {
+            t += std::max(j.left, 0.0);
+            if (box + j.count > Items::STATION_OUT_MAX) break;
+            box += j.count;
+        }
+        if (soonest < 0.0 || t < soonest) soonest = t;
+    }
+    return soonest;
 }

@@ -809,6 +809,14 @@ private:
     static constexpr double BRICK_AHEAD_GAP = 20.0;
     const PlacedProp* _bricks_ahead_last = nullptr;
     double _bricks_ahead_next = 0.0;
+    // Seconds until the first of the brick furnaces stops smelting bricks:
+    // its box too full for the next job's bricks, or its queue done.
+    // Negative while none smelts bricks.
+    double _bricks_stop_in() const;
+    // A house left to wait for its bricks is come back to this long before
+    // that stop, and not sooner than BRICK_BACK_MIN.
+    static constexpr double BRICK_BACK_LEAD = 30.0;
+    static constexpr double BRICK_BACK_MIN = 45.0;
     // The same furnace, while its floor waits for wood: the walls leave its
     // cobble in the bag, or they took every load of it before the floor
     // under the furnace could be laid. 0 or FURNACE_COBBLE.

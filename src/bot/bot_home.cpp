@@ -508,7 +508,13 @@ void BotBuilder::_house_step() {
     if (!missing.empty()) {
         _b.log(engine::strf("ОТЧЁТ: дом не достроен (%d из %d), не хватает: %s - вернусь к нему позже", _built(),
                              int(_cells.size()), joined(_left_kinds(missing)).c_str()));
-        const double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
+        double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
+        // Bricks smelting: their furnaces stand cold two jobs after the bot
+        // leaves, as the box holds ten. Gone the whole pause, it came back
+        // to furnaces that had stood full for minutes of the brick house's
+        // hour.
+        if (const double stop = _bricks_stop_in(); stop >= 0.0)
+            due = std::min(due, _b.now() + std::max(BRICK_BACK_MIN, stop - BRICK_BACK_LEAD));
         _pending_until = std::min(_b.now() + PENDING_BACK, due);
         _furn_due_at = 0.0;
         _no_sand = 0;

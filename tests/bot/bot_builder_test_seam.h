@@ -65,6 +65,7 @@ struct BotBuilderTestSeam {
     static bool panes_ahead(BotBuilder& b) { return b._panes_ahead(b._missing()); }
     static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
     static double& furn_due_at(BotBuilder& b) { return b._furn_due_at; }
+    static double& furn_wait_from(BotBuilder& b) { return b._furn_wait_from; }
     // The bricks' errand, as a lack of bricks starts it.
     static bool get_brick(BotBuilder& b, int n) { return b._get_brick(n); }
 

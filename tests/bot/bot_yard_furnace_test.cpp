@@ -323,4 +323,47 @@ TEST_F(YardFurnace, a_brick_house_sets_its_furnace_down_with_the_dirt_for_bricks
     EXPECT_GT(bag_least, 0);
 }
 
+// The house waiting on its last bricks, both furnaces' queues full of them
+// and the rest by the furnace used up: the bot leaves for other work, and
+// comes back before the furnaces stop with their boxes full (ten hold two
+// jobs' bricks), not after the whole pause. Gone five minutes, it found
+// furnaces that had stood cold for three.
+TEST_F(YardFurnace, a_house_left_to_wait_for_its_bricks_is_come_back_to_before_the_furnaces_stop) {
+    BotBuilder& b = builder_on_flat();
+    // Every block laid but a few of the bricks, which are all smelting.
+    int left = 0;
+    for (const auto& [c, block] : BotBuilderTestSeam::plan_blocks(b))
+        if (block != Vox::BRICK || ++left > 16) w().set_block_ijy(c.face, c.i, c.j, c.y, block);
+    scene.frames(2);
+    ASSERT_EQ(plan_bricks(), 16);
+    Player& hero = *scene.player;
+    hero.inv.give(ItemIds::COOKED_BEEF, 8);
+    for (ItemId tool : {ItemIds::PICK_IRON, ItemIds::SHOVEL_IRON, ItemIds::AXE_IRON}) hero.inv.give(tool, 1);
+    // The props the house sets while it waits, so that no wood is wanted.
+    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+        hero.inv.give(item, 1);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    PlacedProp* house = furnace_at(house_cell());
+    PlacedProp* yard = furnace_at(yard_cell());
+    for (PlacedProp* f : {house, yard})
+        for (int k = 0; k < PlacedProp::SMELT_QUEUE_MAX; ++k) ASSERT_TRUE(f->start_smelt(Vox::BRICK, 4, 60.0));
+    ASSERT_LE(bot->fitout().brick_wanted(), 0);
+    bot->job = "home";
+    // The rest by the furnace used up.
+    BotBuilderTestSeam::furn_wait_from(b) = bot->now() - 200.0;
+    double left_at = -1.0;
+    run(60 * 120, [&] {
+        if (bot->job == "role") left_at = bot->now();
+        return left_at >= 0.0;
+    });
+    ASSERT_GE(left_at, 0.0) << "state " << bot->state;
+    EXPECT_EQ(count("вернусь к нему позже"), 1);
+    // The empty boxes take two jobs' bricks: the third job, done at three
+    // minutes, stops each furnace.
+    const double back = BotBuilderTestSeam::pending_until(b) - left_at;
+    EXPECT_LE(back, 3 * 60.0 - 30.0);
+    EXPECT_GT(back, 0.0);
+}
+
 }  // namespace
