@@ -831,6 +831,26 @@ private:
     // The panes' errand started ahead of the house's end (_glass_ahead),
     // asked for by the house step and between two cells of a build alike.
     bool _panes_ahead(const std::vector<GridCell>& missing);
+    // A brick house's furnaces kept smelting while the bot lays what it
+    // carries (bot_brick_ahead.cpp): near home, the output of one whose
+    // next job would find its box full is taken, and a queue of a job or
+    // two is topped up from the bag's dirt and fuel. True when it walks there.
+    bool _bricks_ahead();
+    static constexpr int BRICK_TOP_UP_JOBS = 2;
+    // Seconds before the same furnace is walked to again: one the bot
+    // cannot reach, or whose box the server has not yet seen taken, would
+    // draw it back at every step. The other furnace may be seen to at once.
+    static constexpr double BRICK_AHEAD_GAP = 20.0;
+    const PlacedProp* _bricks_ahead_last = nullptr;
+    double _bricks_ahead_next = 0.0;
+    // Seconds until the first of the brick furnaces stops smelting bricks:
+    // its box too full for the next job's bricks, or its queue done.
+    // Negative while none smelts bricks.
+    double _bricks_stop_in() const;
+    // A house left to wait for its bricks is come back to this long before
+    // that stop, and not sooner than BRICK_BACK_MIN.
+    static constexpr double BRICK_BACK_LEAD = 30.0;
+    static constexpr double BRICK_BACK_MIN = 45.0;
     // The same furnace, while its floor waits for wood: the walls leave its
     // cobble in the bag, or they took every load of it before the floor
     // under the furnace could be laid. 0 or FURNACE_COBBLE.

@@ -524,6 +524,12 @@ void BotBuilder::_house_step() {
         double due = _furn_due_at > _b.now() ? _furn_due_at : _b.now() + PENDING_BACK;
         // A furnace left alone after failed walks is tried again when its while is over.
         if (_smelt_held()) due = std::min(due, _smelt_fail_at + SMELT_RETRY);
+        // Bricks smelting: their furnaces stand cold two jobs after the bot
+        // leaves, as the box holds ten. Gone the whole pause, it came back
+        // to furnaces that had stood full for minutes of the brick house's
+        // hour.
+        if (const double stop = _bricks_stop_in(); stop >= 0.0)
+            due = std::min(due, _b.now() + std::max(BRICK_BACK_MIN, stop - BRICK_BACK_LEAD));
         _pending_until = std::min(_b.now() + PENDING_BACK, due);
         _furn_due_at = 0.0;
         _no_sand = 0;
@@ -642,6 +648,7 @@ bool BotBuilder::_build_step() {
         // for its ore is made of cobble the walls would use up.
         if (_pick_step()) return true;
         if (_furnace_ahead(missing)) return true;
+        if (_bricks_ahead()) return true;
         if (_fill_ahead()) return true;
         if (_panes_ahead(missing)) return true;
         if (_bed_corner_bricks()) return true;

@@ -96,6 +96,9 @@ void BotBuilder::_do_build(double) {
     // and the furnace went down only after the last wall, a quarter of an
     // hour of panes before the house could end.
     if (const std::vector<GridCell> missing = _missing(); _furnace_ahead(missing) || _panes_ahead(missing)) return;
+    // The bricks' furnaces likewise: a bag of bricks lasts minutes of
+    // laying, and the furnaces went cold with their boxes full meanwhile.
+    if (_bricks_ahead()) return;
     const int phase = _phase_now();
     GridCell pick = _bed_corner_pick(phase);
     const bool corner = pick != NO_CELL;

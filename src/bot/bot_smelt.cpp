@@ -315,7 +315,11 @@ bool BotBuilder::_furnace_wanted(const std::vector<GridCell>& missing) const {
     const bool panes = _b.crafter().count(Vox::SAND) > 0 &&
                        std::any_of(missing.begin(), missing.end(),
                                    [this](const GridCell& c) { return _planned(c) == Vox::GLASS; });
-    return panes || (_long_dig() && PickRules::next(_pick_stock(), true) == PickRules::Step::LOAD);
+    // A brick house's furnace goes down with the dirt for its first load:
+    // set down only when the first brick course lacked its bricks, it left
+    // the bot resting by it for the first load, minutes after its floor stood.
+    const bool bricks = _b.crafter().count(Vox::DIRT) >= OreRules::BRICK_DIRT && _b.fitout().brick_wanted() > 0;
+    return panes || bricks || (_long_dig() && PickRules::next(_pick_stock(), true) == PickRules::Step::LOAD);
 }
 
 bool BotBuilder::_furnace_ahead(const std::vector<GridCell>& missing) {

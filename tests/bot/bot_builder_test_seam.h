@@ -70,6 +70,7 @@ struct BotBuilderTestSeam {
     static int& smelt_fail(BotBuilder& b) { return b._smelt_fail; }
     static double& smelt_fail_at(BotBuilder& b) { return b._smelt_fail_at; }
     static double& furn_due_at(BotBuilder& b) { return b._furn_due_at; }
+    static double& furn_wait_from(BotBuilder& b) { return b._furn_wait_from; }
     // The bricks' errand, as a lack of bricks starts it.
     static bool get_brick(BotBuilder& b, int n) { return b._get_brick(n); }
 

@@ -234,4 +234,136 @@ TEST_F(YardFurnace, a_stone_or_log_house_sets_the_yard_furnace_down_for_its_last
     }
 }
 
+// Two brick furnaces standing and the bag holding bricks for minutes of
+// laying: the bot leaves the walls for a furnace whose next job would find
+// its box full, and for a queue of a job or two that the bag's dirt tops
+// up. A box with room for what smelts is left alone. Loaded only when the
+// bag ran out, the furnaces stood cold behind full boxes while the bot laid
+// its load, and a brick house finished in the hour's last minutes.
+TEST_F(YardFurnace, the_brick_furnaces_are_kept_smelting_while_the_bag_still_holds_bricks) {
+    struct Row {
+        const char* what;
+        int jobs, done;    // queued in each furnace, bricks in its box
+        double head;       // seconds the head job still takes
+        bool visit;
+    };
+    const Row rows[] = {
+        {"boxes full, the queues behind them", 6, 8, 0.5, true},
+        {"a job left in each", 1, 0, 60.0, true},
+        {"room in the boxes for what smelts", 6, 4, 600.0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat();
+        Player& hero = *scene.player;
+        const int need = plan_bricks();
+        hero.inv.give(Vox::BRICK, need - 120);
+        ASSERT_EQ(bot->crafter().count(Vox::BRICK), need - 120);
+        bot->job = "home";
+        hero.inv.give(Vox::DIRT, 40);
+        hero.inv.give(Vox::LOG, 12);
+        hero.inv.give(ItemIds::COOKED_BEEF, 8);
+        hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+        PlacedProp* house = furnace_at(house_cell());
+        PlacedProp* yard = furnace_at(yard_cell());
+        for (PlacedProp* f : {house, yard}) {
+            for (int k = 0; k < r.jobs; ++k) ASSERT_TRUE(f->start_smelt(Vox::BRICK, 4, k == 0 ? r.head : 60.0));
+            if (r.done > 0) f->bio[Vox::BRICK] = r.done;
+        }
+        ASSERT_EQ(b.brick_furnaces().size(), 2u);
+        ASSERT_GT(bot->fitout().brick_wanted(), 0);
+        // Each furnace seen taken from (its box emptied) or topped up while
+        // the bag still held bricks: a visit after that is the errand of
+        // the bricks lacked.
+        std::map<const PlacedProp*, bool> seen;
+        run(60 * 90, [&] {
+            if (bot->crafter().count(Vox::BRICK) <= 0) return true;
+            for (PlacedProp* f : {house, yard}) {
+                const bool emptied = r.done > 0 && f->bio_total() < r.done;
+                const bool topped = r.jobs <= 1 && int(f->smelt_jobs.size()) > 2;
+                if (emptied || topped) seen[f] = true;
+            }
+            return seen.size() == 2;
+        });
+        EXPECT_EQ(seen.size(), r.visit ? 2u : 0u) << "state " << bot->state;
+        bot->queue_free();
+        house->queue_free();
+        yard->queue_free();
+        scene.frames(2);
+    }
+}
+
+// No furnace standing yet, the floor under its place laid, and the bag
+// holding a furnace, dirt and fuel: it goes down and takes its first bricks
+// while the bag's bricks last. Set down only when a course lacked its
+// bricks, the first load smelted while the bot rested by it.
+TEST_F(YardFurnace, a_brick_house_sets_its_furnace_down_with_the_dirt_for_bricks_before_they_run_out) {
+    BotBuilder& b = builder_on_flat();
+    Player& hero = *scene.player;
+    hero.inv.give(Vox::BRICK, plan_bricks() - 120);
+    ASSERT_EQ(bot->crafter().count(Vox::BRICK), plan_bricks() - 120);
+    bot->job = "home";
+    hero.inv.give(Vox::FURNACE, 1);
+    hero.inv.give(Vox::DIRT, 40);
+    hero.inv.give(Vox::LOG, 12);
+    hero.inv.give(ItemIds::COOKED_BEEF, 8);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    ASSERT_EQ(b.furnace(), nullptr);
+    const GridCell c = house_cell();
+    ASSERT_NE(c, BotPlans::NO_CELL);
+    w().set_block_ijy(c.face, c.i, c.j, c.y - 1, Vox::PLANKS);
+    int bag_least = plan_bricks();
+    const bool loaded = run(60 * 120, [&] {
+        bag_least = std::min(bag_least, bot->crafter().count(Vox::BRICK));
+        const PlacedProp* f = standing_at(c);
+        return f && !f->smelt_jobs.empty() && f->smelt_jobs.front().out == Vox::BRICK;
+    });
+    EXPECT_TRUE(loaded) << "state " << bot->state << ", furnace " << (standing_at(c) != nullptr);
+    EXPECT_GT(bag_least, 0);
+}
+
+// The house waiting on its last bricks, both furnaces' queues full of them
+// and the rest by the furnace used up: the bot leaves for other work, and
+// comes back before the furnaces stop with their boxes full (ten hold two
+// jobs' bricks), not after the whole pause. Gone five minutes, it found
+// furnaces that had stood cold for three.
+TEST_F(YardFurnace, a_house_left_to_wait_for_its_bricks_is_come_back_to_before_the_furnaces_stop) {
+    BotBuilder& b = builder_on_flat();
+    // Every block laid but a few of the bricks, which are all smelting.
+    int left = 0;
+    for (const auto& [c, block] : BotBuilderTestSeam::plan_blocks(b))
+        if (block != Vox::BRICK || ++left > 16) w().set_block_ijy(c.face, c.i, c.j, c.y, block);
+    scene.frames(2);
+    ASSERT_EQ(plan_bricks(), 16);
+    Player& hero = *scene.player;
+    hero.inv.give(ItemIds::COOKED_BEEF, 8);
+    for (ItemId tool : {ItemIds::PICK_IRON, ItemIds::SHOVEL_IRON, ItemIds::AXE_IRON}) hero.inv.give(tool, 1);
+    // The props the house sets while it waits, so that no wood is wanted.
+    for (ItemId item : {ItemIds::DOOR, ItemIds::DOOR, ItemIds::DOOR, ItemIds::CHEST, ItemIds::CHEST, ItemIds::BED})
+        hero.inv.give(item, 1);
+    hero.inv.give(Vox::TABLE, 1);
+    hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+    PlacedProp* house = furnace_at(house_cell());
+    PlacedProp* yard = furnace_at(yard_cell());
+    for (PlacedProp* f : {house, yard})
+        for (int k = 0; k < PlacedProp::SMELT_QUEUE_MAX; ++k) ASSERT_TRUE(f->start_smelt(Vox::BRICK, 4, 60.0));
+    ASSERT_LE(bot->fitout().brick_wanted(), 0);
+    bot->job = "home";
+    // The rest by the furnace used up.
+    BotBuilderTestSeam::furn_wait_from(b) = bot->now() - 200.0;
+    double left_at = -1.0;
+    run(60 * 120, [&] {
+        if (bot->job == "role") left_at = bot->now();
+        return left_at >= 0.0;
+    });
+    ASSERT_GE(left_at, 0.0) << "state " << bot->state;
+    EXPECT_EQ(count("вернусь к нему позже"), 1);
+    // The empty boxes take two jobs' bricks: the third job, done at three
+    // minutes, stops each furnace.
+    const double back = BotBuilderTestSeam::pending_until(b) - left_at;
+    EXPECT_LE(back, 3 * 60.0 - 30.0);
+    EXPECT_GT(back, 0.0);
+}
+
 }  // namespace
