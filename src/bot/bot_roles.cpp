@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/role_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -104,7 +105,10 @@ void Bot::_wander() { enter(_rng.randf() < 0.45 ? "walk" : "rest"); }
 void Bot::_role_builder() {
     if (_work == "shelter") {
         if (_build_step()) return;
-        log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
+        // With nothing left that may be laid and no wood to be had beyond
+        // the house's share, the shelter stays as it stands: it is not done.
+        if (_builder->missing().empty()) log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
+        else log(engine::strf("ОТЧЁТ: навес (%d-й) оставлен недостроенным - дерево нужно дому", int(_shelters.size())));
         _work.clear();
         _use_home_plan();
         _save_home();

@@ -472,8 +472,10 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     make("builder");
     // Its house site lies away in a corner of the flat ground.
     site_at(-17, -17);
-    scene.player->inv.give(Vox::LOG, 10);
-    scene.player->inv.give(Vox::PLANKS, 12);
+    // Wood for the shelter over what the waiting house keeps back.
+    const std::map<int, int> house = bot->builder().house_needs();
+    scene.player->inv.give(Vox::LOG, 10 + (house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0));
+    scene.player->inv.give(Vox::PLANKS, 12 + (house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0));
     BotTestSeam::work(*bot) = "shelter";
     ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;
@@ -489,4 +491,34 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     ASSERT_TRUE(rec) << why;
     ASSERT_EQ(rec->shelters.size(), 1u);
     EXPECT_EQ(rec->shelters[0], BotTestSeam::shelters(*bot)[0]);
+}
+
+// A shelter built while the house waits takes only the wood the house can
+// spare: the planks the house still lacks stay in the bag, and the rest of
+// the shelter's wood comes from a tree felled for it.
+TEST_F(Roles, a_builder_s_shelter_leaves_the_planks_its_unfinished_house_lacks_and_fells_a_tree_for_the_rest) {
+    make("builder");
+    site_at(-17, -17);
+    const std::map<int, int> house = bot->builder().house_needs();
+    const int planks = house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0;
+    const int logs = house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0;
+    ASSERT_GT(planks, 0);
+    // Logs for the house and for the shelter's posts, and three planks over
+    // the house's: the shelter's roof wants nine.
+    scene.player->inv.give(Vox::LOG, logs + 8);
+    scene.player->inv.give(Vox::PLANKS, planks + 3);
+    scene.player->inv.give(ItemIds::AXE_IRON, 1);
+    for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, base.i + 9, base.j - 9, y, Vox::LOG);
+    BotTestSeam::work(*bot) = "shelter";
+    ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
+    ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;
+    const std::vector<GridCell> shelter = bot->builder().cells();
+    ASSERT_TRUE(run(60 * 120, [&] { return said("навес готов (1-й)"); }))
+        << bot->state << " built " << bot->builder().built() << "/" << bot->builder().cells().size() << ", planks "
+        << bot->crafter().count(Vox::PLANKS) << ", logs " << bot->crafter().count(Vox::LOG);
+    for (const GridCell& c : shelter) EXPECT_TRUE(bot->ground().solid_at(c)) << c.i << "," << c.j << "," << c.y;
+    EXPECT_EQ(bot->builder().built(), 0) << "the house plan is back, none of it laid";
+    EXPECT_GE(bot->crafter().count(Vox::PLANKS), planks);
+    EXPECT_GE(bot->crafter().count(Vox::LOG), logs);
+    EXPECT_EQ(bot->builder().house_needs(), house);
 }
