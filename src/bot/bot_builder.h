@@ -161,6 +161,9 @@ public:
     const std::vector<GridCell>& cells() const { return _cells; }
     int built() const { return _built(); }
     std::vector<GridCell> missing() const { return _missing(); }
+    // What the house's own plan still lacks, by block, whichever plan is in
+    // use: a job building another plan leaves the house's share of the bag.
+    std::map<int, int> house_needs() const { return _house_needs(); }
     // A trip for wood goes on to another tree before the walk home.
     bool wood_trip_on() const { return _wood_trip_tree().has_value() || _trip_look_due(); }
     std::map<int, int> need_counts(const std::vector<GridCell>& cells) const { return _need_counts(cells); }
@@ -302,6 +305,13 @@ private:
     bool _fill_ahead();
     bool _fill_cell(const GridCell& c) const;
     std::vector<GridCell> _missing() const;
+    std::vector<GridCell> _missing_in(const std::vector<GridCell>& cells) const;
+    std::map<int, int> _house_needs() const;
+    // The bag's logs or planks held for the unfinished house while another
+    // plan is in use; none while the house's own plan is.
+    int _kept_for_house(int block) const;
+    // The bag's count of a block less the house's share of it.
+    int _spare(int block) const;
     std::map<int, int> _need_counts(const std::vector<GridCell>& cells) const;
     int _phase_now() const;
     bool _have_any_for(const std::vector<GridCell>& cells) const;

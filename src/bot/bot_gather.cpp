@@ -102,8 +102,10 @@ bool BotBuilder::_gather_more(const std::vector<GridCell>& missing) {
         // room asked for is the raw material's.
         int have = bag.count(ItemId(b));
         ItemId raw = ItemId(b);
-        if (b == Vox::PLANKS) {
-            have += PLANKS_PER_LOG * bag.count(Vox::LOG);
+        if (b == Vox::LOG) {
+            have = _spare(Vox::LOG);
+        } else if (b == Vox::PLANKS) {
+            have = _spare(Vox::PLANKS) + PLANKS_PER_LOG * _spare(Vox::LOG);
             raw = Vox::LOG;
         } else if (b == Vox::COBBLE) {
             have -= _cobble_keep;

@@ -296,12 +296,7 @@ bool BotBuilder::_buried(const GridCell& c) const {
     return false;
 }
 
-std::vector<GridCell> BotBuilder::_missing() const {
-    std::vector<GridCell> out;
-    for (const GridCell& c : _cells)
-        if (!_seen_laid(c) && !_buried(c)) out.push_back(c);
-    return out;
-}
+std::vector<GridCell> BotBuilder::_missing() const { return _missing_in(_cells); }
 
 std::map<int, int> BotBuilder::_need_counts(const std::vector<GridCell>& cells) const {
     std::map<int, int> out;
@@ -344,7 +339,8 @@ bool BotBuilder::_supported(const GridCell& c) const {
 
 bool BotBuilder::_have_block(int block) const {
     if (block == Vox::COBBLE) return _b.crafter().count(Vox::COBBLE) > 2 + _cobble_keep;
-    if (block == Vox::PLANKS) return _b.crafter().count(Vox::PLANKS) > 0 || _b.crafter().count(Vox::LOG) > 0;
+    if (block == Vox::PLANKS) return _spare(Vox::PLANKS) > 0 || _spare(Vox::LOG) > 0;
+    if (block == Vox::LOG) return _spare(Vox::LOG) > 0;
     return _b.crafter().count(ItemId(block)) > 0;
 }
 
@@ -382,8 +378,8 @@ void BotBuilder::_prepare_blocks() {
     Player* p = _b.player();
     if (!p) return;
     const std::map<int, int> need = _need_counts(_missing());
-    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _b.crafter().count(Vox::PLANKS);
-    const int reserve = need.contains(Vox::LOG) ? need.at(Vox::LOG) : 0;
+    int shortfall = (need.contains(Vox::PLANKS) ? need.at(Vox::PLANKS) : 0) - _spare(Vox::PLANKS);
+    const int reserve = (need.contains(Vox::LOG) ? need.at(Vox::LOG) : 0) + _kept_for_house(Vox::LOG);
     const int recipe = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
     while (shortfall > 0 && _b.crafter().count(Vox::LOG) > reserve && recipe >= 0) {
         if (!p->inv.try_craft(_b.crafter().recipe(Vox::PLANKS, Vox::LOG))) break;

@@ -138,7 +138,7 @@ void BotBuilder::_do_build(double) {
         _b.next();
         return;
     }
-    if (_planned(pick) == Vox::PLANKS && _b.crafter().count(Vox::PLANKS) <= 0) {
+    if (_planned(pick) == Vox::PLANKS && _spare(Vox::PLANKS) <= 0) {
         const int k = _b.crafter().recipe(Vox::PLANKS, Vox::LOG);
         if (k >= 0 && p->inv.try_craft(k)) ++_b.stats["crafted"];
     }

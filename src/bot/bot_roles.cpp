@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "bot/bot.h"
+#include "bot/bot_builder.h"
 #include "bot/role_rules.h"
 #include "engine/core/log.h"
 #include "items/items.h"
@@ -104,7 +105,13 @@ void Bot::_wander() { enter(_rng.randf() < 0.45 ? "walk" : "rest"); }
 void Bot::_role_builder() {
     if (_work == "shelter") {
         if (_build_step()) return;
-        log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
+        // Cells no stand reaches, or wood to be had only from the house's
+        // share with no tree to fell: the shelter stays as it stands, and
+        // is not reported done.
+        if (_builder->missing().empty()) log(engine::strf("навес готов (%d-й)", int(_shelters.size())));
+        else
+            log(engine::strf("ОТЧЁТ: навес (%d-й) оставлен недостроенным (%d из %d)", int(_shelters.size()),
+                             _builder->built(), int(_builder->cells().size())));
         _work.clear();
         _use_home_plan();
         _save_home();

@@ -472,8 +472,10 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     make("builder");
     // Its house site lies away in a corner of the flat ground.
     site_at(-17, -17);
-    scene.player->inv.give(Vox::LOG, 10);
-    scene.player->inv.give(Vox::PLANKS, 12);
+    // Wood for the shelter over what the waiting house keeps back.
+    const std::map<int, int> house = bot->builder().house_needs();
+    scene.player->inv.give(Vox::LOG, 10 + (house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0));
+    scene.player->inv.give(Vox::PLANKS, 12 + (house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0));
     BotTestSeam::work(*bot) = "shelter";
     ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
     ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;
@@ -489,4 +491,64 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     ASSERT_TRUE(rec) << why;
     ASSERT_EQ(rec->shelters.size(), 1u);
     EXPECT_EQ(rec->shelters[0], BotTestSeam::shelters(*bot)[0]);
+}
+
+namespace {
+
+// A builder whose house at a corner of the flat ground wants all of its
+// blocks, with the house's logs and planks in the bag, eight logs for a
+// shelter's posts and three planks over the house's: the shelter's roof
+// wants nine.
+struct ShelterShare : Roles {
+    std::map<int, int> house;
+    int planks = 0, logs = 0;
+    std::vector<GridCell> shelter;
+    void start(bool axe) {
+        make("builder");
+        site_at(-17, -17);
+        house = bot->builder().house_needs();
+        planks = house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0;
+        logs = house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0;
+        ASSERT_GT(planks, 0);
+        scene.player->inv.give(Vox::LOG, logs + 8);
+        scene.player->inv.give(Vox::PLANKS, planks + 3);
+        if (axe) scene.player->inv.give(ItemIds::AXE_IRON, 1);
+        BotTestSeam::work(*bot) = "shelter";
+        ASSERT_TRUE(BotTestSeam::start_shelter_survey(*bot));
+        ASSERT_TRUE(run(60 * 10, [&] { return BotTestSeam::shelters(*bot).size() == 1; })) << bot->state;
+        shelter = bot->builder().cells();
+    }
+    // Whatever became of the shelter, the house's share is still in the bag.
+    void expect_house_share() {
+        EXPECT_EQ(bot->builder().plan().role, "builder");
+        EXPECT_EQ(bot->builder().built(), 0);
+        EXPECT_GE(bot->crafter().count(Vox::PLANKS), planks);
+        EXPECT_GE(bot->crafter().count(Vox::LOG), logs);
+        EXPECT_EQ(bot->builder().house_needs(), house);
+    }
+    std::string bag() const {
+        return engine::strf("state %s, planks %d, logs %d", bot->state.c_str(), bot->crafter().count(Vox::PLANKS),
+                            bot->crafter().count(Vox::LOG));
+    }
+};
+
+}  // namespace
+
+// With an axe and a tree near, the rest of the shelter's wood is felled.
+TEST_F(ShelterShare, a_shelter_takes_the_wood_the_waiting_house_spares_and_fells_a_tree_for_the_rest) {
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, base.i + 9, base.j - 9, y, Vox::LOG);
+    ASSERT_TRUE(run(60 * 120, [&] { return said("навес готов (1-й)"); })) << bag();
+    for (const GridCell& c : shelter) EXPECT_TRUE(bot->ground().solid_at(c)) << c.i << "," << c.j << "," << c.y;
+    expect_house_share();
+}
+
+// With nothing to fell a tree with, the shelter is left as it stands and
+// not reported done.
+TEST_F(ShelterShare, a_shelter_with_no_wood_to_spare_or_fell_is_left_unbuilt_and_the_house_keeps_its_share) {
+    ASSERT_NO_FATAL_FAILURE(start(false));
+    ASSERT_TRUE(run(60 * 120, [&] { return said("навес (1-й) оставлен недостроенным"); })) << bag();
+    EXPECT_FALSE(said("навес готов"));
+    EXPECT_TRUE(BotTestSeam::work(*bot).empty());
+    expect_house_share();
 }
