@@ -161,9 +161,6 @@ public:
     const std::vector<GridCell>& cells() const { return _cells; }
     int built() const { return _built(); }
     std::vector<GridCell> missing() const { return _missing(); }
-    // What the house's own plan still lacks, by block, whichever plan is in
-    // use: a job building another plan leaves the house's share of the bag.
-    std::map<int, int> house_needs() const { return _house_needs(); }
     // A trip for wood goes on to another tree before the walk home.
     bool wood_trip_on() const { return _wood_trip_tree().has_value() || _trip_look_due(); }
     std::map<int, int> need_counts(const std::vector<GridCell>& cells) const { return _need_counts(cells); }
@@ -306,6 +303,8 @@ private:
     bool _fill_cell(const GridCell& c) const;
     std::vector<GridCell> _missing() const;
     std::vector<GridCell> _missing_in(const std::vector<GridCell>& cells) const;
+    // What the house's own plan still lacks, by block, whichever plan is in
+    // use: a job building another plan leaves the house's share of the bag.
     std::map<int, int> _house_needs() const;
     // The bag's logs or planks held for the unfinished house while another
     // plan is in use; none while the house's own plan is.

@@ -9,6 +9,8 @@ struct BotBuilderTestSeam {
     static void set_site(BotBuilder& b, const GridCell& site) { b._set_site(site); }
     static bool load_home(BotBuilder& b) { return b._load_home(); }
     static GridCell& site(BotBuilder& b) { return b._site; }
+    // What the house's own plan still lacks, by block, whichever plan is in use.
+    static std::map<int, int> house_needs(const BotBuilder& b) { return b._house_needs(); }
     static auto& wood_back(BotBuilder& b) { return b._wood_back; }
     static bool& wood_back_blind(BotBuilder& b) { return b._wood_back_blind; }
     static void exhaust_wood_walks(BotBuilder& b) { b._wood_walks = BotBuilder::WOOD_WALKS; }

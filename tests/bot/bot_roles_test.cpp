@@ -473,7 +473,7 @@ TEST_F(Roles, a_builder_surveys_a_shelter_builds_it_through_its_role_step_and_co
     // Its house site lies away in a corner of the flat ground.
     site_at(-17, -17);
     // Wood for the shelter over what the waiting house keeps back.
-    const std::map<int, int> house = bot->builder().house_needs();
+    const std::map<int, int> house = BotBuilderTestSeam::house_needs(bot->builder());
     scene.player->inv.give(Vox::LOG, 10 + (house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0));
     scene.player->inv.give(Vox::PLANKS, 12 + (house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0));
     BotTestSeam::work(*bot) = "shelter";
@@ -506,7 +506,7 @@ struct ShelterShare : Roles {
     void start(bool axe) {
         make("builder");
         site_at(-17, -17);
-        house = bot->builder().house_needs();
+        house = BotBuilderTestSeam::house_needs(bot->builder());
         planks = house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0;
         logs = house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0;
         ASSERT_GT(planks, 0);
@@ -524,7 +524,7 @@ struct ShelterShare : Roles {
         EXPECT_EQ(bot->builder().built(), 0);
         EXPECT_GE(bot->crafter().count(Vox::PLANKS), planks);
         EXPECT_GE(bot->crafter().count(Vox::LOG), logs);
-        EXPECT_EQ(bot->builder().house_needs(), house);
+        EXPECT_EQ(BotBuilderTestSeam::house_needs(bot->builder()), house);
     }
     std::string bag() const {
         return engine::strf("state %s, planks %d, logs %d", bot->state.c_str(), bot->crafter().count(Vox::PLANKS),
