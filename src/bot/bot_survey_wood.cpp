@@ -23,8 +23,8 @@ constexpr double WOOD_ARRIVE = 6.0;
 // ground then loaded: in the crew's hour passes by such woods more often
 // found no site than one, and the walk there and back cost a minute.
 constexpr double WOOD_FAR = 90.0;
-// Where the pass saw no tree at all, a wood out to the edge of the loaded
-// ground is walked to: the alternative is a site with no tree near.
+// A wood with all the trees a log house wants, seen out to this far where
+// its pass saw no tree at all.
 constexpr double WOOD_FAR_BLIND = TreeSearch::FAR_R;
 // The walk ends this far short of the wood's nearest trunk: in among the
 // trees every footprint holds a trunk, and the pass there finds no site.
@@ -122,8 +122,7 @@ void BotBuilder::_wood_goals(const SurveyCheck& check) {
     // A wood whose edge another home spaces out, the town or a claim holds,
     // or a pass has already refused, would only cost the walk there and back.
     const World* w = _b.world();
-    const double far = _wood_far ? WOOD_FAR_BLIND : WOOD_FAR;
-    const auto usable = [&](const glm::dvec3& trunk) {
+    const auto usable_within = [&](const glm::dvec3& trunk, double far) {
         if (glm::distance(trunk, here) > far) return false;
         const glm::dvec3 edge = _wood_edge(trunk);
         if (w && !w->may_touch(edge)) return false;
@@ -133,14 +132,18 @@ void BotBuilder::_wood_goals(const SurveyCheck& check) {
             if (glm::distance(c, edge) < SurveyRing::RADIUS) return false;
         return true;
     };
+    const auto usable = [&](const glm::dvec3& trunk) { return usable_within(trunk, WOOD_FAR); };
     _wood_goal = SiteWood::nearest_wood(trunks, here, usable);
     // A clump is enough for a house of stone; one of logs fells a tree for
     // every few blocks of its walls, and a wood with all of them is worth
     // the walk even past a clump at hand.
     const bool logs = Vox::is_log(BlockId(BotPlans::style(check.role).wall));
     _wood_want = logs ? SiteWood::trees_wanted(_plan_logs(check.role)) : SiteWood::TREES;
+    // Where the pass saw no tree at all, one out to the edge of the loaded
+    // ground is worth the longer walk: the alternative is a site with none.
+    const double rich_far = _wood_far ? WOOD_FAR_BLIND : WOOD_FAR;
     const auto rich_usable = [&](const glm::dvec3& trunk) {
-        return glm::distance(trunk, here) > SiteWood::NEAR + SurveyRing::RADIUS && usable(trunk);
+        return glm::distance(trunk, here) > SiteWood::NEAR + SurveyRing::RADIUS && usable_within(trunk, rich_far);
     };
     _rich_goal.reset();
     if (_wood_want > SiteWood::TREES)
