@@ -549,13 +549,17 @@ private:
     // a pass with no site at all walks to a wood whose edge lies beyond its
     // ring before it goes back to a held one, and the pass by the wood
     // walked to that has none goes round to a side of that wood with room
-    // once first. A house of logs whose pass sees no wood at all holds its site back too
-    // and walks on to look again, at most BLIND_WALKS times of the
-    // WOOD_WALKS.
+    // once first. A house of logs whose pass sees no wood at all looks
+    // over all the ground loaded about it, out to TreeSearch::FAR_R, and
+    // walks to a wood there as to one the pass saw; seeing none there
+    // either, it holds its site back too and walks on to look again, at
+    // most BLIND_WALKS times of the WOOD_WALKS.
     static constexpr int WOOD_WALKS = 3;
     static constexpr int BLIND_WALKS = 2;
     int _wood_walks = 0;
     bool _wood_looked = false;
+    // The pass saw no tree and looks over all the ground loaded about it.
+    bool _wood_far = false;
     std::optional<glm::dvec3> _wood_goal;
     bool _wood_at_hand = false;
     std::optional<std::pair<int, int>> _survey_held;
@@ -586,6 +590,8 @@ private:
     void _wood_begin();
     // One frame of the look; true once it is done.
     bool _wood_look(const SurveyCheck& check);
+    // The woods to walk to, judged from the trunks remembered.
+    void _wood_goals(const SurveyCheck& check);
     // Where the walk to the wood of that trunk ends, short of the trees.
     glm::dvec3 _wood_edge(const glm::dvec3& trunk) const;
     // The trunks near the site, to judge it by; none when it may be taken

@@ -153,6 +153,9 @@ void BotBuilder::_do_survey(double delta) {
                 _woodless_end(check);
                 return;
             }
+            // The look over the loaded ground outlasts the ring, and what
+            // a pass with no site does next turns on the woods it saw.
+            if (!_survey.left() && !looked) return;
             off = _survey.next();
         }
         if (!off) {

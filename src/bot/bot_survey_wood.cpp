@@ -23,6 +23,9 @@ constexpr double WOOD_ARRIVE = 6.0;
 // ground then loaded: in the crew's hour passes by such woods more often
 // found no site than one, and the walk there and back cost a minute.
 constexpr double WOOD_FAR = 90.0;
+// A wood with all the trees a log house wants, seen out to this far where
+// its pass saw no tree at all.
+constexpr double WOOD_FAR_BLIND = TreeSearch::FAR_R;
 // The walk ends this far short of the wood's nearest trunk: in among the
 // trees every footprint holds a trunk, and the pass there finds no site.
 constexpr double WOOD_EDGE = 10.0;
@@ -66,6 +69,7 @@ glm::dvec3 BotBuilder::_blind_goal(const SurveyCheck& check) const {
 
 void BotBuilder::_wood_begin() {
     _wood_looked = false;
+    _wood_far = false;
     _wood_goal.reset();
     _wood_at_hand = false;
     _survey_held.reset();
@@ -93,7 +97,22 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
     if (_trees.base() != _survey.base()) _trees.look(_survey.base());
     _trees.scan(_reader(), _tree_keep(false));
     if (!_trees.scanned()) return false;
+    _wood_goals(check);
+    // A log house whose pass sees no tree at all walked on blind, away
+    // from the woods as often as towards them, and then took a site with
+    // none: the trees were fetched from 70 m and more all through its
+    // build. The ground loaded about the pass reaches past its look, and
+    // a wood there is walked to like one the pass saw.
+    if (!_wood_far && !_wood_goal && !_rich_goal && _blind_rule(check)) {
+        _wood_far = true;
+        _trees.look(_survey.base(), TreeSearch::FAR_R);
+        return false;
+    }
     _wood_looked = true;
+    return true;
+}
+
+void BotBuilder::_wood_goals(const SurveyCheck& check) {
     std::vector<glm::dvec3> trunks;
     for (const GridCell& t : _trees.seen())
         if (_seen_tree(t)) trunks.push_back(BotGround::cell_centre(t));
@@ -103,8 +122,8 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
     // A wood whose edge another home spaces out, the town or a claim holds,
     // or a pass has already refused, would only cost the walk there and back.
     const World* w = _b.world();
-    const auto usable = [&](const glm::dvec3& trunk) {
-        if (glm::distance(trunk, here) > WOOD_FAR) return false;
+    const auto usable_within = [&](const glm::dvec3& trunk, double far) {
+        if (glm::distance(trunk, here) > far) return false;
         const glm::dvec3 edge = _wood_edge(trunk);
         if (w && !w->may_touch(edge)) return false;
         for (const glm::dvec3& h : check.avoid)
@@ -113,15 +132,20 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
             if (glm::distance(c, edge) < SurveyRing::RADIUS) return false;
         return true;
     };
+    const auto usable = [&](const glm::dvec3& trunk) { return usable_within(trunk, WOOD_FAR); };
     _wood_goal = SiteWood::nearest_wood(trunks, here, usable);
     // A clump is enough for a house of stone; one of logs fells a tree for
     // every few blocks of its walls, and a wood with all of them is worth
     // the walk even past a clump at hand.
     const bool logs = Vox::is_log(BlockId(BotPlans::style(check.role).wall));
     _wood_want = logs ? SiteWood::trees_wanted(_plan_logs(check.role)) : SiteWood::TREES;
+    // Where the pass saw no tree at all, one out to the edge of the loaded
+    // ground is worth the longer walk: the alternative is a site with none.
+    const double rich_far = _wood_far ? WOOD_FAR_BLIND : WOOD_FAR;
     const auto rich_usable = [&](const glm::dvec3& trunk) {
-        return glm::distance(trunk, here) > SiteWood::NEAR + SurveyRing::RADIUS && usable(trunk);
+        return glm::distance(trunk, here) > SiteWood::NEAR + SurveyRing::RADIUS && usable_within(trunk, rich_far);
     };
+    _rich_goal.reset();
     if (_wood_want > SiteWood::TREES)
         _rich_goal = SiteWood::nearest_wood(trunks, here, rich_usable, _wood_want, SiteWood::NEAR);
     // A wood within reach of some site of this pass needs no walk, but the
@@ -129,7 +153,6 @@ bool BotBuilder::_wood_look(const SurveyCheck& check) {
     // the ring lay as often on the pass's far side from the wood, and every
     // tree of the build was fetched from twice as far.
     _wood_at_hand = _wood_goal && glm::distance(*_wood_goal, here) <= SiteWood::NEAR + SurveyRing::RADIUS;
-    return true;
 }
 
 std::optional<int> BotBuilder::_site_trunks(const SurveyCheck& check, const GridCell& site) const {

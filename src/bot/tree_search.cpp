@@ -23,7 +23,7 @@ void TreeSearch::begin(const GridCell& base, bool apple) {
 }
 
 void TreeSearch::look(const GridCell& base, int r) {
-    _r = std::clamp(r, R, R_MAX);
+    _r = std::clamp(r, R, FAR_R);
     _rows = -_r;
     _found.clear();
     _base = base;

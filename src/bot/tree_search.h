@@ -16,6 +16,9 @@ public:
     static constexpr int R = 18;
     static constexpr int R_MAX = 54;
     static constexpr int APPLE_R = 32;
+    // A log house's look over all the ground loaded about it, once its
+    // widest look saw no tree.
+    static constexpr int FAR_R = 150;
     static constexpr int ROWS_PER_FRAME = 4;
     // Trunks remembered from earlier looks, the latest kept.
     static constexpr size_t SEEN_MAX = 64;
@@ -24,7 +27,7 @@ public:
     void begin(const GridCell& base, bool apple);
     // A look of radius `r` around `base` that leaves the count of failed
     // looks alone: the survey's look over the ground of a new home (the
-    // widest), a wood trip's look for its next tree.
+    // widest), a wood trip's look for its next tree; at most FAR_R.
     void look(const GridCell& base, int r = R_MAX);
     // A wider look from the same base (the last one found nothing).
     void widen(bool apple);

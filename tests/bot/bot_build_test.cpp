@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct BuildSandbox : SandboxFixture {
-    BuildSandbox() : SandboxFixture("build") {}
+    explicit BuildSandbox(int render_distance = 3) : SandboxFixture("build", render_distance) {}
     Bot* add_bot(const std::string& role, int64_t seed = 42) {
         return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
@@ -280,24 +280,28 @@ struct BlindWalk : BuildSandbox, ::testing::WithParamInterface<BlindWalkRow> {};
 
 TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds) {
     const BlindWalkRow& c = GetParam();
-    // The bare ground reaches past the first pass's look all round; the
-    // trees stand just beyond that look, 10 m from the second pass.
-    scene.flatten(base, top, TreeSearch::R_MAX + 6, Vox::GRASS);
+    // The bare ground reaches past the first pass's look all round, over
+    // all the ground loaded about it: that pass sees no tree anywhere.
+    scene.flatten(base, top, TreeSearch::FAR_R, Vox::GRASS);
     std::vector<glm::dvec3> trunks;
-    if (c.ahead == BlindWalkRow::WOOD)
-        for (int dj : {-5, -1, 3, 6}) {
-            const int i = base.i + TreeSearch::R_MAX + 4, j = base.j + dj;
-            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
-        }
-    if (c.ahead == BlindWalkRow::WOOD_BEYOND)
-        for (int di : {44, 47, 50, 53}) {
-            const int i = base.i + di, j = base.j + 50;
-            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
-        }
+    // The trees ahead stand just beyond the first pass's look, 10 m from
+    // the second pass; they grow there once the first pass is over.
+    const auto grow_ahead = [&] {
+        if (c.ahead == BlindWalkRow::WOOD)
+            for (int dj : {-5, -1, 3, 6}) {
+                const int i = base.i + TreeSearch::R_MAX + 4, j = base.j + dj;
+                for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+                w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+                trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+            }
+        if (c.ahead == BlindWalkRow::WOOD_BEYOND)
+            for (int di : {44, 47, 50, 53}) {
+                const int i = base.i + di, j = base.j + 50;
+                for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+                w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+                trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+            }
+    };
     const BlockCell first = base;
     scene.stand(first, top);
     const glm::dvec3 start = scene.player->position_d();
@@ -325,6 +329,7 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
                                   {"planet", bot->planet_index()},
                                   {"home", BotShared::v3(Geom::block_center(base.face, second.i, base.j - 20, top + 1))}});
         }
+        grow_ahead();
         scene.stand(second, top);
         bot->enter("survey");
         if (c.ahead == BlindWalkRow::NEIGHBOUR) {
@@ -357,6 +362,42 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BlindWalk,
                                            BlindWalkRow{"stone_house_takes_its_site_at_once", "miner",
                                                         BlindWalkRow::NONE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A log house whose pass sees no tree at all, with a wood out beyond that
+// look on ground already loaded, walks to that wood and builds by it rather
+// than walking on blind and settling on bare ground. The ground streams in
+// far enough round the hero for the wood to be there to see.
+struct FarWoodSandbox : BuildSandbox {
+    FarWoodSandbox() : BuildSandbox(8) {}
+};
+
+TEST_F(FarWoodSandbox, a_log_house_that_sees_no_tree_walks_to_a_wood_on_the_loaded_ground_beyond) {
+    scene.flatten(base, top, TreeSearch::FAR_R, Vox::GRASS);
+    // Thirty trunks 96 to 106 m off along +i, nothing anywhere else.
+    std::vector<glm::dvec3> trunks;
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 5; ++b) {
+            const int i = base.i + 96 + 2 * a, j = base.j + 3 * b - 6;
+            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
+            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+        }
+    scene.stand(base, top);
+    bot = add_bot("friend", 7);
+    ASSERT_TRUE(run(120, [&] { return bot->started(); }));
+    BotBuilder& b = bot->builder();
+    bot->enter("survey");
+    ASSERT_TRUE(run(6000, [&] { return b.has_site(); })) << "state " << bot->state;
+    int near = 0;
+    for (const glm::dvec3& t : trunks) near += glm::distance(t, b.home_center()) <= SiteWood::NEAR;
+    int logs = 0;
+    for (const PlanBlock& pb : BotPlans::world_plan("friend", GridCell{0, 0, 0, 0}).blocks)
+        logs += Vox::is_log(BlockId(pb.block));
+    EXPECT_GE(near, SiteWood::trees_wanted(logs))
+        << "the home stands " << glm::distance(b.home_center(), trunks[0]) << " m from the wood's edge";
+    EXPECT_FALSE(logged("беру место, что нашёл раньше"));
+    bot->files().flush();
+}
 
 // A log house fells a tree for every few blocks of its walls: three trunks
 // by its site last it a quarter of an hour, and every tree after that was

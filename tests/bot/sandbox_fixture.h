@@ -31,8 +31,8 @@ struct SandboxFixture : ::testing::Test {
     std::vector<std::string> lines;
     std::unique_ptr<engine::ScopedLogCapture> capture;
 
-    explicit SandboxFixture(const std::string& tag)
-        : dir(fresh_user_dir("bot_" + tag)) {}
+    explicit SandboxFixture(const std::string& tag, int render_distance = 3)
+        : scene(render_distance), dir(fresh_user_dir("bot_" + tag)) {}
 
     void SetUp() override {
         capture = std::make_unique<engine::ScopedLogCapture>(
