@@ -46,6 +46,13 @@ struct BuildSandbox : SandboxFixture {
     Bot* add_bot(const std::string& role, int64_t seed = 42) {
         return add_offline_bot(scene, "Каменщик", role, dir, seed);
     }
+    // A trunk five logs tall with a leaf on top, its foot at the given column
+    // over the ground layer `top`; its foot's centre back.
+    glm::dvec3 plant_trunk(int face, int i, int j, int top) {
+        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(face, i, j, y, Vox::LOG);
+        w().set_block_ijy(face, i, j, top + 6, Vox::LEAVES);
+        return Geom::block_center(face, i, j, top + 1);
+    }
     // The cell beside the bed, across the line from its stand, that is still
     // air: where the bed's other half goes.
     std::optional<GridCell> bed_half(const PlanProp& bed) {
@@ -200,9 +207,7 @@ TEST_P(WoodWalk, a_survey_whose_sites_lie_far_from_a_wood_seen_before_builds_by_
     std::vector<glm::dvec3> trunks;
     const auto tree = [&](int di, int dj) {
         const int i = base.i + di, j = base.j + dj;
-        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-        w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-        return Geom::block_center(base.face, i, j, top + 1);
+        return plant_trunk(base.face, i, j, top);
     };
     if (c.rich) {
         for (int a = 0; a < 6; ++a)
@@ -290,16 +295,12 @@ TEST_P(BlindWalk, a_log_house_whose_pass_sees_no_tree_walks_on_before_it_builds)
         if (c.ahead == BlindWalkRow::WOOD)
             for (int dj : {-5, -1, 3, 6}) {
                 const int i = base.i + TreeSearch::R_MAX + 4, j = base.j + dj;
-                for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-                w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-                trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+                trunks.push_back(plant_trunk(base.face, i, j, top));
             }
         if (c.ahead == BlindWalkRow::WOOD_BEYOND)
             for (int di : {44, 47, 50, 53}) {
                 const int i = base.i + di, j = base.j + 50;
-                for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-                w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-                trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+                trunks.push_back(plant_trunk(base.face, i, j, top));
             }
     };
     const BlockCell first = base;
@@ -378,9 +379,7 @@ TEST_F(FarWoodSandbox, a_log_house_that_sees_no_tree_walks_to_a_wood_on_the_load
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 5; ++b) {
             const int i = base.i + 96 + 2 * a, j = base.j + 3 * b - 6;
-            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+            trunks.push_back(plant_trunk(base.face, i, j, top));
         }
     scene.stand(base, top);
     bot = add_bot("friend", 7);
@@ -410,9 +409,7 @@ TEST_F(BuildSandbox, a_log_house_takes_the_site_by_the_wood_that_holds_its_trees
     scene.flatten(base, top, wood_i + 12, Vox::GRASS);
     const auto tree = [&](int di, int dj) {
         const int i = base.i + di, j = base.j + dj;
-        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-        w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-        return Geom::block_center(base.face, i, j, top + 1);
+        return plant_trunk(base.face, i, j, top);
     };
     std::vector<glm::dvec3> wood;
     for (int dj : {-5, -1, 3, 6}) tree(-20, dj);
@@ -491,8 +488,7 @@ TEST_P(DenseWood, the_pass_by_a_wood_walked_to_fells_the_trees_in_its_sites_way)
                     w().set_block_ijy(cell.face, cell.i, cell.j, cell.y, id);
                 continue;
             }
-            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+            plant_trunk(base.face, i, j, top);
         }
     scene.stand(base, top);
     const glm::dvec3 start = scene.player->position_d();
@@ -568,9 +564,7 @@ TEST_P(WoodRound, the_pass_by_a_wood_with_no_room_on_its_ground_goes_round_the_w
     if (c.wood)
         for (const auto& [di, dj] : {std::pair{14, 0}, {14, 3}, {17, 1}, {16, -2}}) {
             const int i = base.i + di, j = base.j + dj;
-            for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-            w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
-            trunks.push_back(Geom::block_center(base.face, i, j, top + 1));
+            trunks.push_back(plant_trunk(base.face, i, j, top));
         }
     scene.stand(base, top);
     bot = add_bot("friend", 7);
@@ -673,8 +667,7 @@ TEST_F(BuildSandbox, a_log_house_walks_on_towards_a_wood_seen_too_far_off) {
     const int wood_i = -50;
     for (int dj : {-5, -1, 3, 6}) {
         const int i = base.i + wood_i, j = base.j + dj;
-        for (int y = top + 1; y <= top + 5; ++y) w().set_block_ijy(base.face, i, j, y, Vox::LOG);
-        w().set_block_ijy(base.face, i, j, top + 6, Vox::LEAVES);
+        plant_trunk(base.face, i, j, top);
     }
     // The first pass stands on a pillar by the wood: no site, the trees seen.
     const BlockCell pillar{base.face, base.i + wood_i + 20, base.j + 24, 0};
