@@ -45,6 +45,14 @@ struct Survive : ::testing::Test, SceneSandbox {
         ASSERT_TRUE(land());
         bot = add_offline_bot(scene, "Выживала", "builder", user, 7);
     }
+    // A stone wall two high round the column (i, j) on the ground, the column
+    // itself left open: food in it is seen and not reached.
+    void ring_of_stone(int i, int j) {
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int y = top + 1; y <= top + 2; ++y)
+                    if (di != 0 || dj != 0) w().set_block_ijy(base.face, i + di, j + dj, y, Vox::STONE);
+    }
     // Level stone ground along +i from di = lo to hi, 9 columns wide.
     void ground(int lo, int hi) {
         for (int di = lo; di <= hi; ++di)
@@ -1220,10 +1228,7 @@ TEST_F(Survive, food_the_bot_cannot_walk_into_from_where_it_stands_is_given_up_w
         if (row.buried) {
             w().set_block_ijy(base.face, i, j, top + 1, Vox::LEAVES);
         } else {
-            for (int di = -1; di <= 1; ++di)
-                for (int dj = -1; dj <= 1; ++dj)
-                    for (int y = top + 1; y <= top + 2; ++y)
-                        if (di != 0 || dj != 0) w().set_block_ijy(base.face, i + di, j + dj, y, Vox::STONE);
+            ring_of_stone(i, j);
         }
         ASSERT_TRUE(scene.run_until_idle());
         // Hung as a crown's apple hangs: at the bottom of its block, or on the floor in the ring.
@@ -1287,10 +1292,7 @@ TEST_F(Survive, bites_that_eat_nothing_leave_the_food_for_another_and_keep_the_f
         const int i = base.i + 6, j = base.j + 2;
         engine::NodeRef ringed;
         if (row.ringed_apple) {
-            for (int di = -1; di <= 1; ++di)
-                for (int dj = -1; dj <= 1; ++dj)
-                    for (int y = top + 1; y <= top + 2; ++y)
-                        if (di != 0 || dj != 0) w().set_block_ijy(base.face, i + di, j + dj, y, Vox::STONE);
+            ring_of_stone(i, j);
             ASSERT_TRUE(scene.run_until_idle());
             const glm::dvec3 c = Geom::block_center(base.face, i, j, top + 1);
             auto* apple = w().make_child<Apple>();
