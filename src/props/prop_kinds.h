@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "world/item_ids.h"
+#include "world/prop_footprint.h"
 #include "planet/vox.h"
 
 enum class PropFit : uint8_t {
@@ -121,7 +122,7 @@ public:
         if (item == ItemIds::JUNCTION) return "texture/junction.png";
         return {};
     }
-    static bool is_tall(int item) { return item == ItemIds::DOOR || item == ItemIds::FENCE || item == ItemIds::GATE; }
+    static bool is_tall(int item) { return PropFootprint::is_tall(item); }
     static bool is_fence_like(int item) { return item == ItemIds::FENCE || item == ItemIds::GATE; }
     // The job stations: furnaces, cutters, stoves and recyclers (saves restore their queues).
     static bool offers_smelting(int item) {

@@ -5,13 +5,9 @@
 #include "planet/geom.h"
 #include "world/item_ids.h"
 
-namespace {
+namespace PropFootprint {
 
 bool is_tall(int item) { return item == ItemIds::DOOR || item == ItemIds::FENCE || item == ItemIds::GATE; }
-
-}  // namespace
-
-namespace PropFootprint {
 
 bool takes(int item, const BlockCell& prop_cell, const glm::dvec3& prop_position, const BlockCell& cell) {
     if (item == ItemIds::BED)

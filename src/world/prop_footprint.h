@@ -16,6 +16,9 @@ inline constexpr double BED_REACH = 0.9;
 // farther than this from the cell's centre.
 inline constexpr double NEAR = 3.0;
 
+// A door, a fence or a gate: a prop two cells tall.
+bool is_tall(int item);
+
 // Whether a prop of `item`, filed at `prop_cell` (layer 0 or below for a
 // prop without a cell) and standing at `prop_position`, takes `cell`.
 bool takes(int item, const BlockCell& prop_cell, const glm::dvec3& prop_position, const BlockCell& cell);
