@@ -103,8 +103,13 @@ bool BotBuilder::kit_rung() {
 }
 
 void BotBuilder::back_to_house_rung() {
-    // Back to an unfinished house once its pause is over; the ladder goes on.
-    if (_b.job == "role" && _pending_until > 0.0 && _b.now() >= _pending_until && _work.empty()) {
+    // Back to an unfinished house once its pause is over, or as soon as the
+    // bag holds a block for one of its cells: the house was left for want
+    // of any, and the bricks or panes taken from the furnace meanwhile were
+    // carried on a raid and through a night while the pause ran out, five
+    // minutes of the last half hour. The ladder goes on.
+    if (_b.job != "role" || _pending_until <= 0.0 || !_work.empty()) return;
+    if (_b.now() >= _pending_until || _have_any_for(_missing())) {
         _pending_until = 0.0;
         _smelt_fail = 0;
         _b.job = "home";

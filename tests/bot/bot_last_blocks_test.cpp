@@ -659,6 +659,43 @@ TEST_F(LastBlocks, a_furnace_out_of_reach_minutes_ago_is_walked_to_again) {
     }
 }
 
+// The house left for later a moment ago for want of bricks, and bricks come
+// into the bag while the pause runs (taken out of the furnace on the way to
+// other work): the bot goes back to the house then and finishes it, not
+// once the pause is over. What the house does not want keeps it away.
+TEST_F(LastBlocks, a_paused_house_is_taken_up_again_once_the_bag_holds_a_block_for_it) {
+    ground();
+    struct Case {
+        const char* what;
+        ItemRow got;
+        bool back;
+    };
+    const Case cases[] = {{"bricks", {Vox::BRICK, 6}, true}, {"sand", {Vox::SAND, 6}, false}};
+    int64_t seed = 91;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const HousePlan plan = BotPlans::world_plan("raider", site);
+        BotBuilder& b = house(last_cells(plan, Vox::BRICK, 6), {{Vox::LOG, 4}, {ItemIds::SHARP_STONE, 1}}, seed++,
+                              {}, "raider");
+        ASSERT_EQ(b.missing().size(), 6u);
+        bot->job = "role";
+        BotBuilderTestSeam::pending_until(b) = bot->now() + BotBuilder::PENDING_BACK;
+        bot->next();
+        scene.frames(30);
+        ASSERT_EQ(bot->job, "role");
+        scene.player->inv.give(c.got.item, c.got.n);
+        scene.player->inv.refresh_hotbar();
+        // A minute of the pause's five.
+        EXPECT_EQ(run(60 * 60, [&] { return logged("возвращаюсь достраивать дом"); }), c.back) << "state " << bot->state;
+        if (c.back) {
+            EXPECT_TRUE(run(60 * 60 * 3, [&] { return logged("дом готов!"); }))
+                << "state " << bot->state << ", missing " << b.missing().size();
+        }
+        next_case();
+    }
+}
+
 // More panes missing than the furnace holds, the furnace full of them and
 // the sand for the rest in the bag: the bot waits by it, loads the rest as
 // its slots free and finishes, instead of leaving the house for later with
