@@ -256,6 +256,7 @@ private:
     std::vector<GridCell> _scaffold;
     std::optional<QuarryRecord> _quarry;
     double _pending_until = 0.0;
+    double _pause_look_at = 0.0;
     std::set<std::string> _props_bad;
     std::string& _work;
     int _far_tries = 0;

@@ -109,7 +109,10 @@ void BotBuilder::back_to_house_rung() {
     // carried on a raid and through a night while the pause ran out, five
     // minutes of the last half hour. The ladder goes on.
     if (_b.job != "role" || _pending_until <= 0.0 || !_work.empty()) return;
-    if (_b.now() >= _pending_until || _have_any_for(_missing())) {
+    // The bag is looked at once a second: the look walks every plan cell.
+    const bool look = _b.now() >= _pause_look_at;
+    if (look) _pause_look_at = _b.now() + 1.0;
+    if (_b.now() >= _pending_until || (look && _have_any_for(_missing()))) {
         _pending_until = 0.0;
         _smelt_fail = 0;
         _b.job = "home";
