@@ -714,6 +714,8 @@ private:
     bool _rocket_step();
     bool _board_step();
     bool _walkway_step();
+    // The walkway's plan ends: back to the home plan, saying whether every cell stands.
+    void _walkway_end();
     // The plan that makes the ground in front of the ship's ramp walkable, or nothing.
     std::optional<HousePlan> _walkway_plan(const Ship& ship) const;
     bool _crew_step();

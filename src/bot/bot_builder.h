@@ -168,6 +168,8 @@ public:
     double pending_until() const { return _pending_until; }
     glm::dvec3 home_center() const { return _home_center(); }
     bool home_has(const GridCell& c) const { return _home_has(c); }
+    // The bag's logs or planks the unfinished house holds back while another plan is in use.
+    int kept_for_house(int block) const { return _kept_for_house(block); }
     bool is_protected(const GridCell& c) const { return _protected(c); }
     void use_plan(const HousePlan& plan) { _use_plan(plan); }
     void save_home() { _save_home(); }

@@ -169,13 +169,17 @@ int BotCrafter::craft_item(ItemId item) {
                 continue;
             }
             if (in.item == Items::STICK) {
+                // Not from the wood an unfinished house holds back while
+                // another plan is built: sticks come from logs sawn beyond
+                // its share, or they wait.
                 const int spare = any_planks(item) ? 2 + in.count : 2;
-                if (count(Vox::PLANKS) >= spare) {
+                const BotBuilder& home = _b.builder();
+                if (count(Vox::PLANKS) - home.kept_for_house(Vox::PLANKS) >= spare) {
                     if (!_b.player()->inv.try_craft(recipe(Items::STICK))) return 3;
                     ++_b.stats["crafted"];
                     continue;
                 }
-                if (count(Vox::LOG) > 0) {
+                if (count(Vox::LOG) - home.kept_for_house(Vox::LOG) > 0) {
                     if (!_b.player()->inv.try_craft(recipe(Vox::PLANKS, Vox::LOG))) return 3;
                     ++_b.stats["crafted"];
                     continue;

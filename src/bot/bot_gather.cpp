@@ -53,6 +53,11 @@ bool fits_when_made(const Player& p, ItemId tool, int recipe) {
     return Items::room_for(bag, tool, Items::BAG_CELLS) > 0;
 }
 
+// Wood in the bag for the jackhammer's two sticks.
+bool stick_wood(const BotCrafter& bag) {
+    return bag.count(ItemIds::STICK) >= 2 || bag.count(Vox::PLANKS) >= 2 || bag.count(Vox::LOG) > 0;
+}
+
 }  // namespace
 
 int BotBuilder::_gather_rank(int block) {
@@ -302,8 +307,7 @@ bool BotBuilder::_pick_step() {
     const BotCrafter& bag = _b.crafter();
     const bool wood = step == PickRules::Step::LOAD ? CraftRules::fuel_available(p->inv.inventory) >= 1 ||
                                                           bag.count(Vox::LOG) > 0
-                                                    : bag.count(ItemIds::STICK) >= 2 || bag.count(Vox::PLANKS) >= 2 ||
-                                                          bag.count(Vox::LOG) > 0;
+                                                    : stick_wood(bag);
     const int key = (int(step) * 3 + furnace) * 2 + (wood ? 1 : 0);
     // A wood search that brought none is not begun again for a while: far
     // from any wood it would send the bot off each minute instead of digging.
@@ -356,6 +360,9 @@ bool BotBuilder::_pick_calls_home() {
     }
     const PickRules::Step step = PickRules::next(stock, true);
     if (step != PickRules::Step::CRAFT && step != PickRules::Step::TAKE) return false;
+    // Without wood for the sticks the tool is not made at the house either:
+    // the walk up would end in a search for a tree, or in the stair again.
+    if (!stick_wood(_b.crafter())) return false;
     if (!_long_dig()) return false;
     // The rest of the trip cut with the sharp stone takes some four times the
     // jackhammer's blows: with less than a long dig's stone of it left the

@@ -6,6 +6,8 @@
 // landing. Both drive the ship only with the hero's keys, and meet only
 // through the ship and the shared records.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -202,9 +204,7 @@ bool Bot::_walkway_step() {
     // builder lays the walkway's plan, then the home plan is the plan again.
     if (_work == "walk") {
         if (b.build_step()) return true;
-        _work.clear();
-        b.use_plan(b.home());
-        log("дорожка к трапу готова");
+        _walkway_end();
         return false;
     }
     // The ground before the ramp is looked at once per process.
@@ -219,9 +219,25 @@ bool Bot::_walkway_step() {
     _work = "walk";
     b.use_plan(*plan);
     if (b.build_step()) return true;
+    _walkway_end();
+    return false;
+}
+
+void Bot::_walkway_end() {
+    BotBuilder& b = *_builder;
+    // The builder also stops when it can get no more blocks for the cells
+    // left: the walkway is done only when every one of them stands.
+    const std::vector<GridCell> left = b.missing();
+    const GridCell site = b.site() == BotPath::NO_CELL ? GridCell{} : b.site();
     _work.clear();
     b.use_plan(b.home());
-    return false;
+    if (left.empty()) {
+        log("дорожка к трапу готова");
+        return;
+    }
+    std::string cells;
+    for (const GridCell& c : left) cells += engine::strf(" %d,%d,%d", c.i - site.i, c.j - site.j, c.y - site.y);
+    log(engine::strf("ОТЧЁТ: дорожка к трапу не готова - нет %d блоков (у дома%s)", int(left.size()), cells.c_str()));
 }
 
 std::optional<HousePlan> Bot::_walkway_plan(const Ship& ship) const {

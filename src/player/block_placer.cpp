@@ -85,8 +85,12 @@ void BlockPlacer::place_block() {
 }
 
 void BlockPlacer::_place_against_pod(int item, const BlockCell& cell) {
+    // Against a pod only into air; the hero's body and a prop refuse the
+    // cell as they refuse any other.
     if (_l.world.get_block(cell) != Vox::AIR) return;
-    if (Vox::is_solid(item) && _overlaps_player(cell)) return;
+    const Refusal why = plain_refusal(cell, item);
+    if (why == Refusal::PROP_IN_CELL) _l.hero.notify(TEXT_CELL_TAKEN);
+    if (why != Refusal::NONE) return;
     // Logs keep the id in hand here, and the placing statistic does not count it.
     const BlockWrite write = _l.world.player_write_block(cell, item);
     if (write == BlockWrite::REFUSED) return;

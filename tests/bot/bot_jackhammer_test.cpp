@@ -381,3 +381,26 @@ TEST_F(Jackhammer, ingots_come_to_hand_during_a_long_stair_trip_and_the_rest_is_
         run(60 * 10, [] { return false; });
     }
 }
+
+// The same ingots with no wood in the bag for the tool's sticks: the house
+// would make no jackhammer of them either, so the stair is not left for a
+// walk up that ends in a search for a tree or back down the same stair.
+TEST_F(Jackhammer, ingots_to_hand_down_the_stair_with_no_wood_for_the_sticks_leave_the_trip_be) {
+    BotBuilder& b = warrior_at_home();
+    stations();
+    for (ItemId item : {ItemId(Vox::LOG), ItemId(Vox::PLANKS), ItemIds::STICK})
+        hero().inv.take_from_bag(item, bot->crafter().count(item));
+    ASSERT_TRUE(BotBuilderTestSeam::get_stone(b, 120));
+    ASSERT_EQ(bot->state, "quarry");
+    ASSERT_TRUE(run(60 * 120, [&] { return BotBuilderTestSeam::quarry(b)->step >= 4; })) << bot->state;
+    hero().inv.give(ItemIds::IRON_INGOT, PickRules::IRON);
+    hero().inv.give(ItemIds::COPPER_INGOT, PickRules::COPPER);
+    const int step = BotBuilderTestSeam::quarry(b)->step;
+    const int cobble = bot->crafter().count(Vox::COBBLE);
+    ASSERT_TRUE(run(60 * 240, [&] {
+        return bot->crafter().count(Vox::COBBLE) >= cobble + 24 || count("схожу за ним к дому") > 0;
+    })) << bot->state;
+    EXPECT_EQ(count("схожу за ним к дому"), 0);
+    EXPECT_GT(BotBuilderTestSeam::quarry(b)->step, step) << "the stair goes on";
+    EXPECT_EQ(bot->crafter().count(ItemIds::PICK_IRON), 0);
+}

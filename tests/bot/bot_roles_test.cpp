@@ -552,3 +552,36 @@ TEST_F(ShelterShare, a_shelter_with_no_wood_to_spare_or_fell_is_left_unbuilt_and
     EXPECT_TRUE(BotTestSeam::work(*bot).empty());
     expect_house_share();
 }
+
+// An iron axe made while a shelter's plan is in use takes its sticks from
+// wood beyond the unfinished house's share: a log over the house's sawn into
+// planks, or, with none over, no axe yet.
+TEST_F(Roles, an_axe_made_during_a_shelter_leaves_the_planks_its_unfinished_house_lacks) {
+    make("builder");
+    site_at(-17, -17);
+    const std::map<int, int> house = BotBuilderTestSeam::house_needs(bot->builder());
+    const int planks = house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0;
+    const int logs = house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0;
+    ASSERT_GT(planks, 0);
+    prop_at(Vox::TABLE, centre(2, 0));
+    scene.player->inv.craft_state().mark_crafted(ItemIds::METAL_FRAGMENT);
+    scene.player->inv.give(ItemIds::METAL_FRAGMENT, 1);
+    scene.player->inv.give(Vox::PLANKS, planks);
+    HousePlan shelter;
+    shelter.site = GridCell{base.face, base.i + 6, base.j + 6, top + 1};
+    bot->builder().use_plan(shelter);
+    scene.frames(2);
+    struct Case {
+        int logs_over;
+        int result;  // of craft_item: 0 made, 2 a material lacks
+    };
+    for (const Case& c : {Case{0, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(c.logs_over);
+        const int have_logs = bot->crafter().count(Vox::LOG);
+        scene.player->inv.give(Vox::LOG, logs + c.logs_over - have_logs);
+        EXPECT_EQ(bot->crafter().craft_item(ItemIds::AXE_IRON), c.result);
+        EXPECT_EQ(bot->crafter().count(ItemIds::AXE_IRON), c.result == 0 ? 1 : 0);
+        EXPECT_GE(bot->crafter().count(Vox::PLANKS), planks);
+        EXPECT_GE(bot->crafter().count(Vox::LOG), logs);
+    }
+}

@@ -189,6 +189,46 @@ TEST_F(Pilot, fills_the_ground_before_a_hanging_ramp_with_cobble_before_it_board
     ASSERT_TRUE(run(60 * 30, [&] { return said("ракета готова - сажусь и зову экипаж в колонию"); })) << tail();
 }
 
+// A walkway the bag cannot finish: half its cells want a block no errand
+// fetches. The builder stops with those cells open; the walkway is not
+// reported done, and the cells left are named.
+TEST_F(Pilot, a_walkway_left_with_cells_open_is_reported_with_them_not_as_done) {
+    ASSERT_TRUE(ship->landed);
+    bot->home_centre = Geom::block_center(base.face, base.i, base.j, top + 1);
+    bot->pad_at = ship->pos();
+    scene.player->inv.give(Vox::COBBLE, 96);
+    World& w = *scene.world;
+    const int ty = Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {0.0, -0.9, 0.0})).y;
+    for (double z = 2.0; z <= 9.0; z += 0.5)
+        for (double x : {-0.6, 0.0, 0.6}) {
+            const BlockCell c = Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {x, -0.9, z}));
+            for (int y = ty - 2; y <= ty; ++y) w.set_block_ijy(c.face, c.i, c.j, y, Vox::AIR);
+        }
+    scene.stand(Geom::block_at(BotTestSeam::from_ship(*bot, *ship, {0.0, -0.9, 11.0})), ty);
+    scene.frames(2);
+    std::optional<HousePlan> plan = BotTestSeam::walkway_plan(*bot, *ship);
+    ASSERT_TRUE(plan);
+    ASSERT_GE(plan->blocks.size(), 4u);
+    // The top layer's cells are to be smooth stone, which only the world holds.
+    int open = 0;
+    for (PlanBlock& b : plan->blocks)
+        if (b.cell.y == ty) {
+            b.block = Vox::STONE;
+            ++open;
+        }
+    ASSERT_GT(open, 0);
+    BotTestSeam::work(*bot) = "walk";
+    bot->builder().use_plan(*plan);
+    ASSERT_TRUE(run(60 * 240, [&] { return said("дорожка к трапу"); })) << bot->state << "\n" << tail();
+    EXPECT_FALSE(said("дорожка к трапу готова")) << tail();
+    EXPECT_TRUE(said("ОТЧЁТ: дорожка к трапу не готова - нет " + std::to_string(open) + " блоков")) << tail();
+    EXPECT_TRUE(BotTestSeam::work(*bot).empty());
+    for (const PlanBlock& b : plan->blocks) {
+        if (b.cell.y >= ty) continue;
+        EXPECT_EQ(bot->ground().block_at(b.cell), Vox::COBBLE);
+    }
+}
+
 // The explorer's site survey asks whether a rocket on the plan's launch pad
 // would bring its ramp down on ground near the pad's floor.
 TEST_F(Pilot, a_site_whose_pad_looks_over_a_drop_fails_the_ramp_test) {

@@ -58,16 +58,25 @@ TEST(BlockPlacer, the_cell_in_front_must_be_free_of_the_hero_for_solid_blocks) {
 }
 
 TEST(BlockPlacer, a_prop_in_the_cell_refuses_solid_blocks_with_a_notice) {
-    HandScene s;
-    s.hold(Vox::PLANKS);
-    aim_at_ground_top(s, 2);
-    s.world.prop_cells.push_back(cell_at(2, 0, GROUND_Y + 1));
-    EXPECT_EQ(s.placer.plain_refusal(cell_at(2, 0, GROUND_Y + 1), Vox::PLANKS), BlockPlacer::Refusal::PROP_IN_CELL);
-    EXPECT_TRUE(s.hero.notices.empty()) << "asking shows nothing";
-    s.placer.place_block();
-    EXPECT_EQ(s.hero.notices, std::vector<std::string>{"Клетка занята постройкой"});
-    EXPECT_EQ(s.world.get_block(cell_at(2, 0, GROUND_Y + 1)), Vox::AIR);
-    EXPECT_EQ(s.hero.count_of(Vox::PLANKS), 1);
+    // Aimed at a face or placed against a pod: the same rule refuses the cell.
+    for (const bool pod : {false, true}) {
+        SCOPED_TRACE(pod ? "against a pod" : "before the aimed face");
+        HandScene s;
+        s.hold(Vox::PLANKS);
+        const BlockCell cell = cell_at(2, 0, GROUND_Y + 1);
+        if (pod)
+            s.reach.pod_cell = cell;
+        else
+            aim_at_ground_top(s, 2);
+        s.world.prop_cells.push_back(cell);
+        EXPECT_EQ(s.placer.plain_refusal(cell, Vox::PLANKS), BlockPlacer::Refusal::PROP_IN_CELL);
+        EXPECT_TRUE(s.hero.notices.empty()) << "asking shows nothing";
+        s.placer.place_block();
+        EXPECT_EQ(s.hero.notices, std::vector<std::string>{"Клетка занята постройкой"});
+        EXPECT_EQ(s.world.get_block(cell), Vox::AIR);
+        EXPECT_EQ(s.hero.count_of(Vox::PLANKS), 1);
+        EXPECT_TRUE(s.fx.placed.empty());
+    }
 }
 
 TEST(BlockPlacer, a_refusal_by_the_world_uses_nothing_up) {
