@@ -816,6 +816,12 @@ private:
     bool _get_glass(int n);
     int _glass_wanted() const;
     PlacedProp* _furnace() const;
+    // Of the furnaces that take panes, the one with room whose queue ends
+    // first; `fallback` when none has room.
+    PlacedProp* _pane_load_furnace(PlacedProp* fallback) const;
+    // The panes of `glass` wanted that go into the furnace `at`, with the
+    // others that take panes given their share.
+    int _glass_here(const PlacedProp* at, int glass) const;
     bool _wait_furnace(engine::Node* furnace, int out);
     // The wait itself, by the furnace, outside any window.
     bool _wait_by_furnace(engine::Node* furnace, int out);
