@@ -63,7 +63,9 @@ void BotBuilder::_do_smelt(double) {
     const OreRules::Work work = _ore_work();
     const Bot::PadNeeds needs = work.rocket_busy ? _b.pad_needs() : Bot::PadNeeds{};
     const int bricks = _b.fitout().brick_wanted();
-    const int glass = _glass_here(at, bricks > 0 && (yard || _bricks_hold(at)) ? 0 : _glass_wanted());
+    const bool held = bricks > 0 && (yard || _bricks_hold(at));
+    const int glass = held ? (_panes_while_idle(at) ? std::min(_glass_wanted(), IDLE_PANES) : 0)
+                           : _glass_here(at, _glass_wanted());
     const int iron = yard ? 0 : needs.iron_short;
     const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };

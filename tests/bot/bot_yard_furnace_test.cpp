@@ -347,6 +347,61 @@ TEST_F(YardFurnace, the_brick_furnaces_are_kept_smelting_while_the_bag_still_hol
     }
 }
 
+// Both brick furnaces standing cold, the bag holding bricks for minutes of
+// laying, sand and fuel for panes, and no dirt for the next brick job: a
+// furnace takes a couple of panes rather than stand idle until the dirt
+// comes. Held back until every brick was queued, a brick house's panes came
+// after its last bricks, a pane per 45 s. With a brick job's dirt in the
+// bag the cold furnace takes bricks, the walls' first need.
+TEST_F(YardFurnace, a_cold_brick_furnace_smelts_a_few_panes_while_the_bag_has_no_dirt) {
+    struct Row {
+        const char* what;
+        int dirt;
+        int out;  // what the furnaces are loaded with
+    };
+    const Row rows[] = {
+        {"no dirt in the bag", 0, Vox::GLASS},
+        {"a load of dirt in the bag", 40, Vox::BRICK},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat();
+        Player& hero = *scene.player;
+        hero.inv.give(Vox::BRICK, plan_bricks() - 120);
+        bot->job = "home";
+        if (r.dirt > 0) hero.inv.give(Vox::DIRT, r.dirt);
+        hero.inv.give(Vox::SAND, 10);
+        hero.inv.give(Vox::LOG, 12);
+        hero.inv.give(ItemIds::COOKED_BEEF, 8);
+        for (ItemId tool : {ItemIds::PICK_IRON, ItemIds::SHOVEL_IRON, ItemIds::AXE_IRON}) hero.inv.give(tool, 1);
+        hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+        PlacedProp* house = furnace_at(house_cell());
+        PlacedProp* yard = furnace_at(yard_cell());
+        ASSERT_EQ(b.brick_furnaces().size(), 2u);
+        ASSERT_GT(bot->fitout().brick_wanted(), 0);
+        // Seconds the furnaces stood with no job while the bag held bricks.
+        const double from = bot->now();
+        double cold = 0.0;
+        run(60 * 120, [&] {
+            cold = bot->now() - from;
+            return !house->smelt_jobs.empty() || !yard->smelt_jobs.empty() || bot->crafter().count(Vox::BRICK) <= 0;
+        });
+        EXPECT_LT(cold, 60.0) << "state " << bot->state;
+        EXPECT_GT(bot->crafter().count(Vox::BRICK), 0);
+        for (const PlacedProp* f : {house, yard}) {
+            for (const PlacedProp::SmeltJob& j : f->smelt_jobs) EXPECT_EQ(j.out, r.out);
+            if (r.out == Vox::GLASS) {
+                EXPECT_LE(int(f->smelt_jobs.size()), 2);
+            }
+        }
+        bot->queue_free();
+        house->queue_free();
+        yard->queue_free();
+        scene.frames(2);
+    }
+}
+
 // No furnace standing yet, the floor under its place laid, and the bag
 // holding a furnace, dirt and fuel: it goes down and takes its first bricks
 // while the bag's bricks last. Set down only when a course lacked its
