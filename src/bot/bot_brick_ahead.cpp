@@ -6,7 +6,8 @@
 // came minutes after the last of the hour. Near home, the bot takes the
 // output of a furnace whose next job would find the box full and tops up
 // a queue about to run dry, from the dirt and fuel it carries; a house left
-// to wait for its bricks is come back to before its furnaces stop.
+// to wait for its bricks is come back to before its furnaces stop. A
+// furnace left cold for want of dirt smelts a few of the panes meanwhile.
 #include <algorithm>
 #include <vector>
 
@@ -63,11 +64,29 @@ bool BotBuilder::_bricks_ahead() {
     // fetched by the errand of the bricks lacked.
     if (!go && load && (_b.crafter().count(Vox::FURNACE) > 0 || _b.crafter().count(Vox::COBBLE) >= FURNACE_COBBLE))
         return _yard_furnace_down();
+    if (!go && !load) go = _idle_for_panes(furnaces);
     if (!go) return false;
     _bricks_ahead_last = go;
     _bricks_ahead_next = _b.now() + BRICK_AHEAD_GAP;
     _b.walker().approach(go->position, "smelt");
     return true;
+}
+
+bool BotBuilder::_panes_while_idle(const PlacedProp* f) const {
+    // A furnace standing cold while the bag lacks a brick job's dirt smelts
+    // a few panes meanwhile: held back until every brick was queued, a brick
+    // house's eighteen panes came after its last bricks, a pane per 45 s.
+    // A few only, as the bricks the walls wait for queue behind them.
+    Player* p = _b.player();
+    if (!p || !f || !f->smelt_jobs.empty() || f->bio_total() >= Items::STATION_OUT_MAX) return false;
+    return _b.crafter().count(Vox::DIRT) < OreRules::BRICK_DIRT && _b.crafter().count(Vox::SAND) > 0 &&
+           CraftRules::fuel_available(p->inv.inventory) >= 2 && _glass_wanted() > 0;
+}
+
+PlacedProp* BotBuilder::_idle_for_panes(const std::vector<PlacedProp*>& furnaces) const {
+    for (PlacedProp* f : furnaces)
+        if (_panes_while_idle(f)) return f;
+    return nullptr;
 }
 
 double BotBuilder::_bricks_stop_in() const {

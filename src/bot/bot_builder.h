@@ -819,6 +819,12 @@ private:
     bool _get_glass(int n);
     int _glass_wanted() const;
     PlacedProp* _furnace() const;
+    // Of the furnaces that take panes, the one with room whose queue ends
+    // first; `fallback` when none has room.
+    PlacedProp* _pane_load_furnace(PlacedProp* fallback) const;
+    // The panes of `glass` wanted that go into the furnace `at`, with the
+    // others that take panes given their share.
+    int _glass_here(const PlacedProp* at, int glass) const;
     bool _wait_furnace(engine::Node* furnace, int out);
     // The wait itself, by the furnace, outside any window.
     bool _wait_by_furnace(engine::Node* furnace, int out);
@@ -855,6 +861,12 @@ private:
     // two is topped up from the bag's dirt and fuel. True when it walks there.
     bool _bricks_ahead();
     static constexpr int BRICK_TOP_UP_JOBS = 2;
+    // A brick furnace with no job queued, while the bag lacks a brick job's
+    // dirt and holds sand and fuel for panes the house still wants: it takes
+    // IDLE_PANES of them, about a dirt trip's time, rather than stand cold.
+    bool _panes_while_idle(const PlacedProp* f) const;
+    PlacedProp* _idle_for_panes(const std::vector<PlacedProp*>& furnaces) const;
+    static constexpr int IDLE_PANES = 2;
     // Seconds before the same furnace is walked to again: one the bot
     // cannot reach, or whose box the server has not yet seen taken, would
     // draw it back at every step. The other furnace may be seen to at once.

@@ -12,6 +12,7 @@
 #include "bot/furnace_guard.h"
 #include "bot/furnace_wait.h"
 #include "bot/ore_rules.h"
+#include "bot/pane_share.h"
 #include "bot/pick_rules.h"
 #include "bot/rocket_rules.h"
 #include "engine/core/log.h"
@@ -62,7 +63,9 @@ void BotBuilder::_do_smelt(double) {
     const OreRules::Work work = _ore_work();
     const Bot::PadNeeds needs = work.rocket_busy ? _b.pad_needs() : Bot::PadNeeds{};
     const int bricks = _b.fitout().brick_wanted();
-    const int glass = bricks > 0 && (yard || _bricks_hold(at)) ? 0 : _glass_wanted();
+    const bool held = bricks > 0 && (yard || _bricks_hold(at));
+    const int glass = held ? (_panes_while_idle(at) ? std::min(_glass_wanted(), IDLE_PANES) : 0)
+                           : _glass_here(at, _glass_wanted());
     const int iron = yard ? 0 : needs.iron_short;
     const int keep = needs.frag_keep;
     const auto carried = [this](ItemId item) { return _b.crafter().count(item); };
@@ -180,10 +183,10 @@ bool BotBuilder::_get_glass(int n) {
     if (_bricks_hold(furnace)) return false;
     const int want = n - _panes_in_furnaces().queued - _b.crafter().count(Vox::GLASS);
     // A full queue takes no job: loading it would be refused, and the next
-    // decision would choose the same load again, frame after frame. Of a
-    // brick house's two furnaces the one with the shorter queue is loaded.
-    for (PlacedProp* f : _glass_furnaces())
-        if (f->smelt_jobs.size() < furnace->smelt_jobs.size()) furnace = f;
+    // decision would choose the same load again, frame after frame. Of two
+    // furnaces the one whose queue ends first is loaded: the next pane's
+    // share (_glass_here) is that one's.
+    furnace = _pane_load_furnace(furnace);
     const int room = PlacedProp::SMELT_QUEUE_MAX - int(furnace->smelt_jobs.size());
     const int sand = _b.crafter().count(Vox::SAND);
     // The sand of the next load comes before a wait for room in a full furnace.
@@ -195,8 +198,11 @@ bool BotBuilder::_get_glass(int n) {
     // each load sent the bot back for sand while the furnace stood idle.
     // A bag that holds a queue's room is loaded first, the rest fetched
     // while it smelts; sand not to be had leaves the bag's grains to load.
+    // A furnace standing idle while another smelts panes takes the bag's
+    // sand at once: the wait for a trip's sand is the idle furnace's only.
     const bool windows = _windows_left(_missing());
-    if (windows && sand < want && sand < room && _get_sand(want - sand)) return true;
+    const bool idle_beside = furnace->smelt_jobs.empty() && _panes_in_furnaces().queued > 0;
+    if (windows && sand < want && sand < room && !idle_beside && _get_sand(want - sand)) return true;
     // The fuel likewise: enough for the load, else wood first; two points,
     // the least a load takes, when no wood is to be had.
     if (Player* p = _b.player()) {
@@ -206,6 +212,35 @@ bool BotBuilder::_get_glass(int n) {
     }
     _b.walker().approach(furnace->position, "smelt");
     return true;
+}
+
+PlacedProp* BotBuilder::_pane_load_furnace(PlacedProp* fallback) const {
+    PlacedProp* best = nullptr;
+    double ends = 0.0;
+    for (PlacedProp* f : _glass_furnaces()) {
+        if (int(f->smelt_jobs.size()) >= PlacedProp::SMELT_QUEUE_MAX) continue;
+        double t = 0.0;
+        for (const PlacedProp::SmeltJob& j : f->smelt_jobs) t += std::max(j.left, 0.0);
+        if (!best || t < ends) {
+            best = f;
+            ends = t;
+        }
+    }
+    return best ? best : fallback;
+}
+
+int BotBuilder::_glass_here(const PlacedProp* at, int glass) const {
+    // Loaded all at the furnace the bot stands at, a house's last eight
+    // panes took six minutes there while the other furnace took one; each
+    // pane goes where the queues end first, and the bot walks on to the
+    // other furnace with the rest of the sand.
+    const std::vector<PlacedProp*> furnaces = _glass_furnaces();
+    if (glass <= 0 || !at || furnaces.size() < 2 || std::find(furnaces.begin(), furnaces.end(), at) == furnaces.end())
+        return glass;
+    const int k = _b.crafter().recipe(Vox::GLASS, Vox::SAND);
+    if (k < 0) return glass;
+    const int sand = _b.crafter().count(Vox::SAND);
+    return std::min(glass, PaneShare::here(furnaces, at, std::min(glass, sand), CraftRules::smelt_time(k)));
 }
 
 bool BotBuilder::_wait_furnace(engine::Node* node, int out) {

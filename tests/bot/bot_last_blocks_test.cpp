@@ -520,8 +520,11 @@ TEST_F(LastBlocks, the_last_windows_get_their_sand_all_at_once_not_a_grain_a_loa
         EXPECT_TRUE(decided) << "state " << bot->state;
         EXPECT_EQ(bot->state == "sand", c.fetch) << "state " << bot->state;
         if (!c.fetch) {
+            // With the yard's furnace set down for the rest, the two empty
+            // queues share the bag's sand evenly.
             const int room = PlacedProp::SMELT_QUEUE_MAX - c.queued;
-            EXPECT_EQ(int(f->smelt_jobs.size()), c.queued + std::min(c.sand, room));
+            const bool shared = b.brick_furnaces().size() > 1 && c.queued == 0;
+            EXPECT_EQ(int(f->smelt_jobs.size()), shared ? c.sand / 2 : c.queued + std::min(c.sand, room));
         } else {
             EXPECT_EQ(int(f->smelt_jobs.size()), c.queued) << "a few grains went in before the sand errand";
         }

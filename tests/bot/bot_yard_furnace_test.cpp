@@ -5,6 +5,7 @@
 // walls within the hour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "bot/bot.h"
@@ -171,6 +172,58 @@ TEST_F(YardFurnace, with_the_bricks_made_the_yard_furnace_smelts_panes_too) {
     EXPECT_EQ(BotBuilderTestSeam::glass_wanted(b), wanted - PlacedProp::SMELT_QUEUE_MAX);
 }
 
+// A brick house's windows alone left, both furnaces standing idle and the
+// bag holding sand for ten panes: the panes are shared between the two
+// queues, so the last is done after five panes' smelting, not eight. Loaded
+// eight at the first furnace the bot came to, the house's last panes took
+// six minutes there while the other furnace smelted one or two.
+TEST_F(YardFurnace, the_last_panes_are_shared_between_the_furnaces) {
+    struct Row {
+        const char* what;
+        int house_panes;  // panes already queued in the house furnace
+    };
+    const Row rows[] = {
+        {"both furnaces idle", 0},
+        {"the house furnace already smelting three", 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat();
+        bot->job = "home";
+        lay_all_but_panes();
+        const std::vector<GridCell> missing = b.missing();
+        const int panes = b.need_counts(missing).at(Vox::GLASS);
+        ASSERT_EQ(int(missing.size()), panes);
+        ASSERT_GE(panes, 10 + r.house_panes);
+        Player& hero = *scene.player;
+        hero.inv.give(Vox::SAND, 10);
+        hero.inv.give(Vox::LOG, 12);
+        hero.inv.give(ItemIds::COOKED_BEEF, 8);
+        hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+        PlacedProp* house = furnace_at(house_cell());
+        PlacedProp* yard = furnace_at(yard_cell());
+        for (int k = 0; k < r.house_panes; ++k) ASSERT_TRUE(house->start_smelt(Vox::GLASS, 1, 45.0));
+        ASSERT_TRUE(b.get_glass(panes)) << bot->state;
+        run(60 * 120, [&] { return bot->crafter().count(Vox::SAND) <= 0; });
+        EXPECT_EQ(bot->crafter().count(Vox::SAND), 0) << "state " << bot->state;
+        // Seconds until the last pane queued is done, and the least the two
+        // queues allow: the panes split evenly by the time each queue ends.
+        double last = 0.0;
+        for (const PlacedProp* f : {house, yard}) {
+            double t = 0.0;
+            for (const PlacedProp::SmeltJob& j : f->smelt_jobs) t += j.left;
+            last = std::max(last, t);
+        }
+        const double best = 45.0 * ((10 + r.house_panes + 1) / 2);
+        EXPECT_LE(last, best + 15.0) << "house " << house->smelt_jobs.size() << ", yard " << yard->smelt_jobs.size();
+        bot->queue_free();
+        house->queue_free();
+        yard->queue_free();
+        scene.frames(2);
+    }
+}
+
 // A stone or log house with its windows alone left, the house furnace's
 // queue full of panes and sand in the bag for more: the yard's furnace goes
 // down beside the house's, from a furnace or the cobble for one in the bag,
@@ -287,6 +340,61 @@ TEST_F(YardFurnace, the_brick_furnaces_are_kept_smelting_while_the_bag_still_hol
             return seen.size() == 2;
         });
         EXPECT_EQ(seen.size(), r.visit ? 2u : 0u) << "state " << bot->state;
+        bot->queue_free();
+        house->queue_free();
+        yard->queue_free();
+        scene.frames(2);
+    }
+}
+
+// Both brick furnaces standing cold, the bag holding bricks for minutes of
+// laying, sand and fuel for panes, and no dirt for the next brick job: a
+// furnace takes a couple of panes rather than stand idle until the dirt
+// comes. Held back until every brick was queued, a brick house's panes came
+// after its last bricks, a pane per 45 s. With a brick job's dirt in the
+// bag the cold furnace takes bricks, the walls' first need.
+TEST_F(YardFurnace, a_cold_brick_furnace_smelts_a_few_panes_while_the_bag_has_no_dirt) {
+    struct Row {
+        const char* what;
+        int dirt;
+        int out;  // what the furnaces are loaded with
+    };
+    const Row rows[] = {
+        {"no dirt in the bag", 0, Vox::GLASS},
+        {"a load of dirt in the bag", 40, Vox::BRICK},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_flat();
+        Player& hero = *scene.player;
+        hero.inv.give(Vox::BRICK, plan_bricks() - 120);
+        bot->job = "home";
+        if (r.dirt > 0) hero.inv.give(Vox::DIRT, r.dirt);
+        hero.inv.give(Vox::SAND, 10);
+        hero.inv.give(Vox::LOG, 12);
+        hero.inv.give(ItemIds::COOKED_BEEF, 8);
+        for (ItemId tool : {ItemIds::PICK_IRON, ItemIds::SHOVEL_IRON, ItemIds::AXE_IRON}) hero.inv.give(tool, 1);
+        hero.inv.craft_state().mark_crafted(Vox::FURNACE);
+        PlacedProp* house = furnace_at(house_cell());
+        PlacedProp* yard = furnace_at(yard_cell());
+        ASSERT_EQ(b.brick_furnaces().size(), 2u);
+        ASSERT_GT(bot->fitout().brick_wanted(), 0);
+        // Seconds the furnaces stood with no job while the bag held bricks.
+        const double from = bot->now();
+        double cold = 0.0;
+        run(60 * 120, [&] {
+            cold = bot->now() - from;
+            return !house->smelt_jobs.empty() || !yard->smelt_jobs.empty() || bot->crafter().count(Vox::BRICK) <= 0;
+        });
+        EXPECT_LT(cold, 60.0) << "state " << bot->state;
+        EXPECT_GT(bot->crafter().count(Vox::BRICK), 0);
+        for (const PlacedProp* f : {house, yard}) {
+            for (const PlacedProp::SmeltJob& j : f->smelt_jobs) EXPECT_EQ(j.out, r.out);
+            if (r.out == Vox::GLASS) {
+                EXPECT_LE(int(f->smelt_jobs.size()), 2);
+            }
+        }
         bot->queue_free();
         house->queue_free();
         yard->queue_free();
