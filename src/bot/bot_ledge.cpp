@@ -109,6 +109,17 @@ bool BotBuilder::_hop_down(const GridCell& st) {
             }
         }
     }
+    // Back on a floor it jumped off before, for the same goal: the walk on
+    // from below led up to it again, and a second jump would only go round
+    // the same ring. Nothing more is tried from here; the walk's follow-up
+    // judges the goal.
+    const double now = _b.now();
+    std::erase_if(_hopped, [now](const Hopped& h) { return now - h.t > HOP_AGAIN || h.t > now; });
+    for (const Hopped& h : _hopped)
+        if (seen.contains(h.from) && glm::distance(h.goal, goal) < HOP_SAME_GOAL) {
+            _b.log_once("hopagain", "ОТЧЁТ: снова там, откуда уже спрыгивал - дальше отсюда не иду", 120.0);
+            return true;
+        }
     // A landing the floor's own steps lead down to is no reason for a fall:
     // the walk gets there without the hurt. Jumped for all the same (from a
     // hillside whose walk had failed for a search cut short or a body held),
@@ -185,6 +196,7 @@ void BotBuilder::_do_hop(double delta) {
     // Down, off the edge it stood on: the walk goes on from where it landed.
     if (floor && h.up && st != NO_CELL && st.y < h.from.y - BotPath::DROP) {
         const Resume walk = h.walk;
+        _hopped.push_back({h.from, walk.goal, _b.now()});
         _hop.reset();
         _b.body().release_all();
         _b.walker().go_to(walk.goal, walk.after, walk.r);

@@ -232,3 +232,39 @@ TEST_F(LedgeGround, a_landing_the_floor_walks_to_is_not_jumped_for) {
 }
 
 }  // namespace
+
+namespace {
+
+// Jumped off a top toward home, the bot is back up on the same top a little
+// later for the same walk (on the hillside the walk on from below climbed
+// back to it, or a pillar of its own raised it there): a second jump would
+// only go round the same ring, a few health each time. It jumps off a top
+// once for one goal.
+TEST_F(LedgeGround, a_top_is_jumped_off_once_for_one_goal) {
+    raise_rock(5, 3);
+    builder_on_top(5);
+    const auto count = [this](const char* text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    const auto down = [&] { return bot->ground().stand_now().y <= top + 1 && hero().body()->is_on_floor(); };
+    bot->next();
+    ASSERT_TRUE(run(60 * 40, down)) << "state " << bot->state;
+    ASSERT_EQ(count("спрыгиваю вниз"), 1);
+    // Up on the same top again, its walk home taken up there once more.
+    hero().set_position_d(HeroScene::standing_on(base, top + 5));
+    hero().velocity = glm::dvec3(0.0);
+    bot->next();
+    ASSERT_TRUE(run(30, [&] { return hero().body()->is_on_floor(); }));
+    ASSERT_EQ(bot->ground().stand_now().y, top + 6);
+    const double health = hero().life().survival.vitals.health;
+    double lowest = health;
+    run(60 * 120, [&] {
+        lowest = std::min(lowest, hero().life().survival.vitals.health);
+        return false;
+    });
+    EXPECT_EQ(count("спрыгиваю вниз"), 1);
+    EXPECT_EQ(lowest, health) << "hurt by a second fall";
+}
+
+}  // namespace
