@@ -4,7 +4,9 @@
 // again frame after frame where the bot stands. Its floor is walked for an
 // edge whose drop the fall takes little health for and whose landing lies
 // nearer the goal with a way on from it; the bot walks to that edge, steps
-// off, and takes the walk up again from the ground below.
+// off, and takes the walk up again from the ground below. A landing a walk
+// gets to is walked to instead, and a floor jumped off once for a goal is not
+// jumped off again for it a while after.
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -137,7 +139,8 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         const Edge& e = edges[size_t(n)];
         // A landing with no way on toward the goal is only a deeper pit.
         if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
-        // Nor is one a walk reaches beyond the floor looked over here.
+        // Nor is one worth the fall that a walk reaches, by a longer way
+        // than the floor looked over here.
         if (const std::vector<glm::dvec3> way = _b.path_finder().find(from_st, BotGround::cell_centre(e.to));
             !way.empty() && glm::distance(way.back(), BotGround::cell_centre(e.to)) < 0.5) {
             _hop_bad.insert(e.to);
