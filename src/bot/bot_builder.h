@@ -1158,6 +1158,16 @@ private:
     std::optional<int> _own_house_height(const GridCell& c) const;
     // Landings a jump failed to reach: not jumped for again.
     std::unordered_set<GridCell> _hop_bad;
+    // Edges jumped off, with the goal of the walk each jump was for: back on
+    // such a floor for the same goal a while later, the jump only led round.
+    static constexpr double HOP_AGAIN = 180.0;
+    static constexpr double HOP_SAME_GOAL = 2.0;
+    struct Hopped {
+        GridCell from = NO_CELL;
+        glm::dvec3 goal{0.0};
+        double t = 0.0;
+    };
+    std::vector<Hopped> _hopped;
     // The health a fall of `layers` takes.
     double _fall_hurt(int layers) const;
     bool _hop_down(const GridCell& st);

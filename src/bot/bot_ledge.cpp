@@ -4,7 +4,10 @@
 // again frame after frame where the bot stands. Its floor is walked for an
 // edge whose drop the fall takes little health for and whose landing lies
 // nearer the goal with a way on from it; the bot walks to that edge, steps
-// off, and takes the walk up again from the ground below.
+// off, and takes the walk up again from the ground below. A landing a walk
+// gets to is walked to instead, and a floor jumped off once for a goal is not
+// jumped off again for it a while after.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -108,13 +111,43 @@ bool BotBuilder::_hop_down(const GridCell& st) {
             }
         }
     }
-    std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.gap < b.gap; });
+    // Back on a floor it jumped off before, for the same goal: the walk on
+    // from below led up to it again, and a second jump would only go round
+    // the same ring. Nothing more is tried from here; the walk's follow-up
+    // judges the goal.
+    const double now = _b.now();
+    std::erase_if(_hopped, [now](const Hopped& h) { return now - h.t > HOP_AGAIN || h.t > now; });
+    for (const Hopped& h : _hopped)
+        if (seen.contains(h.from) && glm::distance(h.goal, goal) < HOP_SAME_GOAL) {
+            _b.log_once("hopagain", "ОТЧЁТ: снова там, откуда уже спрыгивал - дальше отсюда не иду", 120.0);
+            return true;
+        }
+    // A landing the floor's own steps lead down to is no reason for a fall:
+    // the walk gets there without the hurt. Jumped for all the same (from a
+    // hillside whose walk had failed for a search cut short or a body held),
+    // the walk on from the landing led back up the slope to the same edge,
+    // and the bot jumped off it again and again, a few health each time.
+    std::erase_if(edges, [&seen](const Edge& e) { return seen.contains(e.to); });
+    // The lowest drop first, as it costs the least health; of drops alike,
+    // the landing nearest the goal.
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+        const int da = a.from.y - a.to.y, db = b.from.y - b.to.y;
+        return da != db ? da < db : a.gap < b.gap;
+    });
+    const glm::dvec3 from_st = BotGround::cell_centre(st);
     for (int n = 0; n < int(edges.size()) && n < HOP_TRIES; ++n) {
         const Edge& e = edges[size_t(n)];
         // A landing with no way on toward the goal is only a deeper pit.
         if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
+        // Nor is one worth the fall that a walk reaches, by a longer way
+        // than the floor looked over here.
+        if (const std::vector<glm::dvec3> way = _b.path_finder().find(from_st, BotGround::cell_centre(e.to));
+            !way.empty() && glm::distance(way.back(), BotGround::cell_centre(e.to)) < 0.5) {
+            _hop_bad.insert(e.to);
+            continue;
+        }
         // Nor is an edge the walk cannot get to.
-        if (st != e.from && _b.path_finder().find(BotGround::cell_centre(st), BotGround::cell_centre(e.from)).empty()) {
+        if (st != e.from && _b.path_finder().find(from_st, BotGround::cell_centre(e.from)).empty()) {
             _hop_bad.insert(e.to);
             continue;
         }
@@ -166,6 +199,7 @@ void BotBuilder::_do_hop(double delta) {
     // Down, off the edge it stood on: the walk goes on from where it landed.
     if (floor && h.up && st != NO_CELL && st.y < h.from.y - BotPath::DROP) {
         const Resume walk = h.walk;
+        _hopped.push_back({h.from, walk.goal, _b.now()});
         _hop.reset();
         _b.body().release_all();
         _b.walker().go_to(walk.goal, walk.after, walk.r);

@@ -108,8 +108,9 @@ TEST_F(HouseDoors, a_walk_from_beside_an_open_door_goes_round_its_leaf) {
 // down toward the goal. The floor walked for it went up the stair, through the
 // hatch and onto the roof, and the jump off the eaves left the house over its
 // wall with a hard landing. Under its roof no jump leaves the house over its
-// wall (one into a pit outside, walked to by the door, still may be taken); on
-// the roof (while laying it) the eaves are its way down.
+// wall (one into a pit outside, walked to by the door, still may be taken). On
+// the roof the hatch and the stair are the way down while they are open, and
+// the eaves are once the hatch is shut.
 TEST_F(HouseDoors, under_its_roof_the_bot_jumps_off_no_eaves_but_on_it_it_does) {
     BotBuilder& b = furnished_house();
     const GridCell site = b.site();
@@ -117,11 +118,13 @@ TEST_F(HouseDoors, under_its_roof_the_bot_jumps_off_no_eaves_but_on_it_it_does) 
         const char* where;
         PlanOffset at;
         bool over_the_wall;
+        bool hatch_shut = false;
     };
     const Case cases[] = {
         {"the kitchen floor", {2, 6, 1}, false},
         {"the stair's top step", {4, 4, 5}, false},
-        {"the roof", {7, 4, 6}, true},
+        {"the roof, the hatch open", {7, 4, 6}, false},
+        {"the roof, the hatch shut", {7, 4, 6}, true, true},
     };
     const auto in_house = [&](const GridCell& c) {
         return c.i >= site.i && c.i < site.i + BotPlans::BIG_W && c.j >= site.j && c.j < site.j + BotPlans::BIG_D;
@@ -129,6 +132,12 @@ TEST_F(HouseDoors, under_its_roof_the_bot_jumps_off_no_eaves_but_on_it_it_does) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         const GridCell at = BotPlans::cell(site, c.at);
+        // Every open cell of the roof's layer over the house is the hatch.
+        if (c.hatch_shut)
+            for (int di = 0; di < BotPlans::BIG_W; ++di)
+                for (int dj = 0; dj < BotPlans::BIG_D; ++dj)
+                    if (w().get_block_ijy(at.face, site.i + di, site.j + dj, at.y - 1) == Vox::AIR)
+                        w().set_block_ijy(at.face, site.i + di, site.j + dj, at.y - 1, Vox::PLANKS);
         scene.stand(BlockCell{at.face, at.i, at.j, at.y}, at.y - 1);
         bot->enter("rest");
         scene.frames(5);

@@ -186,3 +186,85 @@ TEST_F(LedgeGround, an_edge_no_walk_leads_to_gives_its_landing_up_before_the_wal
 }
 
 }  // namespace
+
+namespace {
+
+// A walk home fails on top of a hill four layers high with a stair down its
+// far side (a search cut short, a body held on the slope: the walker says no
+// way, and the way out is looked for up there). Short of the house lies a
+// hollow five layers deep with a trench stair out of it. Every drop the floor
+// looked over has a walk down beside it, the hill's cliff and the hollow's
+// rim alike: none is jumped, and the bot walks home with its health whole.
+// Jumped for, the hollow cost health, and the walk home went back out of it
+// up the trench to the ground the jump left.
+TEST_F(LedgeGround, a_landing_the_floor_walks_to_is_not_jumped_for) {
+    raise_rock(4, 7);
+    // The stair down the side away from the house, three columns wide.
+    for (int di = -1; di <= 1; ++di)
+        for (int h = 1; h <= 3; ++h)
+            for (int y = top + 1; y <= top + h; ++y) set(di, -3 - (4 - h), y, Vox::STONE);
+    // A hollow five layers deep short of the house, and a trench stair up
+    // out of it on the side away from the house.
+    for (int di = -4; di <= 0; ++di)
+        for (int dj = 22; dj <= 26; ++dj)
+            for (int y = top - 4; y <= top; ++y) set(di, dj, y, Vox::AIR);
+    for (int k = 1; k <= 4; ++k)
+        for (int y = top - 4 + k; y <= top; ++y) set(-2, 22 - k, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    BotBuilder& b = builder_on_top(4);
+    Player& hero = *scene.player;
+    ASSERT_EQ(bot->ground().stand_now().y, top + 5);
+    bot->next();
+    ASSERT_TRUE(run(60, [&] { return bot->state == "goto"; })) << "state " << bot->state;
+    // The walk fails up there once more, as it did on the hillside.
+    b.no_path();
+    double lowest = hero.life().survival.vitals.health;
+    const bool home = run(60 * 90, [&] {
+        lowest = std::min(lowest, hero.life().survival.vitals.health);
+        return glm::distance(hero.position_d(), b.home_center()) < 8.0;
+    });
+    const auto hops = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("спрыгиваю вниз") != std::string::npos;
+    });
+    EXPECT_TRUE(home) << "state " << bot->state;
+    EXPECT_EQ(hops, 0);
+    EXPECT_EQ(lowest, 20.0) << "a fall where the stair led down";
+}
+
+}  // namespace
+
+namespace {
+
+// Jumped off a top toward home, the bot is back up on the same top a little
+// later for the same walk (on the hillside the walk on from below climbed
+// back to it, or a pillar of its own raised it there): a second jump would
+// only go round the same ring, a few health each time. It jumps off a top
+// once for one goal.
+TEST_F(LedgeGround, a_top_is_jumped_off_once_for_one_goal) {
+    raise_rock(5, 3);
+    builder_on_top(5);
+    const auto count = [this](const char* text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    const auto down = [&] { return bot->ground().stand_now().y <= top + 1 && hero().body()->is_on_floor(); };
+    bot->next();
+    ASSERT_TRUE(run(60 * 40, down)) << "state " << bot->state;
+    ASSERT_EQ(count("спрыгиваю вниз"), 1);
+    // Up on the same top again, its walk home taken up there once more.
+    hero().set_position_d(HeroScene::standing_on(base, top + 5));
+    hero().velocity = glm::dvec3(0.0);
+    bot->next();
+    ASSERT_TRUE(run(30, [&] { return hero().body()->is_on_floor(); }));
+    ASSERT_EQ(bot->ground().stand_now().y, top + 6);
+    const double health = hero().life().survival.vitals.health;
+    double lowest = health;
+    run(60 * 120, [&] {
+        lowest = std::min(lowest, hero().life().survival.vitals.health);
+        return false;
+    });
+    EXPECT_EQ(count("спрыгиваю вниз"), 1);
+    EXPECT_EQ(lowest, health) << "hurt by a second fall";
+}
+
+}  // namespace
