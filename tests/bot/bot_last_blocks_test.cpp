@@ -1488,8 +1488,8 @@ TEST_F(LastBlocks, the_roof_cells_at_a_gable_end_are_laid_before_the_cells_besid
     }
 }
 
-// A brick house standing but for the roof rows' cells at a gable end (or
-// the ridge's two ends alone), the roof cells beside them laid first (the
+// A brick or log house standing but for the roof rows' cells at a gable end
+// (or the ridge's two ends alone), the roof cells beside them laid first (the
 // order a restart or a night leaves), the land beyond those ends fallen
 // away. Each end cell is shut in from the attic and seen only from outside,
 // where no stand reaches up to it. They were given up and the house counted
@@ -1503,11 +1503,13 @@ TEST_F(LastBlocks, gable_end_roof_cells_shut_in_by_the_roof_beside_them_are_stil
         std::vector<int> rows;  // the roof rows (b) left out at those ends, all when empty
         int ditch;              // layers of land dug out beyond those ends
         bool slope;             // the ditch falls a layer a column outward instead of at once
+        const char* role;
     };
     const Case cases[] = {
-        {"the far end over a ditch six deep", {END}, {}, 6, false},
-        {"the far end over land falling away", {END}, {}, 6, true},
-        {"the ridge's two ends over ditches five deep", {0, END}, {BotPlans::BIG_D / 2}, 5, false},
+        {"the far end over a ditch six deep", {END}, {}, 6, false, "builder"},
+        {"the far end over land falling away", {END}, {}, 6, true, "builder"},
+        {"the ridge's two ends over ditches five deep", {0, END}, {BotPlans::BIG_D / 2}, 5, false, "builder"},
+        {"a log house's far end over a ditch six deep", {END}, {}, 6, false, "friend"},
     };
     const auto end_roof = [](const PlanOffset& o, int end, const std::vector<int>& rows) {
         return o.a == end && o.b >= 0 && o.b < BotPlans::BIG_D && o.h == BotPlans::GABLE[o.b] &&
@@ -1535,7 +1537,7 @@ TEST_F(LastBlocks, gable_end_roof_cells_shut_in_by_the_roof_beside_them_are_stil
             return false;
         };
         BotBuilder& b = house(left_out, {{Vox::LOG, 10}, {Vox::PLANKS, 30}, {Vox::BRICK, 12}, {ItemIds::SHARP_STONE, 1}},
-                              seed++, {}, "builder");
+                              seed++, {}, c.role);
         const std::vector<GridCell> left = b.missing();
         ASSERT_EQ(left.size(), (c.rows.empty() ? size_t(BotPlans::BIG_D) : c.rows.size()) * c.ends.size());
         bot->next();
