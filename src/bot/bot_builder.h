@@ -1172,9 +1172,10 @@ private:
     std::unordered_set<GridCell> _pillar_bad;
     bool _try_pillar(const GridCell& target);
     // A gable end's roof cell out of every reach, shut in from the attic by
-    // the roof cell beside it: that cell is dug out so the end is laid from
-    // the attic and the inner cell after it. Once per end cell, and only
-    // with the blocks for both in the bag. True when the dig is under way.
+    // the roof cells beside it: those between it and a stand under the ridge
+    // are dug out, so the end is laid from the attic and they after it. Once
+    // per end cell, and only with the planks for all of them in the bag.
+    // True when the dig is under way.
     bool _open_roof_beside(const GridCell& t);
     std::unordered_set<GridCell> _roof_opened;
     // Down on land two layers or more below the house's own ground (a site
