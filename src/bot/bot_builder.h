@@ -1196,6 +1196,13 @@ private:
     std::optional<Pillar> _pillar;
     std::unordered_set<GridCell> _pillar_bad;
     bool _try_pillar(const GridCell& target);
+    // A gable end's roof cell out of every reach, shut in from the attic by
+    // the roof cells beside it: those between it and a stand under the ridge
+    // are dug out, so the end is laid from the attic and they after it. Once
+    // per end cell, and only with the planks for all of them in the bag.
+    // True when the dig is under way.
+    bool _open_roof_beside(const GridCell& t);
+    std::unordered_set<GridCell> _roof_opened;
     // Down on land two layers or more below the house's own ground (a site
     // banked up over the land round it) with no walk up to the door: a step
     // of carried blocks against the bank, left standing, where the bank's

@@ -188,6 +188,7 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     _told.clear();
     // The scaffold fetches were for cells of the plan that was.
     _pillar_fetched.clear();
+    _roof_opened.clear();
     _corner_setup();
 }
 

@@ -412,7 +412,7 @@ void BotBuilder::_go_to_spot() {
         _walk_to_spot(unknown->first, unknown->second, true);
         return;
     }
-    if (_try_pillar(t)) return;
+    if (_try_pillar(t) || _open_roof_beside(t)) return;
     _cell_fail("неоткуда дотянуться");
     _b.enter("build");
 }
@@ -582,7 +582,7 @@ void BotBuilder::_do_aim(double delta) {
     if (_b.body().turn_aim(BotGround::cell_centre(_cell) - p->camera_position(), delta) && !_b.body().jumping() &&
         _b.state_time() > 0.3) {
         if (++_jumps > JUMPS_MAX) {
-            if (_try_pillar(_cell)) return;
+            if (_try_pillar(_cell) || _open_roof_beside(_cell)) return;
             _cell_fail("не достал и в прыжке");
             _b.enter("build");
             return;

@@ -1527,3 +1527,67 @@ TEST_F(LastBlocks, the_roof_cells_at_a_gable_end_are_laid_before_the_cells_besid
         ditch(Vox::STONE);
     }
 }
+
+// A brick or log house standing but for the roof rows' cells at a gable end
+// (or the ridge's two ends alone), the roof cells beside them laid first (the
+// order a restart or a night leaves), the land beyond those ends fallen
+// away. Each end cell is shut in from the attic and seen only from outside,
+// where no stand reaches up to it. They were given up and the house counted
+// finished with holes at its ends; the bot lays every one.
+TEST_F(LastBlocks, gable_end_roof_cells_shut_in_by_the_roof_beside_them_are_still_laid) {
+    ground();
+    constexpr int END = BotPlans::BIG_W - 1;
+    struct Case {
+        const char* what;
+        std::vector<int> ends;  // the gable ends (a) whose roof cells are left out
+        std::vector<int> rows;  // the roof rows (b) left out at those ends, all when empty
+        int ditch;              // layers of land dug out beyond those ends
+        bool slope;             // the ditch falls a layer a column outward instead of at once
+        const char* role;
+    };
+    const Case cases[] = {
+        {"the far end over a ditch six deep", {END}, {}, 6, false, "builder"},
+        {"the far end over land falling away", {END}, {}, 6, true, "builder"},
+        {"the ridge's two ends over ditches five deep", {0, END}, {BotPlans::BIG_D / 2}, 5, false, "builder"},
+        {"a log house's far end over a ditch six deep", {END}, {}, 6, false, "friend"},
+    };
+    const auto end_roof = [](const PlanOffset& o, int end, const std::vector<int>& rows) {
+        return o.a == end && o.b >= 0 && o.b < BotPlans::BIG_D && o.h == BotPlans::GABLE[o.b] &&
+               (rows.empty() || std::find(rows.begin(), rows.end(), o.b) != rows.end());
+    };
+    int64_t seed = 91;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const GridCell s = site;
+        const auto ditch = [&](int block) {
+            for (int end : c.ends)
+                for (int k = 1; k <= 4; ++k) {
+                    const int i = end == 0 ? s.i - k : s.i + END + k;
+                    const int depth = c.slope ? std::min(c.ditch, 2 * k) : c.ditch;
+                    for (int j = s.j - 3; j <= s.j + BotPlans::BIG_D + 2; ++j)
+                        for (int y = s.y - depth; y < s.y; ++y) w().set_block_ijy(s.face, i, j, y, block);
+                }
+        };
+        ditch(Vox::AIR);
+        const auto off = [s](const GridCell& g) { return PlanOffset{g.i - s.i, g.j - s.j, g.y - s.y}; };
+        const auto left_out = [&](const PlanBlock& e) {
+            for (int end : c.ends)
+                if (end_roof(off(e.cell), end, c.rows)) return true;
+            return false;
+        };
+        BotBuilder& b = house(left_out, {{Vox::LOG, 10}, {Vox::PLANKS, 30}, {Vox::BRICK, 12}, {ItemIds::SHARP_STONE, 1}},
+                              seed++, {}, c.role);
+        const std::vector<GridCell> left = b.missing();
+        ASSERT_EQ(left.size(), (c.rows.empty() ? size_t(BotPlans::BIG_D) : c.rows.size()) * c.ends.size());
+        bot->next();
+        const bool done = run(60 * 60 * 10, [&] { return bot->job == "role"; });
+        EXPECT_TRUE(done) << "state " << bot->state;
+        EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", missing " << b.missing().size();
+        EXPECT_FALSE(logged("вернусь к нему позже"));
+        for (const GridCell& g : left)
+            EXPECT_TRUE(bot->ground().solid_at(g)) << off(g).a << "," << off(g).b << "," << off(g).h;
+        next_case();
+        ditch(Vox::STONE);
+    }
+}
