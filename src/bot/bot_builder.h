@@ -955,10 +955,12 @@ private:
         int dug_at = -1;
         int fails = 0;
         // The dirt the last trip dug at, and whether a trip's load is being
-        // dug out there (the blocks dug when its last dig began).
+        // dug out there (the blocks dug when its last dig began, and the
+        // digs in a row that dug none).
         GridCell patch = NO_CELL;
         bool out = false;
         int more_at = -1;
+        int stalls = 0;
         double spare_again = -1000.0;
     };
     DirtRound _dirt_round;

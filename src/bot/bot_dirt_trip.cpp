@@ -50,6 +50,7 @@ constexpr double DIRT_FAIL_PAUSE = 120.0;
 // ground about the patch a trip walks back to looks over.
 constexpr double DIRT_PATCH_NEAR = 24.0;
 constexpr int DIRT_BACK_R = 16;
+constexpr int DIRT_STALLS_MAX = 2;
 // Seconds before a spare shovel that could not be made is tried again.
 constexpr double DIRT_SPARE_AGAIN = 120.0;
 constexpr double DIRT_SPARE_WALK = 30.0;
@@ -131,7 +132,10 @@ bool BotBuilder::_dirt_dig(const GridCell& first) {
     cells.insert(cells.begin(), first);
     // The trip's first dig is the one its success is judged by; each dig
     // after it about the patch must dig something to be followed by another.
-    if (!_dirt_round.out) _dirt_round.dug_at = _b.stats["dug"];
+    if (!_dirt_round.out) {
+        _dirt_round.dug_at = _b.stats["dug"];
+        _dirt_round.stalls = 0;
+    }
     _dirt_round.out = true;
     _dirt_round.more_at = _b.stats["dug"];
     _start_dig(std::move(cells), "");
@@ -145,8 +149,11 @@ bool BotBuilder::dirt_more() {
     // out again a few minutes later. It digs on while it is out there.
     if (!_dirt_round.out) return false;
     _dirt_round.out = false;
+    // A meal may come before the dig's first block; a second dig in a row
+    // with none dug ends the trip.
+    _dirt_round.stalls = _b.stats["dug"] > _dirt_round.more_at ? 0 : _dirt_round.stalls + 1;
     const Player* p = _b.player();
-    if (!p || _dirt_round.patch == NO_CELL || _b.stats["dug"] <= _dirt_round.more_at) return false;
+    if (!p || _dirt_round.patch == NO_CELL || _dirt_round.stalls >= DIRT_STALLS_MAX) return false;
     const glm::dvec3 at = p->position_d();
     // Home already (the night, a fight), or led off elsewhere: the load is smelted as it is.
     if (glm::distance(at, _home_center()) <= FAR_HOME ||
@@ -202,10 +209,12 @@ bool BotBuilder::_dirt_spare(int load) {
         _dirt_round.spare_again = _b.now() + DIRT_SPARE_AGAIN;
         return false;
     }
+    const int serial = _b.serial();
     const int res = _b.crafter().craft_item(tool);
     if (res == 0) _b.log(engine::strf("сделал запасную: %s", std::string(Items::name_of(tool)).c_str()));
     _dirt_round.spare_again = _b.now() + (res == 1 ? DIRT_SPARE_WALK : res == 0 ? 0.0 : DIRT_SPARE_AGAIN);
-    return res == 1;
+    // Started, but nothing entered (a table made into the bag): the trip goes now.
+    return res == 1 && _b.serial() != serial;
 }
 
 int BotBuilder::_dirt_load() const {
