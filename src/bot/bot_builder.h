@@ -196,6 +196,9 @@ public:
     bool get_wood() { return _get_wood(); }
     // Dirt from near the house; for bricks (far) else a trip to farther ground.
     bool get_dirt(int n, bool far = false) { return _get_dirt(n) || (far && _dirt_trip(n)); }
+    // A far trip's load not yet full: the next dig about its patch, before
+    // anything walks the bot home. False once the trip is over.
+    bool dirt_more();
     bool get_glass(int n) { return _get_glass(n); }
     bool make_tool(const std::string& work) { return _make_tool(work); }
     bool quarry_open() const { return _quarry && !_quarry->done; }
@@ -944,6 +947,12 @@ private:
     // An empty look: the walk out to the next stand, false once a round of
     // them found none.
     bool _dirt_missed();
+    // The patch the last trip dug at, walked back to while dirt lies about
+    // it; false when none is known or it is dug out.
+    bool _dirt_back();
+    // A second shovel made before a walk out when the one carried has
+    // fewer digs left than the load; true while the making is under way.
+    bool _dirt_spare(int load);
     // A brick house's furnaces are kept for its bricks: no panes go into
     // them while bricks are due, unless no dirt is to be had.
     bool _bricks_hold(const PlacedProp* furnace) const;
@@ -960,6 +969,14 @@ private:
         // the trips in a row that came back without a block dug.
         int dug_at = -1;
         int fails = 0;
+        // The dirt the last trip dug at, and whether a trip's load is being
+        // dug out there (the blocks dug when its last dig began, and the
+        // digs in a row that dug none).
+        GridCell patch = NO_CELL;
+        bool out = false;
+        int more_at = -1;
+        int stalls = 0;
+        double spare_again = -1000.0;
     };
     DirtRound _dirt_round;
     int _cobble_keep = 0;

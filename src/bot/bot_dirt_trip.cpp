@@ -16,8 +16,11 @@
 #include "bot/bot_plans.h"
 #include "bot/ore_rules.h"
 #include "engine/core/log.h"
+#include "items/items.h"
+#include "items/tool_rules.h"
 #include "planet/vox.h"
 #include "player/player.h"
+#include "player/tool_wear.h"
 #include "props/placed_prop.h"
 
 namespace {
@@ -43,6 +46,14 @@ constexpr double DIRT_STAND_NEAR = 8.0;
 // each failed trip is a new search over the whole 80 by 80 square.
 constexpr int DIRT_FAILS_MAX = 3;
 constexpr double DIRT_FAIL_PAUSE = 120.0;
+// How far from its patch the bot may stand and still dig on there, and the
+// ground about the patch a trip walks back to looks over.
+constexpr double DIRT_PATCH_NEAR = 24.0;
+constexpr int DIRT_BACK_R = 16;
+constexpr int DIRT_STALLS_MAX = 2;
+// Seconds before a spare shovel that could not be made is tried again.
+constexpr double DIRT_SPARE_AGAIN = 120.0;
+constexpr double DIRT_SPARE_WALK = 30.0;
 
 bool is_dirt(int b) { return b == Vox::GRASS || b == Vox::DIRT; }
 
@@ -55,7 +66,9 @@ bool BotBuilder::_dirt_trip(int n) {
     // dirt may lie anywhere, and the bricks are smelted at home.
     if (glm::distance(p->position_d(), _home_center()) > FAR_HOME) return false;
     _dirt_want = n;
-    if (_dirt_load() <= 0) return false;
+    _dirt_round.out = false;
+    const int load = _dirt_load();
+    if (load <= 0) return false;
     // A trip that came back with nothing dug: the cells it was sent to are
     // given up by now, but the next search is the whole square again.
     if (_dirt_round.dug_at >= 0) {
@@ -69,6 +82,7 @@ bool BotBuilder::_dirt_trip(int n) {
         _b.log("ОТЧЁТ: землю для кирпича не выходит накопать - попробую позже");
         return false;
     }
+    if (_dirt_spare(load)) return true;
     // A round under way found none about the house already: its walk out,
     // cut short by a meal or the night, goes on to the next stand without
     // another search of the same square.
@@ -78,7 +92,7 @@ bool BotBuilder::_dirt_trip(int n) {
     const HouseBlueprint bp = BotPlans::blueprint(_b.options().role);
     const GridCell middle{_site.face, _site.i + bp.w / 2, _site.j + bp.d / 2, _site.y};
     const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_FAR_R, 1, DIRT_FAR_BELOW, middle);
-    if (first.empty()) return _dirt_missed();
+    if (first.empty()) return _dirt_back() || _dirt_missed();
     const double far = glm::distance(BotGround::cell_centre(first.front()), _home_center());
     if (!_dirt_dig(first.front())) return false;
     _b.log(engine::strf("у дома нет земли для кирпича - иду копать её за %.0f м", far));
@@ -111,13 +125,96 @@ bool BotBuilder::_dirt_dig(const GridCell& first) {
     if (load <= 0) return false;
     _dirt_none = false;
     _dirt_round.looks = 0;
+    _dirt_round.patch = first;
     // The patch is looked for down to its own first cell's layer too.
     const int down = first.face == _site.face ? std::max(_site.y - 1 - first.y, 0) : 0;
     std::vector<GridCell> cells = _surface_cells(is_dirt, DIRT_PATCH_R, load - 1, DIRT_FAR_BELOW + down, first);
     cells.insert(cells.begin(), first);
-    _dirt_round.dug_at = _b.stats["dug"];
+    // The trip's first dig is the one its success is judged by; each dig
+    // after it about the patch must dig something to be followed by another.
+    if (!_dirt_round.out) {
+        _dirt_round.dug_at = _b.stats["dug"];
+        _dirt_round.stalls = 0;
+    }
+    _dirt_round.out = true;
+    _dirt_round.more_at = _b.stats["dug"];
     _start_dig(std::move(cells), "");
     return true;
+}
+
+bool BotBuilder::dirt_more() {
+    // A dig's cells end at the patch's first few, or a meal, a pit or a
+    // worn-out shovel cut the dig short: with the load's first bricks in
+    // the bag the bot walked the 60 m home with a few blocks of dirt, and
+    // out again a few minutes later. It digs on while it is out there.
+    if (!_dirt_round.out) return false;
+    _dirt_round.out = false;
+    // A meal may come before the dig's first block; a second dig in a row
+    // with none dug ends the trip.
+    _dirt_round.stalls = _b.stats["dug"] > _dirt_round.more_at ? 0 : _dirt_round.stalls + 1;
+    const Player* p = _b.player();
+    if (!p || _dirt_round.patch == NO_CELL || _dirt_round.stalls >= DIRT_STALLS_MAX) return false;
+    const glm::dvec3 at = p->position_d();
+    // Home already (the night, a fight), or led off elsewhere: the load is smelted as it is.
+    if (glm::distance(at, _home_center()) <= FAR_HOME ||
+        glm::distance(at, BotGround::cell_centre(_dirt_round.patch)) > DIRT_PATCH_NEAR || _dirt_load() <= 0)
+        return false;
+    const GridCell st = _b.ground().stand_now();
+    const int down = st != NO_CELL && st.face == _site.face ? std::max(_site.y - st.y, 0) : 0;
+    std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_PATCH_R, 1, DIRT_FAR_BELOW + down);
+    if (first.empty()) first = _surface_cells(is_dirt, DIRT_PATCH_R, 1, DIRT_FAR_BELOW + down, _dirt_round.patch);
+    if (first.empty()) {
+        // Dug out: the next trip searches afresh.
+        _dirt_round.patch = NO_CELL;
+        return false;
+    }
+    _dirt_round.out = true;
+    return _dirt_dig(first.front());
+}
+
+bool BotBuilder::_dirt_back() {
+    // The dirt about the last trip's patch is not dug out by one load: the
+    // next trip walks straight back to it. The round of stands that found
+    // it walked out and back over the sand for each load before.
+    if (_dirt_round.patch == NO_CELL) return false;
+    const GridCell patch = _dirt_round.patch;
+    const int down = patch.face == _site.face ? std::max(_site.y - 1 - patch.y, 0) : 0;
+    const std::vector<GridCell> first = _surface_cells(is_dirt, DIRT_BACK_R, 1, DIRT_FAR_BELOW + down, patch);
+    if (first.empty() || !_dirt_dig(first.front())) {
+        _dirt_round.patch = NO_CELL;
+        return false;
+    }
+    _b.log(engine::strf("иду копать землю для кирпича туда, где копал (%.0f м от дома)",
+                        glm::distance(BotGround::cell_centre(first.front()), _home_center())));
+    return true;
+}
+
+bool BotBuilder::_dirt_spare(int load) {
+    // Uses are kept per kind of tool: a second shovel of the kind is a
+    // fresh one once the first wears out.
+    Player* p = _b.player();
+    if (!p || _b.now() < _dirt_round.spare_again) return false;
+    const std::string_view kind = Vox::block_kind(BlockId(Vox::DIRT));
+    int uses = 0;
+    for (const auto& [item, n] : p->inv.inventory)
+        if (n > 0 && ToolRules::tool_fits(item, kind))
+            uses += ToolWear::left_of(p->tool_wear, item) + (n - 1) * ToolRules::durability_of(item);
+    if (uses >= load) return false;
+    // A shovel worn out at the patch ended the dig there, and the walk to
+    // the house's table for a new one brought the load home a third dug.
+    // One that cannot be made now is not tried at every ask; the walk to
+    // the table is given its time.
+    const ItemId tool = _tool_to_make("dirt");
+    if (tool < 0 || p->inv.bag_room(tool) <= 0) {
+        _dirt_round.spare_again = _b.now() + DIRT_SPARE_AGAIN;
+        return false;
+    }
+    const int serial = _b.serial();
+    const int res = _b.crafter().craft_item(tool);
+    if (res == 0) _b.log(engine::strf("сделал запасную: %s", std::string(Items::name_of(tool)).c_str()));
+    _dirt_round.spare_again = _b.now() + (res == 1 ? DIRT_SPARE_WALK : res == 0 ? 0.0 : DIRT_SPARE_AGAIN);
+    // Started, but nothing entered (a table made into the bag): the trip goes now.
+    return res == 1 && _b.serial() != serial;
 }
 
 int BotBuilder::_dirt_load() const {

@@ -105,6 +105,9 @@ bool BotFitout::get_brick(int n) {
     // The house's builder sets its furnace down first.
     PlacedProp* furnace = b.furnace();
     if (!furnace || FurnaceGuard::held(b, _b)) return false;
+    // Out at a far trip's patch the load is dug full first: the bricks
+    // done at home wait for it.
+    if (b.dirt_more()) return true;
     const std::vector<PlacedProp*> furnaces = b.brick_furnaces();
     for (PlacedProp* f : furnaces)
         if (!f->bio.empty()) {

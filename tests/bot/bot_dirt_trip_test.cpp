@@ -101,10 +101,10 @@ struct DirtTrip : SandboxFixture {
         }
         return goals;
     }
-    PlacedProp* furnace_at(const GridCell& c) {
+    PlacedProp* furnace_at(const GridCell& c, int item = Vox::FURNACE) {
         auto* f = w().make_child<PlacedProp>();
         f->position = BotHouse::floor_point(c);
-        f->setup(Vox::FURNACE);
+        f->setup(item);
         f->set_cell(BlockCell{c.face, c.i, c.j, c.y});
         f->align_to_surface();
         return f;
@@ -225,6 +225,82 @@ TEST_F(DirtTrip, with_no_dirt_within_reach_of_the_house_the_trip_looks_about_a_s
             << q.front().i - ci << "," << q.front().j - cj;
         run(60 * 60 * 8, [&] { return bot->crafter().count(Vox::DIRT) >= 48; });
         EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "state " << bot->state;
+        end_case();
+    }
+}
+
+// A sandy site like the one a builder of an hour-long run drew: no dirt
+// within 40 m of the house, a grassy rise 55 to 70 m out, four layers high
+// at its top. Bricks are asked for as the house asks, again whenever an
+// errand ends, until the bot sets off for the furnace; the trip's load is
+// the dirt it carries then. The loads came home with 2 to 25 dirt: a dig's
+// cells ran out at the rise's foot, or the shovel wore out there and the
+// next was made at the house's table; and each trip searched the stands
+// anew.
+TEST_F(DirtTrip, a_far_trip_brings_home_a_full_load_and_the_next_goes_back_to_the_patch) {
+    struct Row {
+        const char* what;
+        int shovel_left;  // digs left in the shovel, 0: a fresh one
+    };
+    const Row rows[] = {
+        {"a fresh shovel", 0},
+        {"a shovel worn down to 20 digs", 20},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        BotBuilder& b = builder_on_sand(0, 76);
+        const GridCell mid = middle();
+        // The rise lies beyond the first search stand, along the line to it.
+        const BlockCell stand = Geom::block_at(BotScan::sand_stand(b.home_center(), 1));
+        ASSERT_EQ(stand.face, base.face);
+        const int si = stand.i - mid.i, sj = stand.j - mid.j;
+        const double m = std::max(std::abs(si), std::abs(sj));
+        const int ci = mid.i + int(std::lround(si * 62.0 / m)), cj = mid.j + int(std::lround(sj * 62.0 / m));
+        for (int i = ci - 8; i <= ci + 7; ++i)
+            for (int j = cj - 8; j <= cj + 7; ++j) {
+                const int edge = std::min({i - (ci - 8), ci + 7 - i, j - (cj - 8), cj + 7 - j});
+                const int h = std::min(edge / 2, 4);
+                for (int y = top - 2; y <= top + h; ++y)
+                    w().set_block_ijy(base.face, i, j, y, y == top + h ? int(Vox::GRASS) : int(Vox::DIRT));
+            }
+        ASSERT_TRUE(scene.run_until_idle());
+        if (r.shovel_left > 0) scene.player->tool_wear[ItemIds::SHOVEL_IRON] = r.shovel_left;
+        // Planks for the next shovel, and the yard's table to make it at.
+        scene.player->inv.give(Vox::PLANKS, 20);
+        PlacedProp* table = nullptr;
+        for (const PlanProp& p : b.home().props)
+            if (p.tag == "table") table = furnace_at(p.cell, Vox::TABLE);
+        ASSERT_NE(table, nullptr);
+        const auto busy = [&] {
+            const std::string& after = bot->walker().after();
+            return digging() || bot->state == "craft" || bot->state == "dirt" ||
+                   (bot->state == "goto" && (after == "craft" || after == "dirt"));
+        };
+        const auto to_furnace = [&] { return bot->walker().after() == "smelt" || bot->state == "smelt"; };
+        std::vector<int> loads;
+        int looks = 0;
+        for (int trip = 0; trip < 2; ++trip) {
+            lines.clear();
+            for (int ask = 0; ask < 30 && !to_furnace(); ++ask) {
+                // Fed: the meals' walks are not what is measured here.
+                scene.player->life().survival.vitals.hunger = 20.0;
+                ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted()))
+                    << "trip " << trip << " ask " << ask << " state " << bot->state;
+                run(60 * 60 * 6, [&] { return !busy(); });
+            }
+            ASSERT_TRUE(to_furnace()) << "trip " << trip << " state " << bot->state << "/" << bot->walker().after();
+            loads.push_back(bot->crafter().count(Vox::DIRT));
+            looks += count("иду искать её дальше");
+            // Home again, with the load smelting.
+            scene.player->inv.take_from_bag(Vox::DIRT, bot->crafter().count(Vox::DIRT));
+            bot->walker().clear_after();
+            bot->enter("idle");
+            scene.stand(base, top);
+        }
+        for (size_t k = 0; k < loads.size(); ++k) EXPECT_GE(loads[k], 48) << "trip " << k;
+        EXPECT_EQ(looks, 1) << "the second trip walks straight back to the patch";
+        table->queue_free();
         end_case();
     }
 }
