@@ -941,6 +941,10 @@ private:
         // the empty looks of this round.
         int far = 0;
         int looks = 0;
+        // The stand a walk out is on its way to, until it arrives there; a
+        // walk broken off (the night, a meal) goes back to it, a few times.
+        std::optional<glm::dvec3> out_to;
+        int resumed = 0;
         // The blocks dug when the last trip began (-1: none pending), and
         // the trips in a row that came back without a block dug.
         int dug_at = -1;
