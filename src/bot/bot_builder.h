@@ -413,6 +413,14 @@ private:
     // cell): the cell is put aside at once with the refusal's reason, and
     // nothing is pressed that would never be sent.
     bool _hands_refuse(const GridCell& c, int block);
+    // The plan's cells the hands refused for a prop standing in them or
+    // reaching into them: given up after their tries like any other, they
+    // are looked at again when the house would count done (bot_prop_hole.cpp).
+    std::unordered_set<GridCell> _prop_held;
+    // The cells of _prop_held the build gave up: one no prop takes any more
+    // goes back to the build, one a prop takes without shutting it (a bed, a
+    // fence) keeps the house from done. True when either holds the house.
+    bool _prop_holes();
     void _do_aim(double delta);
     // The body stands on its stand but off its centre: one frame of the
     // step there (false when there is nothing to step or the time is up).

@@ -178,6 +178,7 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     _skip.clear();
     _retried = false;
     _told.clear();
+    _prop_held.clear();
     // The scaffold fetches were for cells of the plan that was.
     _pillar_fetched.clear();
     _corner_setup();
@@ -533,6 +534,9 @@ void BotBuilder::_house_step() {
         _b.enter("idle");
         return;
     }
+    // A cell given up for a prop in it is a hole in the house unless the
+    // prop shuts it.
+    if (_prop_holes()) return;
     // A house without its bed is no home to sleep in: the tool that clears
     // the bed's other half is made or fetched on the way back.
     if (_bed_waits()) {

@@ -1348,6 +1348,68 @@ TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_ne
     }
 }
 
+// A wall's cell the hands refuse for a prop standing in it is given up after
+// its tries, and the house counted done with the hole beside the prop. A
+// prop that shuts the cell as a block would (a furnace) is wall enough; one
+// that leaves it open (a bed) holds the house from done, and once it is
+// taken away the cell is laid and the house done.
+TEST_F(BuildSandbox, a_wall_cell_given_up_for_a_prop_counts_done_only_when_the_prop_shuts_it) {
+    const struct {
+        const char* what;
+        int item;
+        bool shuts;
+    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, true},
+                {"a bed standing in the cell", ItemIds::BED, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const GridCell site = flat_site();
+        if (!bot) {
+            ASSERT_TRUE(start_on_flat("warrior"));
+        }
+        give_warrior_house_bag(Vox::GLASS, 8);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::set_site(b, site);
+        std::optional<GridCell> left;
+        for (const PlanBlock& pb : b.plan().blocks) {
+            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
+                left = pb.cell;
+                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
+                continue;
+            }
+            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+        }
+        ASSERT_TRUE(left.has_value());
+        auto* prop = w().make_child<PlacedProp>();
+        prop->position = BotHouse::floor_point(*left);
+        prop->setup(row.item);
+        prop->set_cell(BlockCell{left->face, left->i, left->j, left->y});
+        prop->align_to_surface();
+        ASSERT_TRUE(scene.run_until_idle());
+        lines.clear();
+        bot->next();
+        const bool over = run(60 * 60 * 8, [&] { return logged("стоит постройка") || logged("дом готов!"); });
+        ASSERT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
+        EXPECT_TRUE(logged("не ставится (клетку занимает постройка)"));
+        EXPECT_EQ(logged("дом готов!"), row.shuts) << "done with an open hole beside the prop";
+        if (!row.shuts) {
+            // The bed taken away: the cell is laid after all, and then the house is done.
+            prop->queue_free();
+            prop = nullptr;
+            scene.frames(2);
+            BotBuilderTestSeam::pending_until(b) = bot->now();  // its time to come back is up
+            bot->next();
+            const bool done = run(60 * 60 * 8, [&] { return logged("дом готов!"); });
+            EXPECT_TRUE(done) << "state " << bot->state << ", job " << bot->job;
+            EXPECT_TRUE(Vox::is_solid(BlockId(w().get_block_ijy(left->face, left->i, left->j, left->y))));
+        }
+        if (prop) prop->queue_free();
+        scene.frames(2);
+        bot->queue_free();
+        bot = nullptr;
+        scene.frames(2);
+    }
+}
+
 // Laid in plan order, the bed's corner waits for the whole floor and half the
 // first course: the bed went in after a hundred blocks or more, ten minutes
 // and more into the build, and the first nights were walks to the town's bed.
