@@ -476,6 +476,12 @@ private:
     // The plan's bed is still to be set and waits for its other half's cell
     // to be cleared (a tool to be had first): the house is not done yet.
     bool _bed_waits() const;
+    // The house's returns that found it done but for a bed waiting so. The
+    // tool is tried for on each (a stone in sight, one in a chest, the shore
+    // when due); at the last the bed is given up and the rest counts done:
+    // a block no tool the bot can get clears held the house undone for good.
+    static constexpr int BED_WAITS_MAX = 3;
+    int _bed_waited = 0;
     // A solid block in cell c the bot may dig to make room for the bed: no
     // bedrock, no block of the plan, not failed before, and online in no
     // claim of an owner whose things the bot may not use.
