@@ -314,10 +314,14 @@ private:
     double _approach_gap = 0.0, _approach_t = 0.0;
     // The forage's own clock: the time spent on one food or one bird, kept
     // over the re-entries a meal makes, so that bites which eat nothing never
-    // hold the search at one spot past its limit.
-    const void* _forage_clock_for = nullptr;
+    // hold the search at one spot past its limit. The target is held by its
+    // liveness, never by its address: a new pickup or bird made where a gone
+    // one lay in memory is another target with a clock of its own.
+    engine::NodeRef _forage_clock_food;
+    BotFoe _forage_clock_bird;
     double _forage_clock_from = 0.0, _forage_clock_seen = -100.0;
-    double _forage_clock(const void* target);
+    // The time spent on `food`, or with none on the bird `bird`.
+    double _forage_clock(engine::Node* food, const BotFoe& bird);
     int _food_miss = 0;
     // A food search under way. The bot eats what it finds as it goes, so its
     // fullness passes the mark that starts a search long before the bag holds

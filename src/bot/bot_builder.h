@@ -419,6 +419,14 @@ private:
     // cell): the cell is put aside at once with the refusal's reason, and
     // nothing is pressed that would never be sent.
     bool _hands_refuse(const GridCell& c, int block);
+    // The plan's cells the hands refused for a prop standing in them or
+    // reaching into them: given up after their tries like any other, they
+    // are looked at again when the house would count done (bot_prop_hole.cpp).
+    std::unordered_set<GridCell> _prop_held;
+    // The cells of _prop_held the build gave up: one no prop takes any more
+    // goes back to the build, one a prop takes without shutting it (a bed, a
+    // fence) keeps the house from done. True when either holds the house.
+    bool _prop_holes();
     void _do_aim(double delta);
     // The body stands on its stand but off its centre: one frame of the
     // step there (false when there is nothing to step or the time is up).
@@ -474,6 +482,12 @@ private:
     // The plan's bed is still to be set and waits for its other half's cell
     // to be cleared (a tool to be had first): the house is not done yet.
     bool _bed_waits() const;
+    // The house's returns that found it done but for a bed waiting so. The
+    // tool is tried for on each (a stone in sight, one in a chest, the shore
+    // when due); at the last the bed is given up and the rest counts done:
+    // a block no tool the bot can get clears held the house undone for good.
+    static constexpr int BED_WAITS_MAX = 3;
+    int _bed_waited = 0;
     // A solid block in cell c the bot may dig to make room for the bed: no
     // bedrock, no block of the plan, not failed before, and online in no
     // claim of an owner whose things the bot may not use.
@@ -965,6 +979,10 @@ private:
         // the empty looks of this round.
         int far = 0;
         int looks = 0;
+        // The stand a walk out is on its way to, until it arrives there; a
+        // walk broken off (the night, a meal) goes back to it, a few times.
+        std::optional<glm::dvec3> out_to;
+        int resumed = 0;
         // The blocks dug when the last trip began (-1: none pending), and
         // the trips in a row that came back without a block dug.
         int dug_at = -1;

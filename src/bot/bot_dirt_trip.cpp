@@ -54,6 +54,9 @@ constexpr int DIRT_STALLS_MAX = 2;
 // Seconds before a spare shovel that could not be made is tried again.
 constexpr double DIRT_SPARE_AGAIN = 120.0;
 constexpr double DIRT_SPARE_WALK = 30.0;
+// A walk out to a stand broken off this many times goes on to the next:
+// one the walk never gets to would otherwise be set out for for ever.
+constexpr int DIRT_RESUMES_MAX = 2;
 
 bool is_dirt(int b) { return b == Vox::GRASS || b == Vox::DIRT; }
 
@@ -84,8 +87,8 @@ bool BotBuilder::_dirt_trip(int n) {
     }
     if (_dirt_spare(load)) return true;
     // A round under way found none about the house already: its walk out,
-    // cut short by a meal or the night, goes on to the next stand without
-    // another search of the same square.
+    // cut short by a meal or the night, goes on without another search of
+    // the same square.
     if (_dirt_round.looks > 0) return _dirt_missed();
     // Looked for about the house's middle, so that the trip stays within
     // DIRT_FAR_R of home wherever about it the bot stands.
@@ -100,6 +103,7 @@ bool BotBuilder::_dirt_trip(int n) {
 }
 
 void BotBuilder::_do_dirt() {
+    _dirt_round.out_to.reset();
     // The search reaches down from the stand, not from the house's ground:
     // a stand down a slope from the house saw none of the ground about it.
     const GridCell st = _b.ground().stand_now();
@@ -126,6 +130,7 @@ bool BotBuilder::_dirt_dig(const GridCell& first) {
     _dirt_none = false;
     _dirt_round.looks = 0;
     _dirt_round.patch = first;
+    _dirt_round.out_to.reset();
     // The patch is looked for down to its own first cell's layer too.
     const int down = first.face == _site.face ? std::max(_site.y - 1 - first.y, 0) : 0;
     std::vector<GridCell> cells = _surface_cells(is_dirt, DIRT_PATCH_R, load - 1, DIRT_FAR_BELOW + down, first);
@@ -228,6 +233,14 @@ bool BotBuilder::_dirt_missed() {
     // While no dirt is known of the panes may have the furnaces: the walks
     // out can take minutes, and may find none.
     _dirt_none = true;
+    // The walk out broken off on its way: the stand it was walking to is
+    // still unlooked at. Walked on to the next, the stands between were
+    // passed by, and a round ran out with most of them never seen.
+    if (_dirt_round.out_to && _dirt_round.resumed < DIRT_RESUMES_MAX) {
+        ++_dirt_round.resumed;
+        _b.walker().go_to(*_dirt_round.out_to, "dirt", DIRT_STAND_NEAR);
+        return true;
+    }
     // A round of stands with no dirt about any of them rests the trip, and
     // the next round walks on farther out.
     if (_dirt_round.looks >= DIRT_LOOKS) {
@@ -238,6 +251,8 @@ bool BotBuilder::_dirt_missed() {
     }
     ++_dirt_round.looks;
     const glm::dvec3 stand = _search_stand(_dirt_round.far, "dirt");
+    _dirt_round.out_to = stand;
+    _dirt_round.resumed = 0;
     _b.log(engine::strf("земли для кирпича рядом нет - иду искать её дальше (%.0f м от дома)",
                         glm::distance(stand, _home_center())));
     _b.walker().go_to(stand, "dirt", DIRT_STAND_NEAR);

@@ -407,12 +407,14 @@ bool Bot::_forage_step() {
     return false;
 }
 
-double Bot::_forage_clock(const void* target) {
+double Bot::_forage_clock(engine::Node* food, const BotFoe& bird) {
     // A meal ends in a fresh decision, which finds the same food and enters
     // the forage anew: the clock goes on while the target is the same and the
     // break was no longer than a meal.
-    if (target != _forage_clock_for || _now - _forage_clock_seen > FORAGE_BREAK) {
-        _forage_clock_for = target;
+    const bool same = food ? _forage_clock_food.get() == food : _forage_clock_bird.same(bird);
+    if (!same || _now - _forage_clock_seen > FORAGE_BREAK) {
+        _forage_clock_food = food;
+        _forage_clock_bird = food ? BotFoe() : bird;
         _forage_clock_from = _now - _state_t;
     }
     _forage_clock_seen = _now;
@@ -431,7 +433,7 @@ void Bot::_do_forage(double delta) {
         _builder->start_collect(_builder->tree_at(), AFTER_R, false);
         return;
     }
-    const double t = _forage_clock(hunting ? static_cast<const void*>(_food_mob.creature()) : food);
+    const double t = hunting ? _forage_clock(nullptr, _food_mob) : _forage_clock(food, BotFoe());
     const glm::dvec3 u = _body.up();
     // Food the walk could not reach is not reached by walking straight at it
     // either: it is given up now, as it would be after the whole 14 s. A beach

@@ -186,6 +186,8 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     _skip.clear();
     _retried = false;
     _told.clear();
+    _prop_held.clear();
+    _bed_waited = 0;
     // The scaffold fetches were for cells of the plan that was.
     _pillar_fetched.clear();
     _roof_opened.clear();
@@ -542,14 +544,22 @@ void BotBuilder::_house_step() {
         _b.enter("idle");
         return;
     }
+    // A cell given up for a prop in it is a hole in the house unless the
+    // prop shuts it.
+    if (_prop_holes()) return;
     // A house without its bed is no home to sleep in: the tool that clears
     // the bed's other half is made or fetched on the way back.
     if (_bed_waits()) {
-        _b.log("ОТЧЁТ: дом не достроен - кровати мешает блок, а убрать его нечем - вернусь к нему позже");
-        _pending_until = _b.now() + PENDING_BACK;
-        _b.job = "role";
-        _b.enter("idle");
-        return;
+        if (++_bed_waited < BED_WAITS_MAX) {
+            _b.log("ОТЧЁТ: дом не достроен - кровати мешает блок, а убрать его нечем - вернусь к нему позже");
+            _pending_until = _b.now() + PENDING_BACK;
+            _b.job = "role";
+            _b.enter("idle");
+            return;
+        }
+        _props_bad.insert("bed");
+        _b.log(engine::strf("ОТЧЁТ: не смог поставить «%s» (второй клетке мешает блок, а убрать его так и нечем)",
+                             std::string(Items::name_of(ItemIds::BED)).c_str()));
     }
     _pending_until = 0.0;
     std::string st;

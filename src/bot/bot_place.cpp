@@ -502,6 +502,7 @@ bool BotBuilder::_hands_refuse(const GridCell& c, int block) {
     // Where the hero stands is for the aim to mend; the cell itself is not.
     const BlockPlacer::Refusal why = p->hands()->placer().plain_refusal(c, block);
     if (why != BlockPlacer::Refusal::TAKEN && why != BlockPlacer::Refusal::PROP_IN_CELL) return false;
+    if (why == BlockPlacer::Refusal::PROP_IN_CELL) _prop_held.insert(c);
     _skip[c] = std::max(_skip[c], FAILS_SKIP - 1);
     _fail_cell(c, why == BlockPlacer::Refusal::TAKEN ? "в клетке уже другой блок" : "клетку занимает постройка");
     return true;

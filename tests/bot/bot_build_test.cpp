@@ -1238,46 +1238,68 @@ INSTANTIATE_TEST_SUITE_P(BuildSandbox, BedHalfAtEnd,
 // clear its other half's cell: the house was reported done without its bed,
 // and every night was a walk to the town's bed. It stays undone until the
 // stone for the tool is had; then the cell is cleared, the bed goes in, and
-// only after it is the house done.
-TEST_F(BuildSandbox, a_house_whose_bed_waits_for_a_tool_is_done_only_after_the_tool_is_had_and_the_bed_set) {
-    const GridCell site = flat_site();
-    ASSERT_TRUE(start_on_flat("miner"));
-    give_warrior_house_bag(Vox::GLASS, 8);
-    Player& hero = *scene.player;
-    hero.inv.inventory.erase(Vox::COBBLE);
-    BotBuilder& b = bot->builder();
-    BotBuilderTestSeam::set_site(b, site);
-    // The shore was walked to lately and had no stone, and none lies about:
-    // nothing to make the tool from.
-    BotBuilderTestSeam::shore_next(b) = 1.0e9;
-    const auto no_stones = [&] {
-        for (engine::Node* n : w().children())
-            if (dynamic_cast<BeachStone*>(n)) n->queue_free();
-    };
-    const PlanProp* bed = b.prop_by_tag("bed");
-    ASSERT_NE(bed, nullptr);
-    for (const PlanBlock& pb : b.plan().blocks)
-        w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
-    const std::optional<GridCell> half = bed_half(*bed);
-    ASSERT_TRUE(half.has_value());
-    w().set_block_ijy(half->face, half->i, half->j, half->y, Vox::STONE);
-    ASSERT_TRUE(scene.run_until_idle());
-    ASSERT_LT(bot->crafter().tool_for(Vox::STONE), 0) << "the test needs a bag with no tool for stone";
-    no_stones();
-    bot->next();
-    const bool waited = run(60 * 60 * 10, [&] {
+// only after it is the house done. With no stone to be had at all, the house
+// waited for ever, saying so every five minutes: after a few returns the bed
+// is given up and the rest of the house counts done.
+TEST_F(BuildSandbox, a_house_whose_bed_waits_for_a_tool_is_done_once_the_bed_is_set_or_given_up) {
+    const struct {
+        const char* what;
+        bool stone_comes;  // two cobble come to hand after the first wait
+    } rows[] = {{"the stone for the tool comes to hand", true}, {"no stone is ever had", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const GridCell site = flat_site();
+        if (!bot) {
+            ASSERT_TRUE(start_on_flat("miner"));
+        }
+        lines.clear();
+        give_warrior_house_bag(Vox::GLASS, 8);
+        Player& hero = *scene.player;
+        hero.inv.inventory.erase(Vox::COBBLE);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::set_site(b, site);
+        // The shore was walked to lately and had no stone, and none lies about:
+        // nothing to make the tool from.
+        BotBuilderTestSeam::shore_next(b) = 1.0e9;
+        const auto no_stones = [&] {
+            for (engine::Node* n : w().children())
+                if (dynamic_cast<BeachStone*>(n)) n->queue_free();
+        };
+        const PlanProp* bed = b.prop_by_tag("bed");
+        ASSERT_NE(bed, nullptr);
+        for (const PlanBlock& pb : b.plan().blocks)
+            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+        const std::optional<GridCell> half = bed_half(*bed);
+        ASSERT_TRUE(half.has_value());
+        w().set_block_ijy(half->face, half->i, half->j, half->y, Vox::STONE);
+        ASSERT_TRUE(scene.run_until_idle());
+        ASSERT_LT(bot->crafter().tool_for(Vox::STONE), 0) << "the test needs a bag with no tool for stone";
         no_stones();
-        return logged("кровати мешает блок") || logged("дом готов!");
-    });
-    ASSERT_TRUE(waited) << "state " << bot->state << ", job " << bot->job;
-    EXPECT_FALSE(logged("дом готов!")) << "done without its bed";
-    EXPECT_EQ(b.prop_node("bed"), nullptr);
-    // Two cobble come to hand: the tool is made on the way back.
-    hero.inv.give(Vox::COBBLE, 2);
-    const bool done = run(60 * 60 * 12, [&] { return logged("дом готов!"); });
-    ASSERT_TRUE(done) << "state " << bot->state << ", job " << bot->job;
-    EXPECT_NE(b.prop_node("bed"), nullptr) << "done, and still no bed";
-    EXPECT_FALSE(logged("не смог поставить «Кровать»"));
+        bot->next();
+        const bool waited = run(60 * 60 * 10, [&] {
+            no_stones();
+            return logged("кровати мешает блок") || logged("дом готов!");
+        });
+        ASSERT_TRUE(waited) << "state " << bot->state << ", job " << bot->job;
+        EXPECT_FALSE(logged("дом готов!")) << "done without its bed at the first look";
+        EXPECT_EQ(b.prop_node("bed"), nullptr);
+        if (row.stone_comes) hero.inv.give(Vox::COBBLE, 2);  // the tool is made on the way back
+        const bool done = run(60 * 60 * 20, [&] {
+            no_stones();
+            return logged("дом готов!");
+        });
+        ASSERT_TRUE(done) << "state " << bot->state << ", job " << bot->job;
+        EXPECT_EQ(b.prop_node("bed") != nullptr, row.stone_comes);
+        EXPECT_EQ(logged("не смог поставить «Кровать»"), !row.stone_comes);
+        if (!row.stone_comes) {
+            EXPECT_EQ(count("кровати мешает блок"), BotBuilderTestSeam::BED_WAITS_MAX - 1);
+        }
+        if (engine::Node* placed = b.prop_node("bed")) placed->queue_free();
+        scene.frames(2);
+        bot->queue_free();
+        bot = nullptr;
+        scene.frames(2);
+    }
 }
 
 // The hands refuse a block in a cell a prop stands in or reaches into (a
@@ -1341,6 +1363,68 @@ TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_ne
         if (prop) prop->queue_free();
         w().tut_on = false;
         w().blocks().tutorial_locked = nullptr;
+        scene.frames(2);
+        bot->queue_free();
+        bot = nullptr;
+        scene.frames(2);
+    }
+}
+
+// A wall's cell the hands refuse for a prop standing in it is given up after
+// its tries, and the house counted done with the hole beside the prop. A
+// prop that shuts the cell as a block would (a furnace) is wall enough; one
+// that leaves it open (a bed) holds the house from done, and once it is
+// taken away the cell is laid and the house done.
+TEST_F(BuildSandbox, a_wall_cell_given_up_for_a_prop_counts_done_only_when_the_prop_shuts_it) {
+    const struct {
+        const char* what;
+        int item;
+        bool shuts;
+    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, true},
+                {"a bed standing in the cell", ItemIds::BED, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const GridCell site = flat_site();
+        if (!bot) {
+            ASSERT_TRUE(start_on_flat("warrior"));
+        }
+        give_warrior_house_bag(Vox::GLASS, 8);
+        BotBuilder& b = bot->builder();
+        BotBuilderTestSeam::set_site(b, site);
+        std::optional<GridCell> left;
+        for (const PlanBlock& pb : b.plan().blocks) {
+            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
+                left = pb.cell;
+                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
+                continue;
+            }
+            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+        }
+        ASSERT_TRUE(left.has_value());
+        auto* prop = w().make_child<PlacedProp>();
+        prop->position = BotHouse::floor_point(*left);
+        prop->setup(row.item);
+        prop->set_cell(BlockCell{left->face, left->i, left->j, left->y});
+        prop->align_to_surface();
+        ASSERT_TRUE(scene.run_until_idle());
+        lines.clear();
+        bot->next();
+        const bool over = run(60 * 60 * 8, [&] { return logged("стоит постройка") || logged("дом готов!"); });
+        ASSERT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
+        EXPECT_TRUE(logged("не ставится (клетку занимает постройка)"));
+        EXPECT_EQ(logged("дом готов!"), row.shuts) << "done with an open hole beside the prop";
+        if (!row.shuts) {
+            // The bed taken away: the cell is laid after all, and then the house is done.
+            prop->queue_free();
+            prop = nullptr;
+            scene.frames(2);
+            BotBuilderTestSeam::pending_until(b) = bot->now();  // its time to come back is up
+            bot->next();
+            const bool done = run(60 * 60 * 8, [&] { return logged("дом готов!"); });
+            EXPECT_TRUE(done) << "state " << bot->state << ", job " << bot->job;
+            EXPECT_TRUE(Vox::is_solid(BlockId(w().get_block_ijy(left->face, left->i, left->j, left->y))));
+        }
+        if (prop) prop->queue_free();
         scene.frames(2);
         bot->queue_free();
         bot = nullptr;

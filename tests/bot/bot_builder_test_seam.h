@@ -19,6 +19,8 @@ struct BotBuilderTestSeam {
     static SiteEarth& earth(BotBuilder& b) { return b._earth; }
     static BotKit& kit(BotBuilder& b) { return b._kit; }
     static double& pending_until(BotBuilder& b) { return b._pending_until; }
+    // The returns a house waits for its bed's tool before it gives the bed up.
+    static constexpr int BED_WAITS_MAX = BotBuilder::BED_WAITS_MAX;
     static double& shore_next(BotBuilder& b) { return b._shore_next; }
     static std::set<std::string>& props_bad(BotBuilder& b) { return b._props_bad; }
     static std::unordered_map<GridCell, int>& skip(BotBuilder& b) { return b._skip; }

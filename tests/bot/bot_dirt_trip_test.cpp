@@ -319,6 +319,43 @@ TEST_F(DirtTrip, a_round_of_stands_without_dirt_ends_in_one_report_and_a_rest) {
     end_case();
 }
 
+// A walk out to a search stand broken off on its way (the night, a meal):
+// asked again, the trip walked on to the next stand, and the one it had
+// been walking to was never looked about. It walks back to the same stand,
+// and after a couple of such breaks gives that one up for the next.
+TEST_F(DirtTrip, a_walk_out_broken_off_goes_back_to_the_stand_it_was_walking_to) {
+    BotBuilder& b = builder_on_sand(0);
+    const auto stand = [&](int k) { return BotScan::sand_stand(b.home_center(), k); };
+    struct Row {
+        const char* what;
+        int stand;  // the stand the walk out after the break goes to
+    };
+    const Row rows[] = {
+        {"the first walk out", 1},
+        {"after a break", 1},
+        {"after a second break", 1},
+        {"after a third break the stand is given up", 2},
+        {"after a break on the way to the next", 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted())) << "state " << bot->state;
+        ASSERT_EQ(bot->walker().after(), "dirt");
+        EXPECT_LT(glm::distance(bot->walker().goal(), stand(r.stand)), 1e-6);
+        // Broken off: the night or a meal takes the bot before it gets there.
+        bot->walker().clear_after();
+        bot->enter("idle");
+    }
+    // Arrived at last, the look about that stand finding none sends it on.
+    ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted()));
+    bot->walker().clear_after();
+    bot->enter("dirt");
+    scene.frame();
+    EXPECT_EQ(bot->walker().after(), "dirt");
+    EXPECT_LT(glm::distance(bot->walker().goal(), stand(3)), 1e-6);
+    end_case();
+}
+
 // Dirt whose every cell lies by water: each trip gives its first cell up
 // and comes back with nothing. Trip after trip was sent out, each a new
 // search of the whole square about the house; after a few the trip rests.

@@ -1262,6 +1262,44 @@ TEST_F(Survive, food_the_bot_cannot_walk_into_from_where_it_stands_is_given_up_w
     }
 }
 
+// The forage's clock runs on over a meal's break while the food is the same,
+// and starts afresh for a new food, also one the allocator puts where a gone
+// one lay: keyed by that address, a fresh apple inherited the gone one's
+// seconds and was given up before the bot had been at it for its limit.
+TEST_F(Survive, the_forage_clock_goes_on_for_the_same_food_and_starts_afresh_for_one_made_in_a_gone_ones_place) {
+    start();
+    // Hung out of reach in a crown, so that the bot itself leaves it alone.
+    const auto hung_apple = [&] {
+        auto* apple = w().make_child<Apple>();
+        apple->set_place(on_ground(3.0) + scene.up() * 6.0);
+        apple->align_to_surface();
+        return apple;
+    };
+    Apple* first = hung_apple();
+    bot->reset_state_time();
+    EXPECT_LT(BotTestSeam::forage_clock(*bot, first), 0.1);
+    run(60 * 6, [] { return false; });
+    // A meal's break: the state begins anew, the clock does not.
+    bot->reset_state_time();
+    EXPECT_GT(BotTestSeam::forage_clock(*bot, first), 5.5) << "the same food kept its clock over a short break";
+    const void* gone = first;
+    first->queue_free();
+    scene.frame();
+    Apple* again = nullptr;
+    std::vector<Apple*> others;
+    for (int k = 0; k < 32 && !again; ++k) {
+        Apple* a = hung_apple();
+        if (static_cast<const void*>(a) == gone) again = a;
+        else others.push_back(a);
+    }
+    ASSERT_NE(again, nullptr) << "no new apple took the gone one's memory";
+    bot->reset_state_time();
+    EXPECT_LT(BotTestSeam::forage_clock(*bot, again), 0.1) << "the new apple inherited the gone one's clock";
+    again->queue_free();
+    for (Apple* a : others) a->queue_free();
+    scene.frames(2);
+}
+
 // A bite goes through the hero's own use action, and with a cat in the aim
 // the action offers the food to the cat: one busy eating takes none, and the
 // bite eats nothing. A cooked chicken bitten so again and again is set aside

@@ -113,6 +113,8 @@ struct BotTestSeam {
     static decltype(auto) food_at_hand_step(Bot& b, A&&... a) {
         return b._food_at_hand_step(std::forward<A>(a)...);
     }
+    // The forage's clock as the forage of a food lying about reads it.
+    static double forage_clock(Bot& b, engine::Node* food) { return b._forage_clock(food, BotFoe()); }
     template <class... A>
     static decltype(auto) forage_step(Bot& b, A&&... a) {
         return b._forage_step(std::forward<A>(a)...);
