@@ -180,8 +180,11 @@ public:
     const PlanProp* prop_by_tag(const std::string& tag) const { return _prop_by_tag(tag); }
     engine::Node* prop_node(const std::string& tag) const { return _prop_node(tag); }
     bool prop_failed(const std::string& tag) const { return _props_bad.contains(tag); }
-    void retry_prop(const std::string& tag) { _props_bad.erase(tag); }
-    void start_prop(const PlanProp* record) { _start_prop(record); }
+    // `retry`: a prop that failed to stand before is tried again.
+    void start_prop(const PlanProp* record, bool retry = false) {
+        if (retry && record) _props_bad.erase(record->tag);
+        _start_prop(record);
+    }
     void start_use(const UseJob& job);
     // The walks to the house's work table ended out of its reach: a table
     // of the bot's own set down beside its feet, when the bag pays for it
@@ -213,8 +216,7 @@ public:
 
     // Trees and drops: the felled trees' stumps, the place drops fall around.
     std::vector<GridCell>& stumps() { return _stumps; }
-    const glm::dvec3& tree_at() const { return _tree_at; }
-    void set_tree_at(const glm::dvec3& at) { _tree_at = at; }
+    glm::dvec3& tree_at() { return _tree_at; }
     // The next tree search looks for apple trees, unless none is due yet;
     // true when it does.
     bool want_apple_tree();

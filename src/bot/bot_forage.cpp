@@ -488,7 +488,7 @@ void Bot::_do_forage(double delta) {
         return;
     }
     if (hunting) {
-        _builder->set_tree_at(_food_mob.position());
+        _builder->tree_at() = _food_mob.position();
         const ItemId weapon = _weapon();
         if (weapon >= 0) _crafter.hold(weapon);
         _strike_food(_food_mob.strikeable(), _food_mob.position() + u * 0.2, delta, 8.0, 4.0);
@@ -496,7 +496,7 @@ void Bot::_do_forage(double delta) {
         _body.key(engine::Key::W, glm::length(flat) > STRIKE_NEAR);
         return;
     }
-    _builder->set_tree_at(food->object_position());
+    _builder->tree_at() = food->object_position();
     const glm::dvec3 flat = flat_of(food->object_position() - _p->camera_position(), u);
     if (auto* mushroom = dynamic_cast<Mushroom*>(food)) {
         // Gathered with a blow of the bare hand.

@@ -104,7 +104,7 @@ void Bot::_do_harvest(double delta) {
         next();
         return;
     }
-    b.set_tree_at(plant->place);
+    b.tree_at() = plant->place;
     const glm::dvec3 up = _body.up();
     const glm::dvec3 to = plant->place + up * 0.35 - _p->camera_position();
     const glm::dvec3 flat = to - up * glm::dot(to, up);

@@ -202,9 +202,8 @@ std::optional<GridCell> Bot::_pad_cell() const {
 bool Bot::_pad_make(const GridCell& cell) {
     if (_crafter.count(ItemIds::LAUNCH_PAD) > 0) {
         // A pad that failed to stand before is tried again with each new decision.
-        _builder->retry_prop("pad");
         const PlanProp row{ItemIds::LAUNCH_PAD, cell, BotBuilder::NO_CELL, "pad", false, {}};
-        _builder->start_prop(&row);
+        _builder->start_prop(&row, true);
         return true;
     }
     const int serial = _serial;
