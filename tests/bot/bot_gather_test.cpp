@@ -771,6 +771,35 @@ TEST_F(Gather, a_quarry_stair_keeps_out_of_rock_the_server_refuses_and_ends_befo
     EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
 }
 
+// A cave under the stair's way, its air where the next step's floor would
+// be: dug out, that step was a drop into the hollow, and from down there the
+// step above stood out of reach. The stair ends on its last step with a
+// floor, nothing of the next column dug.
+TEST_F(Gather, a_quarry_stair_ends_before_a_step_with_a_cave_under_it) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    bot->job = "home";
+    ASSERT_TRUE(b.quarry_new(false));
+    const int steps = 3;
+    dig_stair(b, steps);
+    BotBuilderTestSeam::quarry(b)->step = steps;
+    const GridCell cur = BotBuilderTestSeam::quarry_col(b, steps), nxt = BotBuilderTestSeam::quarry_col(b, steps + 1);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int y = nxt.y - 2; y <= nxt.y - 1; ++y) w().set_block_ijy(nxt.face, nxt.i + di, nxt.j + dj, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(cur, cur.y - 1);
+    ASSERT_EQ(bot->ground().stand_now(), cur);
+    lines.clear();
+    bot->enter("quarry");
+    run(60, [&] { return bot->state != "quarry"; });
+    EXPECT_TRUE(BotBuilderTestSeam::quarry(b)->done) << "state " << bot->state;
+    EXPECT_EQ(BotBuilderTestSeam::quarry(b)->step, steps);
+    EXPECT_TRUE(logged("ОТЧЁТ: карьер дальше не копается - начну новый"));
+    EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
+    for (int dy = 0; dy <= 2; ++dy) EXPECT_TRUE(bot->ground().solid_at({nxt.face, nxt.i, nxt.j, nxt.y + dy})) << dy;
+}
+
 // A stone house lacks far more stone than a shallow stair's three cells a
 // column: its stair goes deep, or every bagful would be a new stair cut
 // through the soil again. The last few stones come from a shallow one.
