@@ -1172,6 +1172,11 @@ private:
     // stair whose floor is gone (0 elsewhere, or deeper than a drop).
     static constexpr int STAIR_GAP_MAX = 3;
     int _stair_gap(const GridCell& st) const;
+    // The floor cell in the nearest such gap of the stair within
+    // STAIR_GAP_NEAR columns of `st` and a drop of its layer, NO_CELL when
+    // none (or each was walked to too often).
+    static constexpr int STAIR_GAP_NEAR = 6;
+    GridCell _stair_gap_near(const GridCell& st) const;
     // Stands a pit pillar failed from: not tried there again.
     std::unordered_set<GridCell> _pit_pillar_bad;
 

@@ -565,6 +565,13 @@ void BotBuilder::_quarry_step() {
     }
     q.ores_k = 0;
     const GridCell nxt = _quarry_col(k + 1);
+    // No floor under the next step (a cave or a pool the stair broke into):
+    // dug out, it is a drop into the hollow, and from down there the step
+    // above it was out of reach. The stair ends on the last step with a floor.
+    if (!_b.ground().solid_at({nxt.face, nxt.i, nxt.j, nxt.y - 1})) {
+        give_up();
+        return;
+    }
     std::vector<GridCell> cells;
     for (int y = nxt.y + 3, n = 0; n < 4 && _b.ground().block_at({nxt.face, nxt.i, nxt.j, y}) == Vox::SAND; ++y, ++n)
         cells.insert(cells.begin(), GridCell{nxt.face, nxt.i, nxt.j, y});

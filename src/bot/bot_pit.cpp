@@ -257,6 +257,19 @@ void BotBuilder::_escape_pit() {
     // Down its own stair where a step's floor is gone: the blocks put back
     // under the feet are the step again.
     if (const int gap = _stair_gap(st); gap > 0 && _pit_pillar(st, gap)) return;
+    // A step whose floor is gone a few columns off, over a pool or a cave the
+    // stair broke into: from below it the stair ends in a wall too high to
+    // climb, and every wall beside the water is one no step is cut into. The
+    // gap is walked to and built up from there.
+    if (const GridCell gap = _stair_gap_near(st); gap != NO_CELL) {
+        PitWalked& w = _pit_walked[gap];
+        if (w.n++ == 0) w.t = _b.now();
+        _b.log(engine::strf("в яме под своей лестницей - иду к ступеньке без пола (%d м)",
+                            std::abs(gap.i - st.i) + std::abs(gap.j - st.j)));
+        _resume = Resume{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+        _b.walker().go_to(BotGround::cell_centre(gap), "resume", SPOT_NEAR);
+        return;
+    }
     _walls_open = false;
     const bool own_ground = _protected(st) && !_escape_barred(st);
     const bool held = own_ground && _held_at(st);
@@ -540,6 +553,35 @@ int BotBuilder::_stair_gap(const GridCell& st) const {
         return gap > 0 && gap <= STAIR_GAP_MAX ? gap : 0;
     }
     return 0;
+}
+
+GridCell BotBuilder::_stair_gap_near(const GridCell& st) const {
+    if (!_quarry || !_in_quarry_at(st)) return NO_CELL;
+    GridCell best = NO_CELL;
+    int best_d = 0;
+    for (int k = 0; k <= _quarry->step; ++k) {
+        const GridCell col = _quarry_col(k);
+        if (col.face != st.face) continue;
+        const int d = std::abs(col.i - st.i) + std::abs(col.j - st.j);
+        if (d == 0 || d > STAIR_GAP_NEAR || (best != NO_CELL && d >= best_d)) continue;
+        // The floor under the step's stand within a drop, open all the way
+        // up to the head over the step.
+        GridCell floor = NO_CELL;
+        for (int y = col.y + 1; y >= col.y - STAIR_GAP_MAX; --y) {
+            const GridCell c{col.face, col.i, col.j, y};
+            if (_b.ground().solid_at(c)) break;
+            if (y < col.y && _b.ground().solid_at({col.face, col.i, col.j, y - 1})) floor = c;
+        }
+        if (floor == NO_CELL || std::abs(floor.y - st.y) > STAIR_GAP_MAX) continue;
+        // Only where the blocks for it are carried and may be set there.
+        if (_pit_material(col.y - floor.y) < 0 || _pit_pillar_bad.contains(floor) || _digs_refused(floor) ||
+            _protected(floor))
+            continue;
+        if (const auto w = _pit_walked.find(floor); w != _pit_walked.end() && w->second.n >= PIT_WALKS_MAX) continue;
+        best = floor;
+        best_d = d;
+    }
+    return best;
 }
 
 bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {

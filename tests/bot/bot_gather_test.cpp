@@ -771,6 +771,35 @@ TEST_F(Gather, a_quarry_stair_keeps_out_of_rock_the_server_refuses_and_ends_befo
     EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
 }
 
+// A cave under the stair's way, its air where the next step's floor would
+// be: dug out, that step was a drop into the hollow, and from down there the
+// step above stood out of reach. The stair ends on its last step with a
+// floor, nothing of the next column dug.
+TEST_F(Gather, a_quarry_stair_ends_before_a_step_with_a_cave_under_it) {
+    const int floor = 21;
+    BotBuilder& b = miner_on_stone(floor, true);
+    bot->job = "home";
+    ASSERT_TRUE(b.quarry_new(false));
+    const int steps = 3;
+    dig_stair(b, steps);
+    BotBuilderTestSeam::quarry(b)->step = steps;
+    const GridCell cur = BotBuilderTestSeam::quarry_col(b, steps), nxt = BotBuilderTestSeam::quarry_col(b, steps + 1);
+    for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int y = nxt.y - 2; y <= nxt.y - 1; ++y) w().set_block_ijy(nxt.face, nxt.i + di, nxt.j + dj, y, Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand(cur, cur.y - 1);
+    ASSERT_EQ(bot->ground().stand_now(), cur);
+    lines.clear();
+    bot->enter("quarry");
+    run(60, [&] { return bot->state != "quarry"; });
+    EXPECT_TRUE(BotBuilderTestSeam::quarry(b)->done) << "state " << bot->state;
+    EXPECT_EQ(BotBuilderTestSeam::quarry(b)->step, steps);
+    EXPECT_TRUE(logged("ОТЧЁТ: карьер дальше не копается - начну новый"));
+    EXPECT_TRUE(BotBuilderTestSeam::dig_q(b).empty());
+    for (int dy = 0; dy <= 2; ++dy) EXPECT_TRUE(bot->ground().solid_at({nxt.face, nxt.i, nxt.j, nxt.y + dy})) << dy;
+}
+
 // A stone house lacks far more stone than a shallow stair's three cells a
 // column: its stair goes deep, or every bagful would be a new stair cut
 // through the soil again. The last few stones come from a shallow one.
@@ -1316,6 +1345,88 @@ TEST_F(Gather, a_bot_swimming_in_a_cave_pool_beside_its_stair_gets_out) {
     ASSERT_TRUE(run(60 * 120, out))
         << "state " << bot->state << ", after " << bot->walker().after() << ", at layer "
         << bot->ground().stand_now().y;
+}
+
+// A stair that broke into a cave with a pool on its floor, as the ground at
+// another house site holds it: four layers from the pool's bottom up, each
+// six rows (i) of five columns (j); '#' rock, '.' air, '~' water. The
+// stair runs down row 4 along +j, its last step in column 4; the step
+// before it stands over the cave, its floor the cave's air.
+namespace {
+constexpr const char* BROKEN_STAIR_CAVE[4][6] = {
+    {"#####", "#####", "#~~##", "#~~##", "#####", "#####"},
+    {"#~###", "~~~##", "~~~~#", "~~~~#", "#~~~#", "#####"},
+    {"#~~##", "~~~~#", "~~~~~", "~~~~~", "~~~~#", "#~~##"},
+    {"#####", "#..##", "#...#", "#...#", "#...#", "#####"},
+};
+}  // namespace
+
+// From the last step the one above stands on nothing, a jump of two layers
+// up; from the pool every wall is one beside the water, no step is cut
+// there and the cave's roof leaves no room for a pillar. The miner rested
+// there, walk after failed walk, for the rest of the hour. The gap in the
+// stair is swum to and built up from the pool, and the walk goes up the
+// stair.
+TEST_F(Gather, a_bot_under_a_step_of_its_stair_left_over_a_cave_pool_builds_the_step_up_and_walks_out) {
+    const int floor = 21;
+    const int bottom = floor - 9;
+    struct Case {
+        const char* what;
+        int row, col, layer;  // where the bot starts, standing on the cell below
+    };
+    const Case cases[] = {
+        {"on the last step of the stair", 4, 4, 3},
+        {"on the pool's floor under the cave's roof", 4, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotBuilder& b = miner_on_stone(floor, true);
+        // At its house, as in the soak: the role's work would start a new quarry.
+        bot->job = "home";
+        const int r0 = 2, c0 = 4;
+        for (int y = 0; y < 4; ++y)
+            for (int r = 0; r < 6; ++r)
+                for (int k = 0; k < 5; ++k) {
+                    const char ch = BROKEN_STAIR_CAVE[y][r][k];
+                    block(r0 + r, c0 + k, bottom + y, ch == '~' ? Vox::WATER : ch == '.' ? Vox::AIR : Vox::STONE);
+                }
+        QuarryRecord q;
+        q.start = {base.face, base.i + r0 + 4, base.j + c0 - 3, floor + 1};
+        q.di = 0;
+        q.dj = 1;
+        q.step = 7;
+        q.done = true;
+        BotBuilderTestSeam::quarry(b) = q;
+        for (int k = 0; k < q.step; ++k) {
+            const GridCell cur = BotBuilderTestSeam::quarry_col(b, k), nxt = BotBuilderTestSeam::quarry_col(b, k + 1);
+            for (int y = cur.y - 1; y <= cur.y + 1; ++y) w().set_block_ijy(nxt.face, nxt.i, nxt.j, y, Vox::AIR);
+        }
+        const GridCell broken = BotBuilderTestSeam::quarry_col(b, 6);
+        ASSERT_FALSE(bot->ground().solid_at({broken.face, broken.i, broken.j, broken.y - 1}));
+        // The bag the miner held down there.
+        scene.player->inv.give(Vox::COBBLE, 12);
+        scene.player->inv.give(Vox::DIRT, 80);
+        scene.player->inv.give(ItemIds::APPLE, 10);
+        BotBuilderTestSeam::set_site(b, {base.face, base.i - 14, base.j - 14, floor + 1});
+        const GridCell from{base.face, base.i + r0 + c.row, base.j + c0 + c.col, bottom + c.layer};
+        scene.stand(from, from.y - 1);
+        ASSERT_TRUE(BotBuilderTestSeam::in_quarry(b));
+        lines.clear();
+        bot->walker().go_to(b.home_center(), "", 2.0);
+        const bool out = run(60 * 120, [&] {
+            scene.player->life().survival.vitals.hunger = 20.0;
+            const GridCell st = bot->ground().stand_now();
+            return st != BotPath::NO_CELL && st.y > floor;
+        });
+        EXPECT_TRUE(out) << "state " << bot->state << ", at layer " << bot->ground().stand_now().y;
+        EXPECT_TRUE(bot->ground().solid_at({broken.face, broken.i, broken.j, broken.y - 1})) << "the step built up";
+        EXPECT_FALSE(logged("ОТЧЁТ: застрял"));
+        EXPECT_FALSE(logged("ОТЧЁТ: отсюда никуда не пройти"));
+        bot->body().release_all();
+        bot->queue_free();
+        scene.frames(2);
+        bot = nullptr;
+    }
 }
 
 // The walk taken up again from the top of the stair ends down in the quarry
