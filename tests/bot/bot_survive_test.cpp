@@ -1292,7 +1292,13 @@ TEST_F(Survive, the_forage_clock_goes_on_for_the_same_food_and_starts_afresh_for
         if (static_cast<const void*>(a) == gone) again = a;
         else others.push_back(a);
     }
-    ASSERT_NE(again, nullptr) << "no new apple took the gone one's memory";
+    if (!again) {
+        // A checking allocator (the sanitizer build's) keeps freed memory
+        // out of use: no address comes back, and nothing is there to show.
+        for (Apple* a : others) a->queue_free();
+        scene.frames(2);
+        GTEST_SKIP() << "no new apple took the gone one's memory";
+    }
     bot->reset_state_time();
     EXPECT_LT(BotTestSeam::forage_clock(*bot, again), 0.1) << "the new apple inherited the gone one's clock";
     again->queue_free();
