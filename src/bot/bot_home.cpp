@@ -7,6 +7,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "bot/bot_fitout.h"
 #include "engine/core/log.h"
 #include "items/items.h"
 #include "net/net.h"
@@ -482,6 +483,10 @@ void BotBuilder::_house_step() {
             _b.enter("quarry");
             return;
         }
+        // Out at a far patch of dirt for bricks, the load is dug full there:
+        // each dig ending short of it (its cells used up, a worn shovel, a
+        // meal) brought the bot back to this step, which walked it home.
+        if (_work.empty() && _b.fitout().brick_wanted() > 0 && dirt_more()) return;
         // Out in the wood, the tree beside the one just felled goes home
         // with it rather than costing a walk of its own.
         if (_work.empty() && (_wood_trip_next() || _trip_look_begin())) return;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -108,6 +109,24 @@ struct DirtTrip : SandboxFixture {
         f->set_cell(BlockCell{c.face, c.i, c.j, c.y});
         f->align_to_surface();
         return f;
+    }
+    // A grassy rise 55 to 70 m out from the house's middle, beyond the first
+    // search stand along the line to it, four layers high at its top.
+    void grassy_rise(BotBuilder& b) {
+        const GridCell mid = middle();
+        const BlockCell stand = Geom::block_at(BotScan::sand_stand(b.home_center(), 1));
+        ASSERT_EQ(stand.face, base.face);
+        const int si = stand.i - mid.i, sj = stand.j - mid.j;
+        const double m = std::max(std::abs(si), std::abs(sj));
+        const int ci = mid.i + int(std::lround(si * 62.0 / m)), cj = mid.j + int(std::lround(sj * 62.0 / m));
+        for (int i = ci - 8; i <= ci + 7; ++i)
+            for (int j = cj - 8; j <= cj + 7; ++j) {
+                const int edge = std::min({i - (ci - 8), ci + 7 - i, j - (cj - 8), cj + 7 - j});
+                const int h = std::min(edge / 2, 4);
+                for (int y = top - 2; y <= top + h; ++y)
+                    w().set_block_ijy(base.face, i, j, y, y == top + h ? int(Vox::GRASS) : int(Vox::DIRT));
+            }
+        ASSERT_TRUE(scene.run_until_idle());
     }
     // The dig and the pick-up after it, with the walks between.
     bool digging() const {
@@ -250,21 +269,7 @@ TEST_F(DirtTrip, a_far_trip_brings_home_a_full_load_and_the_next_goes_back_to_th
         SCOPED_TRACE(r.what);
         lines.clear();
         BotBuilder& b = builder_on_sand(0, 76);
-        const GridCell mid = middle();
-        // The rise lies beyond the first search stand, along the line to it.
-        const BlockCell stand = Geom::block_at(BotScan::sand_stand(b.home_center(), 1));
-        ASSERT_EQ(stand.face, base.face);
-        const int si = stand.i - mid.i, sj = stand.j - mid.j;
-        const double m = std::max(std::abs(si), std::abs(sj));
-        const int ci = mid.i + int(std::lround(si * 62.0 / m)), cj = mid.j + int(std::lround(sj * 62.0 / m));
-        for (int i = ci - 8; i <= ci + 7; ++i)
-            for (int j = cj - 8; j <= cj + 7; ++j) {
-                const int edge = std::min({i - (ci - 8), ci + 7 - i, j - (cj - 8), cj + 7 - j});
-                const int h = std::min(edge / 2, 4);
-                for (int y = top - 2; y <= top + h; ++y)
-                    w().set_block_ijy(base.face, i, j, y, y == top + h ? int(Vox::GRASS) : int(Vox::DIRT));
-            }
-        ASSERT_TRUE(scene.run_until_idle());
+        grassy_rise(b);
         if (r.shovel_left > 0) scene.player->tool_wear[ItemIds::SHOVEL_IRON] = r.shovel_left;
         // Planks for the next shovel, and the yard's table to make it at.
         scene.player->inv.give(Vox::PLANKS, 20);
@@ -303,6 +308,59 @@ TEST_F(DirtTrip, a_far_trip_brings_home_a_full_load_and_the_next_goes_back_to_th
         table->queue_free();
         end_case();
     }
+}
+
+// The same rise, its patch dug at by a trip before: the next trip's dig
+// there ends short of the load (its cells used up, the shovel worn out),
+// and what comes next is the bot's own decision with the house as its job,
+// not another ask for bricks. That decision walked it home 60 m with 38
+// dirt of a load of 64; it digs on about the patch first.
+TEST_F(DirtTrip, a_dig_ended_short_at_the_far_patch_is_followed_by_more_digs_not_the_walk_home) {
+    lines.clear();
+    BotBuilder& b = builder_on_sand(0, 76);
+    grassy_rise(b);
+    scene.player->inv.give(Vox::PLANKS, 20);
+    PlacedProp* table = nullptr;
+    for (const PlanProp& p : b.home().props)
+        if (p.tag == "table") table = furnace_at(p.cell, Vox::TABLE);
+    ASSERT_NE(table, nullptr);
+    const auto to_furnace = [&] { return bot->walker().after() == "smelt" || bot->state == "smelt"; };
+    const auto far = [&] { return glm::distance(scene.player->position_d(), b.home_center()); };
+    const auto busy = [&] {
+        const std::string& after = bot->walker().after();
+        return digging() || bot->state == "craft" || bot->state == "dirt" ||
+               (bot->state == "goto" && (after == "craft" || after == "dirt"));
+    };
+    const auto at_patch = [&] { return bot->state == "dig" && far() > BotBuilder::FAR_HOME; };
+    // Bricks asked for as the house asks, again whenever an errand ends;
+    // `until` ends the asks.
+    const auto asks = [&](const std::function<bool()>& until) {
+        for (int ask = 0; ask < 30 && !until(); ++ask) {
+            scene.player->life().survival.vitals.hunger = 20.0;
+            if (!bot->fitout().get_brick(bot->fitout().brick_wanted())) return;
+            run(60 * 60 * 6, [&] { return !busy() || until(); });
+        }
+    };
+    // The first trip: the patch is found and dug at.
+    asks(to_furnace);
+    ASSERT_TRUE(to_furnace()) << "state " << bot->state;
+    scene.player->inv.take_from_bag(Vox::DIRT, bot->crafter().count(Vox::DIRT));
+    bot->walker().clear_after();
+    bot->enter("idle");
+    scene.stand(base, top);
+    // The second trip: out to the patch, and once its dig is under way the
+    // house is the job, as it is when the house's step asks for the bricks.
+    asks(at_patch);
+    ASSERT_TRUE(at_patch()) << "state " << bot->state;
+    bot->job = "home";
+    const bool home = run(60 * 60 * 10, [&] {
+        scene.player->life().survival.vitals.hunger = 20.0;
+        return far() <= BotBuilder::FAR_HOME;
+    });
+    EXPECT_TRUE(home) << "state " << bot->state << ", " << far() << " m from home";
+    EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "the load carried home";
+    table->queue_free();
+    end_case();
 }
 
 // With no dirt about the house nor about any stand of a round, the trip
