@@ -1469,6 +1469,37 @@ TEST_F(LastBlocks, a_cell_left_with_its_block_in_the_bag_is_no_shortfall_in_the_
     EXPECT_FALSE(logged("не хватает"));
 }
 
+// A brick house short of its last sixty bricks, two panes and its
+// porch; the bag holds four logs and four planks and none of the bricks or
+// sand. The porch comes after the walls, so its wood waits in the bag while
+// the bricks smelt, and the house is left for later: the report names the
+// bricks and the glass only. It once listed every kind still missing, and
+// "Бревно, Доски" beside them sent the reader looking for a shortfall of
+// the wood the bag held.
+TEST_F(LastBlocks, the_porch_waiting_behind_the_walls_is_no_shortfall_of_wood_in_the_report) {
+    ground();
+    const HousePlan plan = BotPlans::world_plan("raider", site);
+    const auto bricks = last_cells(plan, Vox::BRICK, 60);
+    const auto panes = last_cells(plan, Vox::GLASS, 2);
+    const std::vector<GridCell> porch = cells_of(plan, [](const PlanBlock& e) { return e.phase > 1; });
+    ASSERT_EQ(porch.size(), 12u);
+    BotBuilder& b = house([&](const PlanBlock& e) { return bricks(e) || panes(e) || e.phase > 1; },
+                          {{Vox::LOG, 4}, {Vox::PLANKS, 4}, {Vox::COBBLE, 3}, {ItemIds::SHARP_STONE, 1}}, 301, {},
+                          "raider");
+    furnace(b);
+    bot->next();
+    ASSERT_TRUE(run(60 * 60 * 10, [&] { return logged("дом не достроен ("); })) << "state " << bot->state;
+    std::string report;
+    for (const std::string& l : lines)
+        if (l.find("дом не достроен (") != std::string::npos) report = l;
+    EXPECT_EQ(unbuilt(porch), 12) << "the porch went in before the walls";
+    EXPECT_GT(bot->crafter().count(Vox::LOG) + bot->crafter().count(Vox::PLANKS), 0) << report;
+    EXPECT_NE(report.find("не хватает: "), std::string::npos) << report;
+    EXPECT_NE(report.find("Кирпич"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Бревно"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Доски"), std::string::npos) << report;
+}
+
 // A brick house standing but for the far gable end over the ceiling and the
 // roof's cells next to it (the ridge too, in one case), the land beyond that
 // gable dug out some layers deep or left flat. The bot lays every cell: the
