@@ -1116,6 +1116,11 @@ private:
     static constexpr int PIT_PILLAR_MAX = 8;
     // `blocks` above 0: that many, with no look at the sides.
     bool _pit_pillar(const GridCell& st, int blocks = 0);
+    // The last way out of a pit whose rim stands higher than any pillar
+    // reaches and whose walls let no step be cut: as high a pillar as the
+    // bag and the room over the feet allow, and the way out is looked for
+    // again from its top. False when not even one block goes up.
+    bool _pit_pillar_up(const GridCell& st);
     // How many layers below its step the bot stands in a column of its own
     // stair whose floor is gone (0 elsewhere, or deeper than a drop).
     static constexpr int STAIR_GAP_MAX = 3;

@@ -341,6 +341,7 @@ void BotBuilder::_escape_pit() {
         // failed for another reason, and its follow-up judges the goal.
         if (!closed) return;
         if (!refused_here && _pit_dig_blocks(st, true)) return;
+        if (!refused_here && _pit_pillar_up(st)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
@@ -361,6 +362,7 @@ void BotBuilder::_escape_pit() {
         if (!refused_here && walk_to_spot("в яме, а прорубить нечем")) return;
         if (!refused_here && _pit_dig_blocks(st, false)) return;
         if (!refused_here && _pit_table(st, lacking)) return;
+        if (!refused_here && _pit_pillar_up(st)) return;
         const std::string hint(ToolRules::kind_hint(lacking));
         _b.log_once("pitnotool", engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", hint.c_str()), 600.0);
         return;
@@ -571,6 +573,25 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     // is walked to, as the step takes a jump.
     if (base.y > st.y) _b.walker().go_to(BotGround::cell_centre(base), "pillar", 0.3);
     else _b.enter("pillar");
+    return true;
+}
+
+bool BotBuilder::_pit_pillar_up(const GridCell& st) {
+    if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
+    // The highest pillar the bag holds the blocks for and the column over
+    // the feet has room for, with the head on its top and the jump.
+    int k = 0;
+    for (int h = 1; h <= PIT_PILLAR_MAX; ++h) {
+        if (_b.ground().solid_at({st.face, st.i, st.j, st.y + h + 2}) || _pit_material(h) < 0) break;
+        k = h;
+    }
+    if (k == 0 || _b.ground().solid_at({st.face, st.i, st.j, st.y + 1}) ||
+        _b.ground().solid_at({st.face, st.i, st.j, st.y + 2}))
+        return false;
+    const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+    _pillar = Pillar{st, k, 0, 0.0, NO_CELL, false, 0.0, false, 0, _pit_material(k), walk};
+    _b.log(engine::strf("в яме, а до края не достать - ставлю блоки под себя, сколько влезет (%d бл.)", k));
+    _b.enter("pillar");
     return true;
 }
 
