@@ -1125,8 +1125,14 @@ private:
     // stair whose floor is gone (0 elsewhere, or deeper than a drop).
     static constexpr int STAIR_GAP_MAX = 3;
     int _stair_gap(const GridCell& st) const;
-    // Stands a pit pillar failed from: not tried there again.
-    std::unordered_set<GridCell> _pit_pillar_bad;
+    // Stands a pit pillar failed from, with the time it failed: not tried
+    // there again for PIT_PILLAR_BAD_FOR. Given up for good, a cause that
+    // passed (the blocks ran out, and more were picked up since) shut the
+    // only way out of a shaft, and the bot rested at its bottom until it
+    // starved.
+    static constexpr double PIT_PILLAR_BAD_FOR = 90.0;
+    std::unordered_map<GridCell, double> _pit_pillar_bad;
+    bool _pit_pillar_given_up(const GridCell& c) const;
 
     // --- off a ledge no walking step goes down (bot_ledge.cpp)
     // A top whose every side drops deeper than a step goes down is no pit:

@@ -7,7 +7,10 @@
 // point instead, then walks on. Where no step can be cut (no tool in the bag
 // for the wall, no side to cut, or steps cut again and again with no height
 // gained) it raises a pillar of carried blocks under its feet, as a player
-// does, and walks on from its top. A step of its own stair whose floor is
+// does, and walks on from its top; with no rim within a pillar's reach, as
+// high a pillar as the bag allows, and the way on is looked for from its
+// top. A pillar given up is tried again from the same stand a while later.
+// A step of its own stair whose floor is
 // gone is built up again the same way before anything is cut.
 // Every step and pillar of one pit's way out leads toward the goal of the
 // first walk that failed there, whatever the walks after it are bound for.
@@ -384,7 +387,7 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
     // The server sets no block where it digs none, and no pillar goes up on a
     // house's ground, but for one of blocks the own house lays there anyway
     // (looked at once its height is known below).
-    if (_pit_pillar_bad.contains(st) || _digs_refused(st)) return out;
+    if (_pit_pillar_given_up(st) || _digs_refused(st)) return out;
     const bool house_ground = _protected(st);
     int best_k = 0, any_k = 0;
     double best_score = 1e18, any_score = 1e18;
@@ -548,7 +551,7 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     int k = 0;
     if (blocks > 0) {
         // The server sets no block where it digs none, and no pillar goes up on a house's ground.
-        if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
+        if (_pit_pillar_given_up(st) || _digs_refused(st) || _protected(st)) return false;
         // A height given leaves the sides unlooked at.
         if (_pit_material(blocks) < 0) return false;
         for (int y = st.y + 1; y <= st.y + blocks + 2; ++y)
@@ -576,8 +579,15 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     return true;
 }
 
+bool BotBuilder::_pit_pillar_given_up(const GridCell& c) const {
+    const auto it = _pit_pillar_bad.find(c);
+    if (it == _pit_pillar_bad.end()) return false;
+    const double since = _b.now() - it->second;
+    return since >= 0.0 && since <= PIT_PILLAR_BAD_FOR;
+}
+
 bool BotBuilder::_pit_pillar_up(const GridCell& st) {
-    if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
+    if (_pit_pillar_given_up(st) || _digs_refused(st) || _protected(st)) return false;
     // The highest pillar the bag holds the blocks for and the column over
     // the feet has room for, with the head on its top and the jump.
     int k = 0;

@@ -5,6 +5,7 @@
 // stuck, and rested there walk after walk until it starved.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -72,4 +73,54 @@ TEST_F(PitShaft, a_bot_down_a_shaft_no_pillar_spans_climbs_out_on_what_it_carrie
         EXPECT_EQ(count("ОТЧЁТ: застрял"), 0);
         end_pit_case(*this);
     }
+}
+
+// A pillar given up at its base (the blocks ran out under it) is tried
+// there again once the bag holds blocks anew: given up for good, the only
+// way out of a shaft one column wide was gone, and the bot rested at the
+// bottom walk after walk, the blocks in its bag.
+TEST_F(PitShaft, a_pillar_given_up_in_a_shaft_is_raised_again_once_the_bag_holds_blocks) {
+    const int depth = 5;
+    const int floor = top - depth;
+    for (int di = -12; di <= 12; ++di)
+        for (int dj = -12; dj <= 12; ++dj) {
+            const bool shaft = di == 0 && dj == 0;
+            const int ground = shaft ? floor : top;
+            for (int y = floor - 4; y <= ground; ++y) block(di, dj, y, Vox::DIRT);
+            for (int y = ground + 1; y <= top + 8; ++y) block(di, dj, y, Vox::AIR);
+            // Water a column off the walls: no step is cut into them.
+            if ((std::abs(di) == 2 && std::abs(dj) <= 2) || (std::abs(dj) == 2 && std::abs(di) <= 2))
+                for (int y = floor + 1; y <= top; ++y) block(di, dj, y, Vox::WATER);
+        }
+    ASSERT_TRUE(scene.run_until_idle());
+    scene.stand({base.face, base.i, base.j, base.y}, floor);
+    bot = start_bare_bot(scene, "Ольха", "miner", dir, {{Vox::DIRT, 4}},
+                         {base.face, base.i - 2, base.j + 20, top + 1});
+    ASSERT_TRUE(bot->started());
+    bot->job = "home";
+    lines.clear();
+    bot->walker().go_to(bot->builder().home_center(), "", 2.0);
+    // The blocks go the moment the first pillar starts, and come back a
+    // little later, as if picked up.
+    bool taken = false, back = false, out = false;
+    double taken_t = 0.0, t = 0.0;
+    run_scene_frames(scene, 60 * 240, [&] {
+        t += 1.0 / 60.0;
+        scene.player->life().survival.vitals.hunger = 20.0;
+        if (!taken && bot->state == "pillar") {
+            scene.player->inv.take_from_bag(Vox::DIRT, 99);
+            taken = true;
+            taken_t = t;
+        }
+        if (taken && !back && t - taken_t > 5.0) {
+            scene.player->inv.give(Vox::DIRT, 40);
+            back = true;
+        }
+        const GridCell st = bot->ground().stand_now();
+        out = st != BotBuilder::NO_CELL && st.y > top;
+        return out;
+    });
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(out) << "state " << bot->state;
+    end_pit_case(*this);
 }
