@@ -10,8 +10,8 @@
 // does, and walks on from its top; with no rim within a pillar's reach, as
 // high a pillar as the bag allows, and the way on is looked for from its
 // top. A pillar given up is tried again from the same stand a while later.
-// A step of its own stair whose floor is
-// gone is built up again the same way before anything is cut.
+// A step of its own stair whose floor is gone is built up again the same
+// way before anything is cut.
 // Every step and pillar of one pit's way out leads toward the goal of the
 // first walk that failed there, whatever the walks after it are bound for.
 // The bot's own ground is no bar to a step: shut in there (a yard dug into
