@@ -588,6 +588,23 @@ bool BotBuilder::_pit_pillar_given_up(const GridCell& c) const {
 
 bool BotBuilder::_pit_pillar_up(const GridCell& st) {
     if (_pit_pillar_given_up(st) || _digs_refused(st) || _protected(st)) return false;
+    // A rim in reach beside is the ordinary pillar's, or the bag is short of
+    // it; this one is for a rim beyond every pillar's reach only.
+    if (_pit_base(st).second.k > 0) return false;
+    // Walls all round the floor walked from here: on a pillar's top or a
+    // ledge over open ground the way on is down, never higher.
+    std::unordered_set<GridCell> walked;
+    if (_pit_floor(st, nullptr, &walked).open) return false;
+    const auto on_floor = [&walked](const GridCell& c, int i, int j) {
+        for (int dy = -3; dy <= 1; ++dy)
+            if (walked.contains({c.face, i, j, c.y + dy})) return true;
+        return false;
+    };
+    for (const GridCell& c : walked)
+        for (const auto& s : SIDES) {
+            const int i = c.i + s[0], j = c.j + s[1];
+            if (!on_floor(c, i, j) && !_b.ground().solid_at({c.face, i, j, c.y + 1})) return false;
+        }
     // The highest pillar the bag holds the blocks for and the column over
     // the feet has room for, with the head on its top and the jump.
     int k = 0;
