@@ -1168,6 +1168,11 @@ private:
     static constexpr int PIT_PILLAR_MAX = 8;
     // `blocks` above 0: that many, with no look at the sides.
     bool _pit_pillar(const GridCell& st, int blocks = 0);
+    // The last way out of a pit whose rim stands higher than any pillar
+    // reaches and whose walls let no step be cut: as high a pillar as the
+    // bag and the room over the feet allow, and the way out is looked for
+    // again from its top. False when not even one block goes up.
+    bool _pit_pillar_up(const GridCell& st);
     // How many layers below its step the bot stands in a column of its own
     // stair whose floor is gone (0 elsewhere, or deeper than a drop).
     static constexpr int STAIR_GAP_MAX = 3;
@@ -1177,8 +1182,14 @@ private:
     // none (or each was walked to too often).
     static constexpr int STAIR_GAP_NEAR = 6;
     GridCell _stair_gap_near(const GridCell& st) const;
-    // Stands a pit pillar failed from: not tried there again.
-    std::unordered_set<GridCell> _pit_pillar_bad;
+    // Stands a pit pillar failed from, with the time it failed: not tried
+    // there again for PIT_PILLAR_BAD_FOR. Given up for good, a cause that
+    // passed (the blocks ran out, and more were picked up since) shut the
+    // only way out of a shaft, and the bot rested at its bottom until it
+    // starved.
+    static constexpr double PIT_PILLAR_BAD_FOR = 90.0;
+    std::unordered_map<GridCell, double> _pit_pillar_bad;
+    bool _pit_pillar_given_up(const GridCell& c) const;
 
     // --- off a ledge no walking step goes down (bot_ledge.cpp)
     // A top whose every side drops deeper than a step goes down is no pit:

@@ -7,8 +7,11 @@
 // point instead, then walks on. Where no step can be cut (no tool in the bag
 // for the wall, no side to cut, or steps cut again and again with no height
 // gained) it raises a pillar of carried blocks under its feet, as a player
-// does, and walks on from its top. A step of its own stair whose floor is
-// gone is built up again the same way before anything is cut.
+// does, and walks on from its top; with no rim within a pillar's reach, as
+// high a pillar as the bag allows, and the way on is looked for from its
+// top. A pillar given up is tried again from the same stand a while later.
+// A step of its own stair whose floor is gone is built up again the same
+// way before anything is cut.
 // Every step and pillar of one pit's way out leads toward the goal of the
 // first walk that failed there, whatever the walks after it are bound for.
 // The bot's own ground is no bar to a step: shut in there (a yard dug into
@@ -354,6 +357,7 @@ void BotBuilder::_escape_pit() {
         // failed for another reason, and its follow-up judges the goal.
         if (!closed) return;
         if (!refused_here && _pit_dig_blocks(st, true)) return;
+        if (!refused_here && _pit_pillar_up(st)) return;
         _b.log_once("pit", "ОТЧЁТ: застрял в яме - не вижу, где прорубить ступеньку", 600.0);
         return;
     }
@@ -374,6 +378,7 @@ void BotBuilder::_escape_pit() {
         if (!refused_here && walk_to_spot("в яме, а прорубить нечем")) return;
         if (!refused_here && _pit_dig_blocks(st, false)) return;
         if (!refused_here && _pit_table(st, lacking)) return;
+        if (!refused_here && _pit_pillar_up(st)) return;
         const std::string hint(ToolRules::kind_hint(lacking));
         _b.log_once("pitnotool", engine::strf("ОТЧЁТ: в яме, а прорубить нечем - %s", hint.c_str()), 600.0);
         return;
@@ -395,7 +400,7 @@ BotBuilder::PitClimb BotBuilder::_pit_climb(const GridCell& st) const {
     // The server sets no block where it digs none, and no pillar goes up on a
     // house's ground, but for one of blocks the own house lays there anyway
     // (looked at once its height is known below).
-    if (_pit_pillar_bad.contains(st) || _digs_refused(st)) return out;
+    if (_pit_pillar_given_up(st) || _digs_refused(st)) return out;
     const bool house_ground = _protected(st);
     int best_k = 0, any_k = 0;
     double best_score = 1e18, any_score = 1e18;
@@ -574,7 +579,7 @@ GridCell BotBuilder::_stair_gap_near(const GridCell& st) const {
         }
         if (floor == NO_CELL || std::abs(floor.y - st.y) > STAIR_GAP_MAX) continue;
         // Only where the blocks for it are carried and may be set there.
-        if (_pit_material(col.y - floor.y) < 0 || _pit_pillar_bad.contains(floor) || _digs_refused(floor) ||
+        if (_pit_material(col.y - floor.y) < 0 || _pit_pillar_given_up(floor) || _digs_refused(floor) ||
             _protected(floor))
             continue;
         if (const auto w = _pit_walked.find(floor); w != _pit_walked.end() && w->second.n >= PIT_WALKS_MAX) continue;
@@ -588,7 +593,7 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     int k = 0;
     if (blocks > 0) {
         // The server sets no block where it digs none, and no pillar goes up on a house's ground.
-        if (_pit_pillar_bad.contains(st) || _digs_refused(st) || _protected(st)) return false;
+        if (_pit_pillar_given_up(st) || _digs_refused(st) || _protected(st)) return false;
         // A height given leaves the sides unlooked at.
         if (_pit_material(blocks) < 0) return false;
         for (int y = st.y + 1; y <= st.y + blocks + 2; ++y)
@@ -613,6 +618,49 @@ bool BotBuilder::_pit_pillar(const GridCell& st, int blocks) {
     // is walked to, as the step takes a jump.
     if (base.y > st.y) _b.walker().go_to(BotGround::cell_centre(base), "pillar", 0.3);
     else _b.enter("pillar");
+    return true;
+}
+
+bool BotBuilder::_pit_pillar_given_up(const GridCell& c) const {
+    const auto it = _pit_pillar_bad.find(c);
+    if (it == _pit_pillar_bad.end()) return false;
+    const double since = _b.now() - it->second;
+    return since >= 0.0 && since <= PIT_PILLAR_BAD_FOR;
+}
+
+bool BotBuilder::_pit_pillar_up(const GridCell& st) {
+    if (_pit_pillar_given_up(st) || _digs_refused(st) || _protected(st)) return false;
+    // A rim in reach beside is the ordinary pillar's, or the bag is short of
+    // it; this one is for a rim beyond every pillar's reach only.
+    if (_pit_base(st).second.k > 0) return false;
+    // Walls all round the floor walked from here: on a pillar's top or a
+    // ledge over open ground the way on is down, never higher.
+    std::unordered_set<GridCell> walked;
+    if (_pit_floor(st, nullptr, &walked).open) return false;
+    const auto on_floor = [&walked](const GridCell& c, int i, int j) {
+        for (int dy = -3; dy <= 1; ++dy)
+            if (walked.contains({c.face, i, j, c.y + dy})) return true;
+        return false;
+    };
+    for (const GridCell& c : walked)
+        for (const auto& s : SIDES) {
+            const int i = c.i + s[0], j = c.j + s[1];
+            if (!on_floor(c, i, j) && !_b.ground().solid_at({c.face, i, j, c.y + 1})) return false;
+        }
+    // The highest pillar the bag holds the blocks for and the column over
+    // the feet has room for, with the head on its top and the jump.
+    int k = 0;
+    for (int h = 1; h <= PIT_PILLAR_MAX; ++h) {
+        if (_b.ground().solid_at({st.face, st.i, st.j, st.y + h + 2}) || _pit_material(h) < 0) break;
+        k = h;
+    }
+    if (k == 0 || _b.ground().solid_at({st.face, st.i, st.j, st.y + 1}) ||
+        _b.ground().solid_at({st.face, st.i, st.j, st.y + 2}))
+        return false;
+    const Resume walk{_b.walker().goal(), _b.walker().after(), _b.walker().goal_radius()};
+    _pillar = Pillar{st, k, 0, 0.0, NO_CELL, false, 0.0, false, 0, _pit_material(k), walk};
+    _b.log(engine::strf("в яме, а до края не достать - ставлю блоки под себя, сколько влезет (%d бл.)", k));
+    _b.enter("pillar");
     return true;
 }
 

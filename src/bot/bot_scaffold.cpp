@@ -279,7 +279,7 @@ bool BotBuilder::_bank_step() {
                 bool room = true;
                 for (int y = base.y + 1; y <= base.y + k + 2 && room; ++y)
                     room = !_b.ground().solid_at({base.face, i, j, y});
-                if (room && !_bank_bad.contains(base) && !_pit_pillar_bad.contains(base) &&
+                if (room && !_bank_bad.contains(base) && !_pit_pillar_given_up(base) &&
                     !_zones.protects_others(_b, _site, _shelters, base) && !_digs_refused(base) &&
                     _pit_material(k) >= 0)
                     steps.push_back(
@@ -320,11 +320,15 @@ void BotBuilder::_do_pillar(double delta) {
     Pillar& pl = *_pillar;
     pl.t += delta;
     const GridCell c{pl.base.face, pl.base.i, pl.base.j, pl.base.y + pl.n};
-    // Given up: a house target is not tried again, nor a pit's way out from that stand.
+    // Given up: a house target is not tried again, nor a pit's way out from that stand for a while.
     const auto give_up = [this] {
         const bool pit = _pillar->walk.has_value();
-        if (pit) _pit_pillar_bad.insert(_pillar->base);
-        else _pillar_bad.insert(_pillar->target);
+        if (pit) {
+            std::erase_if(_pit_pillar_bad, [this](const auto& e) { return !_pit_pillar_given_up(e.first); });
+            _pit_pillar_bad[_pillar->base] = _b.now();
+        } else {
+            _pillar_bad.insert(_pillar->target);
+        }
         _pillar.reset();
         _b.body().release_all();
         if (pit) _b.next();
