@@ -1553,6 +1553,7 @@ TEST_F(LastBlocks, gable_end_roof_cells_shut_in_by_the_roof_beside_them_are_stil
         {"the ridge's two ends over ditches five deep", {0, END}, {BotPlans::BIG_D / 2}, 5, false, "builder"},
         {"a log house's far end over a ditch six deep", {END}, {}, 6, false, "friend"},
         {"the near end over a ditch six deep", {0}, {}, 6, false, "builder"},
+        {"a log house's near end over land falling away", {0}, {}, 6, true, "friend"},
     };
     const auto end_roof = [](const PlanOffset& o, int end, const std::vector<int>& rows) {
         return o.a == end && o.b >= 0 && o.b < BotPlans::BIG_D && o.h == BotPlans::GABLE[o.b] &&
