@@ -1253,9 +1253,18 @@ private:
     // the roof cells beside it: those between it and a stand under the ridge
     // are dug out, so the end is laid from the attic and they after it. Once
     // per end cell, and only with the planks for all of them in the bag.
-    // True when the dig is under way.
+    // At the end over the hatch the stand is the top stair, in a jump, and
+    // the cells across its sight line come out. True when the dig is under way.
     bool _open_roof_beside(const GridCell& t);
-    std::unordered_set<GridCell> _roof_opened;
+    // The laid roof cells between the top stair's eye in a jump and the top
+    // of the gable wall under `end`, nearest the stair first.
+    std::vector<GridCell> _roof_across_stair_sight(const PlanOffset& end) const;
+    // The end cells opened for, each with the times: a meal or a night that
+    // breaks off the dig leaves the roof shut, and the end is opened again.
+    std::unordered_map<GridCell, int> _roof_opened;
+    // The roof cells taken out for an end, each with its end: they wait for
+    // it, or the first laid back would shut the sight again.
+    std::unordered_map<GridCell, GridCell> _roof_sight;
     // Down on land two layers or more below the house's own ground (a site
     // banked up over the land round it) with no walk up to the door: a step
     // of carried blocks against the bank, left standing, where the bank's

@@ -192,6 +192,7 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     // The scaffold fetches were for cells of the plan that was.
     _pillar_fetched.clear();
     _roof_opened.clear();
+    _roof_sight.clear();
     _corner_setup();
 }
 

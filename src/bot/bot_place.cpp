@@ -205,6 +205,7 @@ bool BotBuilder::_roof_held(const GridCell& c, int phase) const {
                 const GridCell n = BotPlans::cell(_site, end, o.b, o.h);
                 if (open(n) && _supported(n)) return true;
             }
+    if (const auto it = _roof_sight.find(c); it != _roof_sight.end() && open(it->second)) return true;
     for (const PlanOffset& out : BotPlans::roof_outside(o)) {
         const GridCell n = BotPlans::cell(_site, out);
         if (!open(n)) continue;

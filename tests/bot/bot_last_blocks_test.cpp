@@ -1564,7 +1564,9 @@ TEST_F(LastBlocks, the_roof_cells_at_a_gable_end_are_laid_before_the_cells_besid
 // order a restart or a night leaves), the land beyond those ends fallen
 // away. Each end cell is shut in from the attic and seen only from outside,
 // where no stand reaches up to it. They were given up and the house counted
-// finished with holes at its ends; the bot lays every one.
+// finished with holes at its ends; the bot lays every one. At the end over
+// the hatch the crawl space beside it leads nowhere: only the top stair sees
+// that end, once the roof across its sight comes out.
 TEST_F(LastBlocks, gable_end_roof_cells_shut_in_by_the_roof_beside_them_are_still_laid) {
     ground();
     constexpr int END = BotPlans::BIG_W - 1;
@@ -1581,6 +1583,8 @@ TEST_F(LastBlocks, gable_end_roof_cells_shut_in_by_the_roof_beside_them_are_stil
         {"the far end over land falling away", {END}, {}, 6, true, "builder"},
         {"the ridge's two ends over ditches five deep", {0, END}, {BotPlans::BIG_D / 2}, 5, false, "builder"},
         {"a log house's far end over a ditch six deep", {END}, {}, 6, false, "friend"},
+        {"the near end over a ditch six deep", {0}, {}, 6, false, "builder"},
+        {"a log house's near end over land falling away", {0}, {}, 6, true, "friend"},
     };
     const auto end_roof = [](const PlanOffset& o, int end, const std::vector<int>& rows) {
         return o.a == end && o.b >= 0 && o.b < BotPlans::BIG_D && o.h == BotPlans::GABLE[o.b] &&
