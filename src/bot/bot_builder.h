@@ -236,6 +236,8 @@ public:
     DropCollector& drops() { return _drops; }
 
 private:
+    // How far a jump lifts the eye: aims from its top reach a layer higher.
+    static constexpr double JUMP_RISE = 0.9;
     // How far the hero's hand reaches: every aim at a cell to lay or dig.
     double _reach() const;
     // The blocks of the world the bot is in, for every look and aim.

@@ -38,7 +38,6 @@ constexpr double SPOT_METRES_PER_CELL = 1.0;
 constexpr double SPOT_NEAR_WALK = 12.0;
 // Layers below the house floor and a stand from which the bot stands in a pit.
 constexpr int PIT_BELOW = 2;
-constexpr double JUMP_RISE = 0.9;
 // The aim test's own bound on the eye's distance from the cell's centre.
 constexpr double AIM_SLACK = 0.6;
 // A walk ends within half a cell of its stand's centre; the stand's aims

@@ -89,7 +89,6 @@ std::vector<GridCell> BotBuilder::_roof_across_stair_sight(const PlanOffset& end
     // planet's curve is far below a block. The eye is the top stair's in a
     // jump; the sight lines run to points spread over the top of the gable
     // wall under the end, so that the aim finds one clear of the corners.
-    constexpr double JUMP_RISE = 0.9;
     constexpr double STEP = 0.05;
     constexpr double SPREAD[] = {0.2, 0.5, 0.8};
     const PlanOffset top = std::end(BotPlans::STAIRS)[-1];

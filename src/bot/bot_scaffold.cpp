@@ -24,7 +24,6 @@ namespace {
 
 constexpr int PILLAR_LAYERS[] = {1, 0, 2, 6};
 constexpr double PILLAR_LIMIT = 30.0;
-constexpr double JUMP_RISE = 0.9;
 // The pillar's base is walked onto facing it within this cosine (about 35 degrees).
 constexpr double BASE_FACING = 0.82;
 // Jumps whose block never came before the pillar is given up.
