@@ -105,6 +105,28 @@ struct BuildSandbox : SandboxFixture {
         scene.player->inv.give(Items::APPLE, 20);
         return true;
     }
+    // The whole plan laid but the first solid cell of its first course;
+    // that cell, left as air.
+    std::optional<GridCell> lay_all_but_one(const HousePlan& plan, const GridCell& site) {
+        std::optional<GridCell> left;
+        for (const PlanBlock& pb : plan.blocks) {
+            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
+                left = pb.cell;
+                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
+                continue;
+            }
+            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
+        }
+        return left;
+    }
+    PlacedProp* prop_in(const GridCell& at, int item) {
+        auto* prop = w().make_child<PlacedProp>();
+        prop->position = BotHouse::floor_point(at);
+        prop->setup(item);
+        prop->set_cell(BlockCell{at.face, at.i, at.j, at.y});
+        prop->align_to_surface();
+        return prop;
+    }
     // The layer of a generated column's ground top, under any tree on it.
     int ground_top(const BlockCell& col) {
         for (int y = Geom::LAYERS - 10;; --y) {
@@ -1327,24 +1349,12 @@ TEST_F(BuildSandbox, a_plan_cell_a_prop_takes_is_put_aside_for_what_it_is_and_ne
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::set_site(b, site);
         // Every block of the house stands but one of the first course.
-        std::optional<GridCell> left;
-        for (const PlanBlock& pb : b.plan().blocks) {
-            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
-                left = pb.cell;
-                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
-                continue;
-            }
-            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
-        }
+        const std::optional<GridCell> left = lay_all_but_one(b.plan(), site);
         ASSERT_TRUE(left.has_value());
         const GridCell at{left->face, left->i, left->j, left->y + row.dy};
         PlacedProp* prop = nullptr;
         if (row.item >= 0) {
-            prop = w().make_child<PlacedProp>();
-            prop->position = BotHouse::floor_point(at);
-            prop->setup(row.item);
-            prop->set_cell(BlockCell{at.face, at.i, at.j, at.y});
-            prop->align_to_surface();
+            prop = prop_in(at, row.item);
         } else {
             w().tut_on = true;
             w().blocks().tutorial_locked = [at](int face, int i, int j, int y, bool placing) {
@@ -1391,21 +1401,9 @@ TEST_F(BuildSandbox, a_wall_cell_given_up_for_a_prop_counts_done_only_when_the_p
         give_warrior_house_bag(Vox::GLASS, 8);
         BotBuilder& b = bot->builder();
         BotBuilderTestSeam::set_site(b, site);
-        std::optional<GridCell> left;
-        for (const PlanBlock& pb : b.plan().blocks) {
-            if (!left && pb.cell.y == site.y + 1 && Vox::is_solid(BlockId(pb.block))) {
-                left = pb.cell;
-                w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, Vox::AIR);
-                continue;
-            }
-            w().set_block_ijy(pb.cell.face, pb.cell.i, pb.cell.j, pb.cell.y, BlockId(pb.block));
-        }
+        const std::optional<GridCell> left = lay_all_but_one(b.plan(), site);
         ASSERT_TRUE(left.has_value());
-        auto* prop = w().make_child<PlacedProp>();
-        prop->position = BotHouse::floor_point(*left);
-        prop->setup(row.item);
-        prop->set_cell(BlockCell{left->face, left->i, left->j, left->y});
-        prop->align_to_surface();
+        PlacedProp* prop = prop_in(*left, row.item);
         ASSERT_TRUE(scene.run_until_idle());
         lines.clear();
         bot->next();
