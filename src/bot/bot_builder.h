@@ -321,6 +321,10 @@ private:
     int _kept_for_house(int block) const;
     // The bag's count of a block less the house's share of it.
     int _spare(int block) const;
+    // Planks the bag lacks to make `item` (its planks and the sticks it
+    // still needs sawn) from wood beyond what the house's unlaid log and
+    // plank cells take; 0 when the wood left over covers it.
+    int _prop_wood_short(ItemId item) const;
     std::map<int, int> _need_counts(const std::vector<GridCell>& cells) const;
     int _phase_now() const;
     bool _have_any_for(const std::vector<GridCell>& cells) const;

@@ -5,6 +5,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_builder.h"
+#include "items/items.h"
 #include "planet/vox.h"
 
 namespace {
@@ -54,4 +55,26 @@ int BotBuilder::_kept_for_house(int block) const {
 int BotBuilder::_spare(int block) const {
     const int item = Vox::is_log(BlockId(block)) ? int(Vox::LOG) : Vox::is_planks(BlockId(block)) ? int(Vox::PLANKS) : block;
     return std::max(_b.crafter().count(ItemId(item)) - _kept_for_house(item), 0);
+}
+
+int BotBuilder::_prop_wood_short(ItemId item) const {
+    const int k = _b.crafter().recipe(item);
+    const Recipe* row = k >= 0 ? Items::recipe(k) : nullptr;
+    if (!row || _site == NO_CELL) return 0;
+    int planks_in = 0;
+    for (const ItemCount& in : row->inputs()) {
+        if (in.item == Vox::PLANKS || in.item == Items::ANY_PLANKS) planks_in += in.count;
+        // Sticks come four from two planks.
+        if (in.item == Items::STICK)
+            planks_in += 2 * ((std::max(in.count - _b.crafter().count(Items::STICK), 0) + 3) / 4);
+    }
+    if (planks_in <= 0) return 0;
+    const std::map<int, int> need = _house_needs();
+    const int logs = _b.crafter().count(Vox::LOG);
+    const int planks = _b.crafter().count(Vox::PLANKS);
+    // The logs the walls lay are not sawn; the planks they lay come from the
+    // bag's planks first, then from the logs left over.
+    const int free_logs = std::max(logs - of(need, Vox::LOG), 0);
+    const int spare = planks + PLANKS_PER_LOG * free_logs - of(need, Vox::PLANKS);
+    return std::max(planks_in - spare, 0);
 }

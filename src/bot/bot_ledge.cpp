@@ -140,12 +140,12 @@ bool BotBuilder::_hop_down(const GridCell& st) {
         // A landing with no way on toward the goal is only a deeper pit.
         if (_b.path_finder().find(BotGround::cell_centre(e.to), goal).empty()) continue;
         // Nor is one worth the fall that a walk reaches, by a longer way
-        // than the floor looked over here.
+        // than the floor looked over here. That holds for the ground as it
+        // stands: once the way is dug through or taken down the landing is
+        // worth the jump again, so it is only passed over this time.
         if (const std::vector<glm::dvec3> way = _b.path_finder().find(from_st, BotGround::cell_centre(e.to));
-            !way.empty() && glm::distance(way.back(), BotGround::cell_centre(e.to)) < 0.5) {
-            _hop_bad.insert(e.to);
+            !way.empty() && glm::distance(way.back(), BotGround::cell_centre(e.to)) < 0.5)
             continue;
-        }
         // Nor is an edge the walk cannot get to.
         if (st != e.from && _b.path_finder().find(from_st, BotGround::cell_centre(e.from)).empty()) {
             _hop_bad.insert(e.to);

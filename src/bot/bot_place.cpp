@@ -676,6 +676,17 @@ void BotBuilder::_start_prop(const PlanProp* record, bool early) {
         return;
     }
     if (_b.crafter().count(record->item) <= 0) {
+        // Made from the wood beyond the house's own log and plank cells: a
+        // door or chest sawn from the porch's planks sent the bot for wood
+        // again once the props were set. Short of it, the wood is cut first;
+        // a bed set early, before the walls, is made from what there is.
+        if (!early && _prop_wood_short(record->item) > 0 && _get_wood()) {
+            _b.log_once("propwood" + record->tag,
+                        engine::strf("ОТЧЁТ: на «%s» дерева сверх нужного стенам нет - сначала рублю",
+                                     std::string(Items::name_of(record->item)).c_str()),
+                        120.0);
+            return;
+        }
         const int serial = _b.serial();
         const int res = _b.crafter().craft_item(record->item);
         if (res == 1) return;

@@ -268,3 +268,46 @@ TEST_F(LedgeGround, a_top_is_jumped_off_once_for_one_goal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A landing passed over because a walk reaches it (along a ridge off the far
+// side of the top, longer than the floor is looked over for, and down a stair
+// at its end) is passed over for the ground as it stood. With the stair taken
+// down no walk leads off the top, and the same landing is the one jumped to.
+TEST_F(LedgeGround, a_landing_a_walk_reached_is_jumped_to_once_the_walk_is_gone) {
+    raise_rock(5, 1);
+    // Past the reach the floor about the bot is looked over to.
+    const int ridge_end = -26;
+    for (int di = -4; di <= 4; ++di)
+        for (int dj = ridge_end - 8; dj < -10; ++dj) {
+            for (int y = top - 6; y <= top; ++y) set(di, dj, y, Vox::STONE);
+            for (int y = top + 1; y <= top + 13; ++y) set(di, dj, y, Vox::AIR);
+        }
+    for (int dj = ridge_end; dj <= -1; ++dj)
+        for (int y = top + 1; y <= top + 5; ++y) set(0, dj, y, Vox::STONE);
+    // The stair off the ridge's end, a layer a step.
+    const auto stair = [&](int block) {
+        for (int h = 1; h <= 4; ++h)
+            for (int y = top + 1; y <= top + h; ++y) set(0, ridge_end - 5 + h, y, block);
+    };
+    stair(Vox::STONE);
+    ASSERT_TRUE(scene.run_until_idle());
+    BotBuilder& b = builder_on_top(5);
+    const GridCell st = bot->ground().stand_now();
+    ASSERT_EQ(st.y, top + 6);
+    bot->next();
+    ASSERT_TRUE(run(60, [&] { return bot->state == "goto"; })) << "state " << bot->state;
+    const GridCell landing{base.face, base.i, base.j + 1, top + 1};
+    const glm::dvec3 from = Geom::block_center(st.face, st.i, st.j, st.y);
+    const glm::dvec3 to = Geom::block_center(landing.face, landing.i, landing.j, landing.y);
+    ASSERT_FALSE(bot->path_finder().find(from, to).empty()) << "no walk along the ridge";
+    EXPECT_FALSE(BotBuilderTestSeam::hop_down(b, st)) << "jumped where a walk leads";
+    stair(Vox::AIR);
+    ASSERT_TRUE(scene.run_until_idle());
+    ASSERT_TRUE(bot->path_finder().find(from, to).empty()) << "the walk still leads down";
+    EXPECT_TRUE(BotBuilderTestSeam::hop_down(b, st)) << "no jump once the walk is gone";
+    EXPECT_EQ(b.hop_landing(), landing);
+}
+
+}  // namespace

@@ -553,6 +553,42 @@ TEST_F(ShelterShare, a_shelter_with_no_wood_to_spare_or_fell_is_left_unbuilt_and
     expect_house_share();
 }
 
+// The house's chest is made from planks beyond what the house's own plank
+// cells still take: with fewer over than its recipe's eight, the bot goes
+// for wood first and the walls' planks stay in the bag; with eight over, the
+// chest is made from those.
+TEST_F(Roles, a_chest_for_the_house_leaves_the_planks_its_walls_still_lack) {
+    make("builder");
+    site_at(-17, -17);
+    const std::map<int, int> house = BotBuilderTestSeam::house_needs(bot->builder());
+    const int planks = house.contains(Vox::PLANKS) ? house.at(Vox::PLANKS) : 0;
+    const int logs = house.contains(Vox::LOG) ? house.at(Vox::LOG) : 0;
+    ASSERT_GT(planks, 0);
+    prop_at(Vox::TABLE, centre(2, 0));
+    scene.player->inv.give(ItemIds::AXE_IRON, 1);
+    const PlanProp* chest = bot->builder().prop_by_tag("chest");
+    ASSERT_NE(chest, nullptr);
+    struct Case {
+        int planks_over;
+        bool made;
+    };
+    for (const Case& c : {Case{4, false}, Case{8, true}}) {
+        SCOPED_TRACE(c.planks_over);
+        scene.player->inv.inventory.clear();
+        scene.player->inv.give(ItemIds::AXE_IRON, 1);
+        scene.player->inv.give(Vox::LOG, logs);
+        scene.player->inv.give(Vox::PLANKS, planks + c.planks_over);
+        bot->enter("rest");
+        bot->builder().start_prop(chest, true);
+        EXPECT_EQ(bot->crafter().count(ItemIds::CHEST), c.made ? 1 : 0);
+        EXPECT_GE(bot->crafter().count(Vox::PLANKS), planks);
+        EXPECT_GE(bot->crafter().count(Vox::LOG), logs);
+        if (!c.made) {
+            EXPECT_EQ(bot->state, "seek_tree");
+        }
+    }
+}
+
 // An iron axe made while a shelter's plan is in use takes its sticks from
 // wood beyond the unfinished house's share: a log over the house's sawn into
 // planks, or, with none over, no axe yet.
