@@ -995,6 +995,8 @@ private:
         // the trips in a row that came back without a block dug.
         int dug_at = -1;
         int fails = 0;
+        // The cells the last trip was sent to dig first.
+        std::vector<GridCell> tried;
         // The dirt the last trip dug at, and whether a trip's load is being
         // dug out there (the blocks dug when its last dig began, and the
         // digs in a row that dug none).

@@ -75,8 +75,17 @@ bool BotBuilder::_dirt_trip(int n) {
     // A trip that came back with nothing dug: the cells it was sent to are
     // given up by now, but the next search is the whole square again.
     if (_dirt_round.dug_at >= 0) {
-        _dirt_round.fails = _b.stats["dug"] > _dirt_round.dug_at ? 0 : _dirt_round.fails + 1;
+        const bool dug = _b.stats["dug"] > _dirt_round.dug_at;
+        _dirt_round.fails = dug ? 0 : _dirt_round.fails + 1;
         _dirt_round.dug_at = -1;
+        // Its cells are not chosen again, nor is its patch walked back to:
+        // dirt in a pit or beyond water the walk never got to was picked by
+        // every trip after, each walking out 60 m and back for nothing.
+        if (!dug) {
+            for (const GridCell& c : _dirt_round.tried) _dig_bad.insert(c);
+            _dirt_round.patch = NO_CELL;
+        }
+        _dirt_round.tried.clear();
     }
     if (_dirt_round.fails >= DIRT_FAILS_MAX) {
         _dirt_round.fails = 0;
@@ -140,6 +149,7 @@ bool BotBuilder::_dirt_dig(const GridCell& first) {
     if (!_dirt_round.out) {
         _dirt_round.dug_at = _b.stats["dug"];
         _dirt_round.stalls = 0;
+        _dirt_round.tried = cells;
     }
     _dirt_round.out = true;
     _dirt_round.more_at = _b.stats["dug"];

@@ -119,6 +119,8 @@ struct DirtTrip : SandboxFixture {
         const int si = stand.i - mid.i, sj = stand.j - mid.j;
         const double m = std::max(std::abs(si), std::abs(sj));
         const int ci = mid.i + int(std::lround(si * 62.0 / m)), cj = mid.j + int(std::lround(sj * 62.0 / m));
+        rise_i = ci;
+        rise_j = cj;
         for (int i = ci - 8; i <= ci + 7; ++i)
             for (int j = cj - 8; j <= cj + 7; ++j) {
                 const int edge = std::min({i - (ci - 8), ci + 7 - i, j - (cj - 8), cj + 7 - j});
@@ -128,6 +130,19 @@ struct DirtTrip : SandboxFixture {
             }
         ASSERT_TRUE(scene.run_until_idle());
     }
+    // The rise shut in a box of bedrock a few cells clear of it, open
+    // dirt under its roof that no walk gets to.
+    void rise_boxed() {
+        const int lo_i = rise_i - 11, hi_i = rise_i + 10, lo_j = rise_j - 11, hi_j = rise_j + 10;
+        for (int i = lo_i; i <= hi_i; ++i)
+            for (int j = lo_j; j <= hi_j; ++j) {
+                const bool rim = i == lo_i || i == hi_i || j == lo_j || j == hi_j;
+                for (int y = top - 8; y <= top + 9; ++y)
+                    if (rim || y == top + 9 || y == top - 8) w().set_block_ijy(base.face, i, j, y, Vox::BEDROCK);
+            }
+        ASSERT_TRUE(scene.run_until_idle());
+    }
+    int rise_i = 0, rise_j = 0;
     // The dig and the pick-up after it, with the walks between.
     bool digging() const {
         const std::string& after = bot->walker().after();
@@ -359,6 +374,62 @@ TEST_F(DirtTrip, a_dig_ended_short_at_the_far_patch_is_followed_by_more_digs_not
     });
     EXPECT_TRUE(home) << "state " << bot->state << ", " << far() << " m from home";
     EXPECT_GE(bot->crafter().count(Vox::DIRT), 48) << "the load carried home";
+    table->queue_free();
+    end_case();
+}
+
+// The rise dug at by a trip, then shut off from every walk (in the run it
+// was a pit and water about the patch): each trip after walked straight
+// back to the patch, got nowhere near its cells and came home with
+// nothing; after three a rest, and the same again, for half an hour. A
+// trip that digs nothing gives its patch and cells up: it walks back there
+// once at most, and the trips after search the stands afresh.
+TEST_F(DirtTrip, a_patch_a_trip_back_could_not_reach_is_not_walked_back_to_again) {
+    lines.clear();
+    BotBuilder& b = builder_on_sand(0, 76);
+    grassy_rise(b);
+    scene.player->inv.give(Vox::PLANKS, 20);
+    PlacedProp* table = nullptr;
+    for (const PlanProp& p : b.home().props)
+        if (p.tag == "table") table = furnace_at(p.cell, Vox::TABLE);
+    ASSERT_NE(table, nullptr);
+    const auto to_furnace = [&] { return bot->walker().after() == "smelt" || bot->state == "smelt"; };
+    const auto busy = [&] {
+        const std::string& after = bot->walker().after();
+        return digging() || bot->state == "craft" || bot->state == "dirt" ||
+               (bot->state == "goto" && (after == "craft" || after == "dirt" || after == "dig"));
+    };
+    const auto home = [&] {
+        scene.player->inv.take_from_bag(Vox::DIRT, bot->crafter().count(Vox::DIRT));
+        bot->walker().clear_after();
+        bot->enter("idle");
+        scene.stand(base, top);
+    };
+    // The first trip finds the patch and digs a load there.
+    for (int ask = 0; ask < 30 && !to_furnace(); ++ask) {
+        scene.player->life().survival.vitals.hunger = 20.0;
+        ASSERT_TRUE(bot->fitout().get_brick(bot->fitout().brick_wanted())) << "ask " << ask;
+        run(60 * 60 * 6, [&] { return !busy(); });
+    }
+    ASSERT_TRUE(to_furnace()) << "state " << bot->state;
+    home();
+    rise_boxed();
+    lines.clear();
+    // Asked for bricks from home again and again, each errand's end brought
+    // home; a rested trip is asked again once its rest is over.
+    int trips = 0;
+    for (int ask = 0; ask < 12 && trips < 9; ++ask) {
+        scene.player->life().survival.vitals.hunger = 20.0;
+        if (!bot->fitout().get_brick(bot->fitout().brick_wanted())) {
+            run(60 * 60 * 3, [] { return false; });
+            continue;
+        }
+        ++trips;
+        run(60 * 60 * 6, [&] { return !busy(); });
+        home();
+    }
+    EXPECT_GE(trips, 4);
+    EXPECT_LE(count("туда, где копал"), 1) << trips << " trips";
     table->queue_free();
     end_case();
 }
