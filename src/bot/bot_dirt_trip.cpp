@@ -243,6 +243,10 @@ bool BotBuilder::_dirt_missed() {
     // While no dirt is known of the panes may have the furnaces: the walks
     // out can take minutes, and may find none.
     _dirt_none = true;
+    // After trips that dug nothing a walk out to the stands is one more
+    // trip of the kind until it digs: its patch given up, the failed trips
+    // went on to the stands and were never rested.
+    if (_dirt_round.fails > 0 && _dirt_round.dug_at < 0) _dirt_round.dug_at = _b.stats["dug"];
     // The walk out broken off on its way: the stand it was walking to is
     // still unlooked at. Walked on to the next, the stands between were
     // passed by, and a round ran out with most of them never seen.
