@@ -110,6 +110,13 @@ struct DirtTrip : SandboxFixture {
         f->align_to_surface();
         return f;
     }
+    // Planks for a shovel, and the yard's table to make it at.
+    PlacedProp* yard_table(BotBuilder& b) {
+        scene.player->inv.give(Vox::PLANKS, 20);
+        for (const PlanProp& p : b.home().props)
+            if (p.tag == "table") return furnace_at(p.cell, Vox::TABLE);
+        return nullptr;
+    }
     // A grassy rise 55 to 70 m out from the house's middle, beyond the first
     // search stand along the line to it, four layers high at its top.
     void grassy_rise(BotBuilder& b) {
@@ -287,10 +294,7 @@ TEST_F(DirtTrip, a_far_trip_brings_home_a_full_load_and_the_next_goes_back_to_th
         grassy_rise(b);
         if (r.shovel_left > 0) scene.player->tool_wear[ItemIds::SHOVEL_IRON] = r.shovel_left;
         // Planks for the next shovel, and the yard's table to make it at.
-        scene.player->inv.give(Vox::PLANKS, 20);
-        PlacedProp* table = nullptr;
-        for (const PlanProp& p : b.home().props)
-            if (p.tag == "table") table = furnace_at(p.cell, Vox::TABLE);
+        PlacedProp* table = yard_table(b);
         ASSERT_NE(table, nullptr);
         const auto busy = [&] {
             const std::string& after = bot->walker().after();
@@ -334,10 +338,7 @@ TEST_F(DirtTrip, a_dig_ended_short_at_the_far_patch_is_followed_by_more_digs_not
     lines.clear();
     BotBuilder& b = builder_on_sand(0, 76);
     grassy_rise(b);
-    scene.player->inv.give(Vox::PLANKS, 20);
-    PlacedProp* table = nullptr;
-    for (const PlanProp& p : b.home().props)
-        if (p.tag == "table") table = furnace_at(p.cell, Vox::TABLE);
+    PlacedProp* table = yard_table(b);
     ASSERT_NE(table, nullptr);
     const auto to_furnace = [&] { return bot->walker().after() == "smelt" || bot->state == "smelt"; };
     const auto far = [&] { return glm::distance(scene.player->position_d(), b.home_center()); };
@@ -388,10 +389,7 @@ TEST_F(DirtTrip, a_patch_a_trip_back_could_not_reach_is_not_walked_back_to_again
     lines.clear();
     BotBuilder& b = builder_on_sand(0, 76);
     grassy_rise(b);
-    scene.player->inv.give(Vox::PLANKS, 20);
-    PlacedProp* table = nullptr;
-    for (const PlanProp& p : b.home().props)
-        if (p.tag == "table") table = furnace_at(p.cell, Vox::TABLE);
+    PlacedProp* table = yard_table(b);
     ASSERT_NE(table, nullptr);
     const auto to_furnace = [&] { return bot->walker().after() == "smelt" || bot->state == "smelt"; };
     const auto busy = [&] {
