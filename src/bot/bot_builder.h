@@ -434,7 +434,11 @@ private:
     // The cells of _prop_held the build gave up: one no prop takes any more
     // goes back to the build, one a prop takes without shutting it (a bed, a
     // fence) keeps the house from done. True when either holds the house.
+    // Returns that found the house held only by such a prop: at the last the
+    // rest counts done.
     bool _prop_holes();
+    static constexpr int PROP_WAITS_MAX = 3;
+    int _prop_waited = 0;
     void _do_aim(double delta);
     // The body stands on its stand but off its centre: one frame of the
     // step there (false when there is nothing to step or the time is up).

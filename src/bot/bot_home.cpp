@@ -189,6 +189,7 @@ void BotBuilder::_use_plan(const HousePlan& plan) {
     _told.clear();
     _prop_held.clear();
     _bed_waited = 0;
+    _prop_waited = 0;
     // The scaffold fetches were for cells of the plan that was.
     _pillar_fetched.clear();
     _roof_opened.clear();

@@ -1390,8 +1390,10 @@ TEST_F(BuildSandbox, a_wall_cell_given_up_for_a_prop_counts_done_only_when_the_p
         const char* what;
         int item;
         bool shuts;
-    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, true},
-                {"a bed standing in the cell", ItemIds::BED, false}};
+        bool stays;  // the open prop is never taken away
+    } rows[] = {{"a furnace standing in the cell", Vox::FURNACE, true, true},
+                {"a bed standing in the cell", ItemIds::BED, false, false},
+                {"a bed that stays in the cell", ItemIds::BED, false, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const GridCell site = flat_site();
@@ -1411,7 +1413,20 @@ TEST_F(BuildSandbox, a_wall_cell_given_up_for_a_prop_counts_done_only_when_the_p
         ASSERT_TRUE(over) << "state " << bot->state << ", job " << bot->job;
         EXPECT_TRUE(logged("не ставится (клетку занимает постройка)"));
         EXPECT_EQ(logged("дом готов!"), row.shuts) << "done with an open hole beside the prop";
-        if (!row.shuts) {
+        if (!row.shuts && row.stays) {
+            // It holds the house a few returns, then the rest counts done:
+            // held for ever, the finished house never counted in the hour.
+            int returns = 1;
+            for (; returns < 6 && !logged("дом готов!"); ++returns) {
+                BotBuilderTestSeam::pending_until(b) = bot->now();
+                bot->next();
+                run(60 * 60 * 8, [&] { return logged("дом готов!") || bot->job == "role"; });
+                run(60, [] { return false; });
+            }
+            EXPECT_TRUE(logged("дом готов!")) << "state " << bot->state << ", job " << bot->job;
+            EXPECT_TRUE(logged("так и стоит «"));
+            EXPECT_LE(returns, 4);
+        } else if (!row.shuts) {
             // The bed taken away: the cell is laid after all, and then the house is done.
             prop->queue_free();
             prop = nullptr;
