@@ -433,10 +433,11 @@ private:
     std::unordered_set<GridCell> _prop_held;
     // The cells of _prop_held the build gave up: one no prop takes any more
     // goes back to the build, one a prop takes without shutting it (a bed, a
-    // fence) keeps the house from done. True when either holds the house.
+    // fence) keeps the house from done for PROP_WAITS_MAX returns. True when
+    // either holds the house.
+    bool _prop_holes();
     // Returns that found the house held only by such a prop: at the last the
     // rest counts done.
-    bool _prop_holes();
     static constexpr int PROP_WAITS_MAX = 3;
     int _prop_waited = 0;
     void _do_aim(double delta);

@@ -5,7 +5,7 @@
 // shuts the way a block would (a chest, a furnace, a door in its opening)
 // is wall enough; one the prop has left is built after all; and one a prop
 // takes without shutting (a bed's half, a fence, a ladder) holds the house
-// from done while the prop stands there.
+// from done for a few returns, then the rest counts done without it.
 #include <algorithm>
 
 #include "bot/bot.h"
